@@ -1,0 +1,73 @@
+#pragma once
+
+// The one joint between windows and whatever shows them. A backend implements
+// this interface; windows call it from their own threads, so every operation is
+// thread-safe. A backend that must drive its toolkit from one thread (SDL) queues
+// the requests to its display thread itself.
+//
+// Input flows back as BMessages handed to the window's DisplayClient: B_MOUSE_DOWN,
+// B_MOUSE_MOVED and B_MOUSE_UP with "where" (BPoint, window content coordinates),
+// "buttons" (int32: B_PRIMARY_MOUSE_BUTTON 1, B_SECONDARY_MOUSE_BUTTON 2,
+// B_TERTIARY_MOUSE_BUTTON 4) and "modifiers" (int32); B_MOUSE_WHEEL_CHANGED with
+// "be:wheel_delta_y" (float); B_KEY_DOWN with "bytes" (UTF-8 string of the key's
+// character or the platform's code for a special key), "key" (int32) and "modifiers";
+// B_WINDOW_RESIZED with "width" and "height" (float, inclusive-frame form: pixels - 1);
+// B_WINDOW_ACTIVATED with "active" (bool); B_QUIT_REQUESTED when the user closes the
+// window; B_SIMPLE_DATA with "refs" (entry_ref, one per dropped file) and "_drop_point_"
+// (BPoint) for a drop.
+
+#include <Message.h>
+#include <Rect.h>
+
+#include <memory>
+#include <string>
+
+typedef int32 display_window_id;
+
+// Pixels are 32-bit 0x00RRGGBB words, rows top to bottom.
+typedef uint32 display_pixel;
+
+enum display_window_flags : uint32 {
+    DISPLAY_RESIZABLE = 1 << 0,
+    DISPLAY_CLOSABLE = 1 << 1,
+    DISPLAY_MODAL = 1 << 2, // stays in front of the application's other windows
+    DISPLAY_POPUP = 1 << 3, // no decoration, for menus opened outside a window
+};
+
+class DisplayClient {
+public:
+    virtual ~DisplayClient() = default;
+    // Takes ownership of the message; called on the display's thread.
+    virtual void DisplayInput(BMessage* message) = 0;
+};
+
+class Display {
+public:
+    virtual ~Display() = default;
+
+    // frame is the content area in screen coordinates, inclusive edges.
+    virtual display_window_id OpenWindow(DisplayClient* client, BRect frame, const char* title,
+        uint32 flags)
+        = 0;
+    virtual void CloseWindow(display_window_id id) = 0;
+    virtual void ShowWindow(display_window_id id, bool show) = 0;
+    virtual void SetTitle(display_window_id id, const char* title) = 0;
+    virtual void MoveWindow(display_window_id id, BPoint leftTop) = 0;
+    virtual void ResizeWindow(display_window_id id, float width, float height) = 0;
+    virtual void RaiseWindow(display_window_id id) = 0;
+    // Copies the pixels inside dirty (window coordinates) before it returns.
+    virtual void Present(display_window_id id, const display_pixel* pixels, int32 width,
+        int32 height, int32 stride, BRect dirty)
+        = 0;
+    virtual BRect ScreenFrame() = 0;
+    // The desktop's own clipboard text, where the backend has one; "" otherwise.
+    virtual void SetClipboardText(const char* text) = 0;
+    virtual std::string ClipboardText() = 0;
+
+    // The display every window uses. The first call makes it with the factory set
+    // by SetFactory; with none set it fails loudly, since no window can be shown.
+    static Display* Get();
+    static void SetFactory(std::unique_ptr<Display> (*factory)());
+    // Replaces the display outright (tests choose the headless one this way).
+    static void Set(std::unique_ptr<Display> display);
+};
