@@ -1,0 +1,142 @@
+#include "LifeEngine.h"
+
+#include <algorithm>
+#include <new>
+#include <thread>
+
+namespace {
+
+// Measured with bench/EngineBench: below about this many cells a generation is over
+// before the workers are awake.
+constexpr int64 kDefaultParallelCells = 256 * 1024;
+constexpr int32 kDefaultBandColumns = 16;
+
+// Several bands per thread let a thread that is slowed down by others on the machine
+// leave part of its share to the rest.
+constexpr int32 kBandsPerThread = 4;
+
+int32 ThreadsToUse(int32 threads)
+{
+    if (threads > 0)
+        return threads;
+    return static_cast<int32>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+LifeIsa BestIsa()
+{
+    if (LifeEngine::Supports(LifeIsa::Avx2))
+        return LifeIsa::Avx2;
+    if (LifeEngine::Supports(LifeIsa::Sse2))
+        return LifeIsa::Sse2;
+    return LifeIsa::Portable;
+}
+
+} // namespace
+
+LifeEngine::LifeEngine(int32 threads)
+    : fPool(ThreadsToUse(threads))
+    , fIsa(BestIsa())
+    , fKernel(KernelFor(fIsa))
+    , fParallelCells(kDefaultParallelCells)
+    , fBandColumns(kDefaultBandColumns)
+    , fScratch(fPool.Threads())
+{
+}
+
+const LifeKernel* LifeEngine::KernelFor(LifeIsa isa)
+{
+    switch (isa) {
+    case LifeIsa::Portable:
+        return PortableLifeKernel();
+    case LifeIsa::Sse2:
+        return Sse2LifeKernel();
+    case LifeIsa::Avx2:
+        return Avx2LifeKernel();
+    }
+    return nullptr;
+}
+
+bool LifeEngine::Supports(LifeIsa isa)
+{
+    return KernelFor(isa) != nullptr;
+}
+
+bool LifeEngine::SetIsa(LifeIsa isa)
+{
+    const LifeKernel* kernel = KernelFor(isa);
+    if (kernel == nullptr)
+        return false;
+    fIsa = isa;
+    fKernel = kernel;
+    return true;
+}
+
+void LifeEngine::SetParallelThresholds(int64 cells, int32 bandColumns)
+{
+    fParallelCells = cells;
+    fBandColumns = std::max(1, bandColumns);
+}
+
+bool LifeEngine::Step(const uint8* const* current, uint8* const* next, int32 columns, int32 rows)
+{
+    if (current == nullptr || next == nullptr || columns < 1 || rows < 1)
+        return false;
+    if (static_cast<const void*>(current) == static_cast<const void*>(next))
+        return false;
+    if (!PrepareScratch(rows))
+        return false;
+    fCurrent = current;
+    fNext = next;
+    fColumns = columns;
+    fRows = rows;
+    int32 bands = BandsFor(columns, rows);
+    auto band = [this, bands](int32 slot, int32 index) {
+        int64 width = fColumns;
+        StepBand(slot, static_cast<int32>(width * index / bands),
+            static_cast<int32>(width * (index + 1) / bands));
+    };
+    fPool.Run(bands, band);
+    return true;
+}
+
+int32 LifeEngine::BandsFor(int32 columns, int32 rows) const
+{
+    if (fPool.Threads() == 1 || static_cast<int64>(columns) * rows < fParallelCells)
+        return 1;
+    int32 bands = std::min(fPool.Threads() * kBandsPerThread, columns / fBandColumns);
+    return std::max(1, bands);
+}
+
+bool LifeEngine::PrepareScratch(int32 rows)
+{
+    if (rows <= fScratchRows)
+        return true;
+    for (std::unique_ptr<uint8[]>& scratch : fScratch) {
+        scratch.reset(new (std::nothrow) uint8[3 * static_cast<size_t>(rows)]);
+        if (scratch == nullptr) {
+            fScratchRows = 0;
+            return false;
+        }
+    }
+    fScratchRows = rows;
+    return true;
+}
+
+// A band needs the vertical sums of the column left of its first one to start; from
+// then on each column's sums are made while the column to its left is computed.
+void LifeEngine::StepBand(int32 slot, int32 firstColumn, int32 endColumn)
+{
+    uint8* left = fScratch[slot].get();
+    uint8* self = left + fRows;
+    uint8* right = self + fRows;
+    fKernel->verticalSums(fCurrent[firstColumn == 0 ? fColumns - 1 : firstColumn - 1], fRows, left);
+    fKernel->verticalSums(fCurrent[firstColumn], fRows, self);
+    for (int32 x = firstColumn; x < endColumn; x++) {
+        const uint8* rightColumn = fCurrent[x + 1 == fColumns ? 0 : x + 1];
+        fKernel->nextColumn(fCurrent[x], rightColumn, left, self, right, fNext[x], fRows);
+        uint8* reused = left;
+        left = self;
+        self = right;
+        right = reused;
+    }
+}

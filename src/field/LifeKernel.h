@@ -1,0 +1,82 @@
+#pragma once
+
+#include <SupportDefs.h>
+
+// The generation engine works one column at a time. A column's "vertical sums" hold,
+// for every row y, how many of the cells at rows y - 1, y and y + 1 (wrapping round)
+// are live, so the live cells of a 3 x 3 block are the sum of three neighbouring
+// columns' vertical sums. Each column's sums are computed once per generation and
+// reused for the two columns beside it.
+//
+// A kernel is one implementation of the two column operations for one instruction
+// set. All kernels give the same bytes; they differ only in speed.
+
+enum class LifeIsa {
+    Portable,
+    Sse2,
+    Avx2,
+};
+
+struct LifeKernel {
+    // Writes the vertical sums of one column of `rows` cells into sums[0 .. rows - 1].
+    void (*verticalSums)(const uint8* column, int32 rows, uint8* sums);
+
+    // Writes one column of the next map. `self` is that column in the current map,
+    // `right` the column to its right; leftSums and selfSums are the vertical sums of
+    // the column to its left and of itself. The vertical sums of `right` are stored
+    // into rightSums on the way, ready for the next column.
+    void (*nextColumn)(const uint8* self, const uint8* right, const uint8* leftSums,
+        const uint8* selfSums, uint8* rightSums, uint8* out, int32 rows);
+};
+
+// The kernels built into this program; a kernel the processor cannot run is null.
+const LifeKernel* PortableLifeKernel();
+const LifeKernel* Sse2LifeKernel();
+const LifeKernel* Avx2LifeKernel();
+
+// Scalar helpers shared by the kernels for rows that wrap round and for short columns.
+
+inline uint8 LifeLive(uint8 cell)
+{
+    return cell != 0 ? 1 : 0;
+}
+
+// `total` counts the live cells of the 3 x 3 block, the cell itself included. A live
+// cell with two live neighbours (total 3) keeps its byte as it is; a cell with three
+// live neighbours becomes 1; every other cell dies.
+inline uint8 LifeNextCell(uint8 self, uint32 total)
+{
+    if (total == 3)
+        return self != 0 ? self : 1;
+    if (total == 4 && self != 0)
+        return 1;
+    return 0;
+}
+
+inline uint8 LifeVerticalSumAt(const uint8* column, int32 rows, int32 y)
+{
+    int32 above = y == 0 ? rows - 1 : y - 1;
+    int32 below = y == rows - 1 ? 0 : y + 1;
+    return LifeLive(column[above]) + LifeLive(column[y]) + LifeLive(column[below]);
+}
+
+inline void LifeNextCellAt(const uint8* self, const uint8* right, const uint8* leftSums,
+    const uint8* selfSums, uint8* rightSums, uint8* out, int32 rows, int32 y)
+{
+    rightSums[y] = LifeVerticalSumAt(right, rows, y);
+    out[y] = LifeNextCell(self[y], leftSums[y] + selfSums[y] + rightSums[y]);
+}
+
+// The first and last rows wrap round and are done apart from the vectorised interior.
+inline void LifeVerticalSumsAtEdges(const uint8* column, int32 rows, uint8* sums)
+{
+    sums[0] = LifeVerticalSumAt(column, rows, 0);
+    sums[rows - 1] = LifeVerticalSumAt(column, rows, rows - 1);
+}
+
+inline void LifeNextCellsAtEdges(const uint8* self, const uint8* right, const uint8* leftSums,
+    const uint8* selfSums, uint8* rightSums, uint8* out, int32 rows)
+{
+    LifeNextCellAt(self, right, leftSums, selfSums, rightSums, out, rows, 0);
+    LifeNextCellAt(self, right, leftSums, selfSums, rightSums, out, rows, rows - 1);
+}

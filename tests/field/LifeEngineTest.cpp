@@ -1,0 +1,269 @@
+#include "CellMap.h"
+
+#include <LifeEngine.h>
+#include <LifeReference.h>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <thread>
+#include <utility>
+
+namespace {
+
+const uint8 kPoison = 0xA5;
+
+struct Cell {
+    int32 x;
+    int32 y;
+    uint8 value;
+};
+
+std::vector<LifeIsa> SupportedIsas()
+{
+    std::vector<LifeIsa> isas;
+    for (LifeIsa isa : { LifeIsa::Portable, LifeIsa::Sse2, LifeIsa::Avx2 })
+        if (LifeEngine::Supports(isa))
+            isas.push_back(isa);
+    return isas;
+}
+
+const char* IsaName(LifeIsa isa)
+{
+    switch (isa) {
+    case LifeIsa::Portable:
+        return "portable";
+    case LifeIsa::Sse2:
+        return "sse2";
+    case LifeIsa::Avx2:
+        return "avx2";
+    }
+    return "?";
+}
+
+int32 AllThreads()
+{
+    return static_cast<int32>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// One engine for every instruction set and thread count the machine offers, with the
+// parallel thresholds lowered so that even a tiny field is cut into bands.
+struct EngineCase {
+    LifeIsa isa;
+    int32 threads;
+    std::unique_ptr<LifeEngine> engine;
+    std::string name;
+};
+
+std::vector<EngineCase> AllEngines()
+{
+    std::vector<EngineCase> cases;
+    for (LifeIsa isa : SupportedIsas()) {
+        for (int32 threads : { 1, 2, AllThreads() }) {
+            auto engine = std::make_unique<LifeEngine>(threads);
+            EXPECT_TRUE(engine->SetIsa(isa));
+            engine->SetParallelThresholds(0, 1);
+            cases.push_back({ isa, threads, std::move(engine),
+                std::string(IsaName(isa)) + " x" + std::to_string(threads) });
+        }
+    }
+    return cases;
+}
+
+std::string FirstDifference(const CellMap& expected, const CellMap& actual)
+{
+    for (int32 x = 0; x < expected.Columns(); x++)
+        for (int32 y = 0; y < expected.Rows(); y++)
+            if (expected.At(x, y) != actual.At(x, y))
+                return "cell (" + std::to_string(x) + ", " + std::to_string(y) + ") is "
+                    + std::to_string(actual.At(x, y)) + ", expected "
+                    + std::to_string(expected.At(x, y));
+    return "no difference";
+}
+
+// Live cells hold arbitrary non-zero bytes, so that a survivor that does not keep its
+// byte is caught.
+void FillSoup(CellMap& map, std::mt19937& random)
+{
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int32 x = 0; x < map.Columns(); x++)
+        for (int32 y = 0; y < map.Rows(); y++)
+            map.At(x, y) = byte(random) < 100 ? static_cast<uint8>(byte(random) | 1) : 0;
+}
+
+// Runs the engine and the reference side by side from the same soup, each into a map
+// full of poison so that any cell the engine leaves unwritten shows.
+void ExpectSameAsReference(LifeEngine& engine, int32 columns, int32 rows, int generations,
+    uint32 seed, const std::string& name)
+{
+    std::mt19937 random(seed);
+    CellMap current(columns, rows);
+    CellMap expected(columns, rows);
+    CellMap actual(columns, rows);
+    FillSoup(current, random);
+    for (int generation = 1; generation <= generations; generation++) {
+        expected.Fill(kPoison);
+        actual.Fill(kPoison);
+        LifeReferenceStep(current.Map(), expected.Map(), columns, rows);
+        ASSERT_TRUE(engine.Step(current.Map(), actual.Map(), columns, rows));
+        ASSERT_TRUE(expected == actual) << name << ", " << columns << "x" << rows << ", generation "
+                                        << generation << ": " << FirstDifference(expected, actual);
+        std::swap(current, actual);
+    }
+}
+
+CellMap MapOf(int32 columns, int32 rows, const std::vector<Cell>& cells)
+{
+    CellMap map(columns, rows);
+    for (const Cell& cell : cells)
+        map.At(cell.x, cell.y) = cell.value;
+    return map;
+}
+
+TEST(LifeEngine, MatchesReferenceOnEveryFieldUpToNineByNine)
+{
+    std::vector<EngineCase> engines = AllEngines();
+    for (EngineCase& engine : engines)
+        for (int32 columns = 1; columns <= 9; columns++)
+            for (int32 rows = 1; rows <= 9; rows++)
+                ExpectSameAsReference(*engine.engine, columns, rows, 12,
+                    static_cast<uint32>(columns * 100 + rows), engine.name);
+}
+
+// Heights around the vector widths of 16 and 32 rows, where the interior of a column
+// is one vector exactly, one vector and a cell, or one cell short of a vector; and
+// fields long and thin in either direction. The same engines go from size to size, so
+// their scratch memory grows and shrinks under them.
+TEST(LifeEngine, MatchesReferenceOnLargeAndOddFields)
+{
+    const std::pair<int32, int32> sizes[] = { { 7, 17 }, { 7, 18 }, { 7, 19 }, { 6, 31 }, { 6, 32 },
+        { 6, 33 }, { 6, 34 }, { 6, 35 }, { 5, 63 }, { 5, 64 }, { 5, 65 }, { 5, 66 }, { 257, 131 },
+        { 1000, 3 }, { 3, 1000 }, { 40, 2 }, { 2, 40 }, { 1, 70 }, { 70, 1 } };
+    std::vector<EngineCase> engines = AllEngines();
+    for (EngineCase& engine : engines)
+        for (const auto& [columns, rows] : sizes)
+            ExpectSameAsReference(*engine.engine, columns, rows, 6,
+                static_cast<uint32>(columns * 7 + rows), engine.name);
+}
+
+// A live cell with two live neighbours keeps its byte, whatever it is; a cell with three
+// becomes 1. On a field one or two cells across, the same neighbour is counted once for
+// every place it takes among the eight, and a one-cell-wide field sees the cell itself.
+TEST(LifeEngine, NamedFieldsGiveTheirKnownNextGeneration)
+{
+    struct Case {
+        const char* name;
+        int32 columns;
+        int32 rows;
+        std::vector<Cell> before;
+        std::vector<Cell> after;
+    };
+    const Case cases[] = {
+        { "blinker", 20, 20, { { 9, 10, 2 }, { 10, 10, 9 }, { 11, 10, 3 } },
+            { { 10, 9, 1 }, { 10, 10, 9 }, { 10, 11, 1 } } },
+        { "block of odd bytes", 6, 6, { { 2, 2, 5 }, { 3, 2, 6 }, { 2, 3, 7 }, { 3, 3, 8 } },
+            { { 2, 2, 1 }, { 3, 2, 1 }, { 2, 3, 1 }, { 3, 3, 1 } } },
+        { "one column", 1, 4, { { 0, 0, 7 } }, { { 0, 0, 7 }, { 0, 1, 1 }, { 0, 3, 1 } } },
+        { "one row", 4, 1, { { 0, 0, 7 } }, { { 0, 0, 7 }, { 1, 0, 1 }, { 3, 0, 1 } } },
+        { "two columns", 2, 3, { { 0, 0, 5 }, { 1, 1, 6 } },
+            { { 0, 0, 5 }, { 1, 1, 6 }, { 0, 1, 1 }, { 0, 2, 1 }, { 1, 0, 1 }, { 1, 2, 1 } } },
+        { "single cell", 1, 1, { { 0, 0, 4 } }, {} },
+        { "dead", 33, 35, {}, {} },
+    };
+    for (const Case& test : cases) {
+        const CellMap before = MapOf(test.columns, test.rows, test.before);
+        const CellMap after = MapOf(test.columns, test.rows, test.after);
+        CellMap reference(test.columns, test.rows);
+        reference.Fill(kPoison);
+        LifeReferenceStep(before.Map(), reference.Map(), test.columns, test.rows);
+        EXPECT_TRUE(after == reference)
+            << test.name << ", reference: " << FirstDifference(after, reference);
+        std::vector<EngineCase> engines = AllEngines();
+        for (EngineCase& engine : engines) {
+            CellMap next(test.columns, test.rows);
+            next.Fill(kPoison);
+            ASSERT_TRUE(engine.engine->Step(before.Map(), next.Map(), test.columns, test.rows));
+            EXPECT_TRUE(after == next)
+                << test.name << ", " << engine.name << ": " << FirstDifference(after, next);
+        }
+    }
+}
+
+TEST(LifeEngine, BlinkerReturnsAfterTwoGenerations)
+{
+    const std::vector<Cell> row = { { 9, 10, 1 }, { 10, 10, 1 }, { 11, 10, 1 } };
+    LifeEngine engine;
+    CellMap current = MapOf(20, 20, row);
+    CellMap next(20, 20);
+    for (int generation = 0; generation < 2; generation++) {
+        ASSERT_TRUE(engine.Step(current.Map(), next.Map(), 20, 20));
+        std::swap(current, next);
+    }
+    EXPECT_TRUE(current == MapOf(20, 20, row)) << FirstDifference(MapOf(20, 20, row), current);
+}
+
+// A glider moves one cell right and one down every four generations. On a field of 10
+// columns by 6 rows it leaves by the bottom and the right edge and comes back at the
+// top and the left, keeping its shape all the way.
+TEST(LifeEngine, GliderWrapsRoundBothEdges)
+{
+    const int32 columns = 10;
+    const int32 rows = 6;
+    auto gliderAt = [&](int32 left, int32 top) {
+        std::vector<Cell> cells;
+        for (auto [dx, dy] : { std::pair { 1, 0 }, { 2, 1 }, { 0, 2 }, { 1, 2 }, { 2, 2 } })
+            cells.push_back({ (left + dx) % columns, (top + dy) % rows, 1 });
+        return MapOf(columns, rows, cells);
+    };
+    std::vector<EngineCase> engines = AllEngines();
+    for (EngineCase& engine : engines) {
+        CellMap current = gliderAt(6, 2);
+        CellMap next(columns, rows);
+        for (int32 moves = 1; moves <= 12; moves++) {
+            for (int generation = 0; generation < 4; generation++) {
+                ASSERT_TRUE(engine.engine->Step(current.Map(), next.Map(), columns, rows));
+                std::swap(current, next);
+            }
+            CellMap expected = gliderAt((6 + moves) % columns, (2 + moves) % rows);
+            ASSERT_TRUE(expected == current)
+                << engine.name << ", after " << moves * 4
+                << " generations: " << FirstDifference(expected, current);
+        }
+    }
+}
+
+TEST(LifeEngine, RefusesWhatItCannotComputeAndLeavesTheMapAlone)
+{
+    LifeEngine engine;
+    CellMap current(4, 4);
+    CellMap next(4, 4);
+    next.Fill(kPoison);
+    EXPECT_FALSE(engine.Step(current.Map(), next.Map(), 0, 4));
+    EXPECT_FALSE(engine.Step(current.Map(), next.Map(), 4, 0));
+    EXPECT_FALSE(engine.Step(current.Map(), next.Map(), -3, 4));
+    EXPECT_FALSE(engine.Step(nullptr, next.Map(), 4, 4));
+    EXPECT_FALSE(engine.Step(current.Map(), nullptr, 4, 4));
+    EXPECT_FALSE(engine.Step(next.Map(), next.Map(), 4, 4));
+    CellMap untouched(4, 4);
+    untouched.Fill(kPoison);
+    EXPECT_TRUE(next == untouched);
+}
+
+TEST(LifeEngine, ChoosesOnlyInstructionSetsTheProcessorHas)
+{
+    LifeEngine engine(1);
+    EXPECT_TRUE(LifeEngine::Supports(engine.Isa()));
+    EXPECT_TRUE(LifeEngine::Supports(LifeIsa::Portable));
+#if defined(__x86_64__)
+    EXPECT_TRUE(LifeEngine::Supports(LifeIsa::Sse2));
+#endif
+    for (LifeIsa isa : { LifeIsa::Portable, LifeIsa::Sse2, LifeIsa::Avx2 }) {
+        EXPECT_EQ(engine.SetIsa(isa), LifeEngine::Supports(isa)) << IsaName(isa);
+        if (LifeEngine::Supports(isa)) {
+            EXPECT_EQ(engine.Isa(), isa);
+        }
+    }
+}
+
+} // namespace
