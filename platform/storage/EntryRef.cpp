@@ -1,8 +1,8 @@
 #include "EntryRef.h"
 
 entry_ref::entry_ref(const char* directoryPath, const char* fileName)
-    : directory(directoryPath != nullptr ? directoryPath : ""),
-      name(fileName != nullptr ? fileName : "")
+    : directory(directoryPath != nullptr ? directoryPath : "")
+    , name(fileName != nullptr ? fileName : "")
 {
 }
 

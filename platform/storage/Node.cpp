@@ -1,0 +1,134 @@
+#include "Node.h"
+
+#include "Entry.h"
+#include "EntryRef.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+BNode::BNode() = default;
+
+BNode::BNode(const char* path)
+{
+    SetTo(path);
+}
+
+BNode::BNode(const entry_ref* ref)
+{
+    SetTo(ref);
+}
+
+BNode::BNode(const BEntry* entry)
+{
+    SetTo(entry);
+}
+
+BNode::BNode(const BNode& other)
+    : BStatable(other)
+{
+    CopyFrom(other);
+}
+
+BNode& BNode::operator=(const BNode& other)
+{
+    if (this != &other)
+        CopyFrom(other);
+    return *this;
+}
+
+BNode::~BNode()
+{
+    Close();
+}
+
+status_t BNode::SetTo(const char* path)
+{
+    if (path == nullptr || path[0] == '\0') {
+        Fail(B_BAD_VALUE);
+        return fStatus;
+    }
+    int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        Fail(status_from_errno(errno));
+    else
+        Adopt(descriptor);
+    return fStatus;
+}
+
+status_t BNode::SetTo(const entry_ref* ref)
+{
+    if (ref == nullptr || ref->IsEmpty()) {
+        Fail(B_BAD_VALUE);
+        return fStatus;
+    }
+    return SetTo(ref->FullPath().c_str());
+}
+
+status_t BNode::SetTo(const BEntry* entry)
+{
+    if (entry == nullptr || entry->InitCheck() != B_OK) {
+        Fail(entry == nullptr ? B_BAD_VALUE : entry->InitCheck());
+        return fStatus;
+    }
+    return SetTo(entry->FullPath().c_str());
+}
+
+void BNode::Unset()
+{
+    Fail(B_NO_INIT);
+}
+
+status_t BNode::InitCheck() const
+{
+    return fStatus;
+}
+
+status_t BNode::GetStat(struct stat* st) const
+{
+    if (st == nullptr)
+        return B_BAD_VALUE;
+    if (fDescriptor < 0)
+        return B_NO_INIT;
+    if (fstat(fDescriptor, st) != 0)
+        return status_from_errno(errno);
+    return B_OK;
+}
+
+void BNode::Adopt(int descriptor)
+{
+    Close();
+    fDescriptor = descriptor;
+    fStatus = B_OK;
+}
+
+void BNode::Fail(status_t status)
+{
+    Close();
+    fStatus = status;
+}
+
+void BNode::DescriptorChanged() { }
+
+void BNode::Close()
+{
+    if (fDescriptor >= 0) {
+        close(fDescriptor);
+        fDescriptor = -1;
+    }
+    fStatus = B_NO_INIT;
+    DescriptorChanged();
+}
+
+void BNode::CopyFrom(const BNode& other)
+{
+    if (other.fDescriptor < 0) {
+        Fail(other.fStatus);
+        return;
+    }
+    int descriptor = fcntl(other.fDescriptor, F_DUPFD_CLOEXEC, 0);
+    if (descriptor < 0)
+        Fail(status_from_errno(errno));
+    else
+        Adopt(descriptor);
+}
