@@ -1,5 +1,8 @@
 #include "IniFile.h"
 
+#include <Directory.h>
+#include <Entry.h>
+#include <EntryRef.h>
 #include <File.h>
 #include <StorageDefs.h>
 
@@ -500,6 +503,37 @@ TEST_F(IniFileTest, SetToAndUnsetLifeCycle)
     ASSERT_EQ(ini.SetTo(second.c_str(), B_WRITE_ONLY | B_ERASE_FILE, kMaxLen), B_OK);
     EXPECT_EQ(Dump(ini), "[_TIniF_GlobalSec]");
     EXPECT_FALSE(ini.Modified);
+}
+
+TEST_F(IniFileTest, EveryOpeningFormLoadsTheFile)
+{
+    std::string path = MakeFile("[S]\nk=5\n");
+    BEntry entry(path.c_str());
+    entry_ref ref(fDir.c_str(), "doc.ini");
+    BDirectory dir(fDir.c_str());
+    BFile file(path.c_str(), B_READ_ONLY);
+
+    auto valueOf = [](TIniFile& ini) {
+        int32 value = 0;
+        ini.ChangeSection("S");
+        ini.ReadValue("k", &value);
+        return value;
+    };
+    TIniFile byPath(path.c_str(), B_READ_ONLY, kMaxLen);
+    TIniFile byEntry(&entry, B_READ_ONLY, kMaxLen);
+    TIniFile byRef(&ref, B_READ_ONLY, kMaxLen);
+    TIniFile byDir(&dir, "doc.ini", B_READ_ONLY, kMaxLen);
+    TIniFile byCopy(file, kMaxLen);
+    for (TIniFile* ini : { &byPath, &byEntry, &byRef, &byDir, &byCopy })
+        EXPECT_EQ(valueOf(*ini), 5);
+
+    TIniFile reopened(kMaxLen);
+    EXPECT_EQ(reopened.SetTo(&entry, B_READ_ONLY, kMaxLen), B_OK);
+    EXPECT_EQ(valueOf(reopened), 5);
+    EXPECT_EQ(reopened.SetTo(&ref, B_READ_ONLY, kMaxLen), B_OK);
+    EXPECT_EQ(valueOf(reopened), 5);
+    EXPECT_EQ(reopened.SetTo(&dir, "doc.ini", B_READ_ONLY, kMaxLen), B_OK);
+    EXPECT_EQ(valueOf(reopened), 5);
 }
 
 TEST_F(IniFileTest, DeleteSectionKeepsAGlobalAndACurrentSection)
