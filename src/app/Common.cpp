@@ -21,7 +21,7 @@ int StrToInt(const char* text, int len)
     if (text == nullptr || len <= 0)
         return 0;
     // strncpy pads a shorter text with NULs, so nothing past its end is read.
-    auto buffer = std::make_unique<char[]>(len + 1);
+    auto buffer = std::make_unique<char[]>(static_cast<size_t>(len) + 1);
     strncpy(buffer.get(), text, len);
     buffer[len] = '\0';
     long value = strtol(buffer.get(), nullptr, 10);
