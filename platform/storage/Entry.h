@@ -1,12 +1,12 @@
 #pragma once
 
+#include <EntryRef.h>
 #include <Statable.h>
 
 #include <string>
 
 class BDirectory;
 class BPath;
-struct entry_ref;
 
 // Names one entry of the file system by its clean absolute path (see BPath). The entry
 // itself need not exist, but the folder that holds it must when the entry is set. With
