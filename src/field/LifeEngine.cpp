@@ -6,14 +6,12 @@
 
 namespace {
 
-// Measured with bench/EngineBench: below about this many cells a generation is over
-// before the workers are awake.
-constexpr int64 kDefaultParallelCells = 256 * 1024;
-constexpr int32 kDefaultBandColumns = 16;
+// Measured with bench/EngineBench and with generations a pulse apart: below these a
+// thread costs more than it saves.
+constexpr LifeEngine::Parallelism kDefaultParallelism = { 32 * 1024, 16, 1024 * 1024 };
 
-// Several bands per thread let a thread that is slowed down by others on the machine
-// leave part of its share to the rest.
-constexpr int32 kBandsPerThread = 4;
+// Generations closer together than this find the workers still watching for work.
+constexpr std::chrono::microseconds kBackToBack(150);
 
 int32 ThreadsToUse(int32 threads)
 {
@@ -37,8 +35,7 @@ LifeEngine::LifeEngine(int32 threads)
     : fPool(ThreadsToUse(threads))
     , fIsa(BestIsa())
     , fKernel(KernelFor(fIsa))
-    , fParallelCells(kDefaultParallelCells)
-    , fBandColumns(kDefaultBandColumns)
+    , fParallelism(kDefaultParallelism)
     , fScratch(fPool.Threads())
 {
 }
@@ -71,10 +68,11 @@ bool LifeEngine::SetIsa(LifeIsa isa)
     return true;
 }
 
-void LifeEngine::SetParallelThresholds(int64 cells, int32 bandColumns)
+void LifeEngine::SetParallelism(const Parallelism& parallelism)
 {
-    fParallelCells = cells;
-    fBandColumns = std::max(1, bandColumns);
+    fParallelism.cellsPerThread = std::max<int64>(1, parallelism.cellsPerThread);
+    fParallelism.columnsPerThread = std::max(1, parallelism.columnsPerThread);
+    fParallelism.wakeCells = std::max<int64>(0, parallelism.wakeCells);
 }
 
 bool LifeEngine::Step(const uint8* const* current, uint8* const* next, int32 columns, int32 rows)
@@ -89,22 +87,26 @@ bool LifeEngine::Step(const uint8* const* current, uint8* const* next, int32 col
     fNext = next;
     fColumns = columns;
     fRows = rows;
-    int32 bands = BandsFor(columns, rows);
-    auto band = [this, bands](int32 slot, int32 index) {
+    auto start = std::chrono::steady_clock::now();
+    int32 bands = BandsFor(columns, rows, start - fLastEnd < kBackToBack);
+    auto band = [this, bands](int32 slot) {
         int64 width = fColumns;
-        StepBand(slot, static_cast<int32>(width * index / bands),
-            static_cast<int32>(width * (index + 1) / bands));
+        StepBand(slot, static_cast<int32>(width * slot / bands),
+            static_cast<int32>(width * (slot + 1) / bands));
     };
     fPool.Run(bands, band);
+    fLastEnd = std::chrono::steady_clock::now();
     return true;
 }
 
-int32 LifeEngine::BandsFor(int32 columns, int32 rows) const
+int32 LifeEngine::BandsFor(int32 columns, int32 rows, bool backToBack) const
 {
-    if (fPool.Threads() == 1 || static_cast<int64>(columns) * rows < fParallelCells)
+    int64 cells = static_cast<int64>(columns) * rows;
+    if (!backToBack && cells < fParallelism.wakeCells)
         return 1;
-    int32 bands = std::min(fPool.Threads() * kBandsPerThread, columns / fBandColumns);
-    return std::max(1, bands);
+    int64 bands = std::min<int64>({ fPool.Threads(), cells / fParallelism.cellsPerThread,
+        columns / fParallelism.columnsPerThread });
+    return static_cast<int32>(std::max<int64>(1, bands));
 }
 
 bool LifeEngine::PrepareScratch(int32 rows)

@@ -5,6 +5,7 @@
 
 #include <SupportDefs.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -19,10 +20,10 @@
 // eight neighbours.
 //
 // The engine reads the current map and writes every cell of the next one; swapping the
-// two stays with the caller. The columns are shared out in bands over a pool of threads
-// that lives as long as the engine, but only when the field is large enough to gain
-// from it. Scratch memory is kept between generations and only grows when a taller
-// field comes, so a generation of a size seen before allocates nothing.
+// two stays with the caller. The columns are cut into one band per thread of a pool
+// that lives as long as the engine, as many threads as the field's size repays. Scratch memory is
+// kept between generations and only grows when a taller field comes, so a generation of a size seen
+// before allocates nothing.
 class LifeEngine {
 public:
     // `threads` is the most threads a generation may use, the calling one included;
@@ -42,22 +43,30 @@ public:
     bool SetIsa(LifeIsa isa);
     static bool Supports(LifeIsa isa);
 
-    // Below `cells` cells, or with bands narrower than `bandColumns` columns, a
-    // generation runs on the calling thread alone, where handing work to other threads
-    // would cost more than it saves. Tests lower these to run small fields in bands.
-    void SetParallelThresholds(int64 cells, int32 bandColumns);
+    // How many threads a generation uses. Each is given at least cellsPerThread cells
+    // and columnsPerThread columns. A generation that closely follows the previous one
+    // finds the workers still awake; one that comes after a pause has to wake them,
+    // which costs about as much as computing wakeCells cells alone, so a smaller field
+    // is then computed on the calling thread. Tests lower these to cut even tiny
+    // fields into bands.
+    struct Parallelism {
+        int64 cellsPerThread;
+        int32 columnsPerThread;
+        int64 wakeCells;
+    };
+    void SetParallelism(const Parallelism& parallelism);
 
 private:
     static const LifeKernel* KernelFor(LifeIsa isa);
-    int32 BandsFor(int32 columns, int32 rows) const;
+    int32 BandsFor(int32 columns, int32 rows, bool backToBack) const;
     bool PrepareScratch(int32 rows);
     void StepBand(int32 slot, int32 firstColumn, int32 endColumn);
 
     LifeWorkerPool fPool;
     LifeIsa fIsa;
     const LifeKernel* fKernel;
-    int64 fParallelCells;
-    int32 fBandColumns;
+    Parallelism fParallelism;
+    std::chrono::steady_clock::time_point fLastEnd;
 
     // Three rows-long buffers of vertical sums per thread slot.
     std::vector<std::unique_ptr<uint8[]>> fScratch;

@@ -9,9 +9,15 @@
 #include <vector>
 
 // A fixed set of worker threads, started once and kept for the pool's lifetime, that
-// share out the numbered tasks of one job at a time. The thread that calls Run works
-// on the job too (as slot 0) and returns when every task is done, so a job costs two
-// handovers between threads and nothing is started or allocated per job.
+// run one job at a time. A job is one task per thread slot, and a slot always runs on
+// the same thread, so work handed out the same way job after job finds its data still
+// in that thread's cache. The thread that calls Run is slot 0 and returns when every
+// slot is done; nothing is started or allocated per job.
+//
+// Waking a sleeping thread takes tens of microseconds, as long as a whole generation
+// of a middling field, so a worker that has finished a job watches for the next one
+// for a short while before it goes to sleep, and the caller watches for the end of a
+// job the same way.
 class LifeWorkerPool {
 public:
     // `threads` counts the calling thread, so a pool of 1 has no workers.
@@ -23,33 +29,32 @@ public:
 
     int32 Threads() const { return static_cast<int32>(fWorkers.size()) + 1; }
 
-    // Calls task(slot, index) once for every index in [0, count), spread over the
-    // threads; slot, in [0, Threads()), names the thread, so tasks may use per-slot
-    // scratch without locking. Only one Run may be in progress at a time.
-    template <typename Task> void Run(int32 count, Task& task)
+    // Calls task(slot) once for every slot in [0, slots) on that slot's thread; slots
+    // beyond Threads() are not run. Only one Run may be in progress at a time.
+    template <typename Task> void Run(int32 slots, Task& task)
     {
-        RunJob(count, &task, [](void* context, int32 slot, int32 index) {
-            (*static_cast<Task*>(context))(slot, index);
-        });
+        RunJob(
+            slots, &task, [](void* context, int32 slot) { (*static_cast<Task*>(context))(slot); });
     }
 
 private:
-    using Call = void (*)(void* context, int32 slot, int32 index);
+    using Call = void (*)(void* context, int32 slot);
 
-    void RunJob(int32 count, void* context, Call call);
+    void RunJob(int32 slots, void* context, Call call);
     void WorkerLoop(int32 slot);
-    void Drain(int32 slot);
+    bool AwaitJob(uint64 seen);
+    void AwaitIdle();
 
     std::vector<std::thread> fWorkers;
     std::mutex fMutex;
     std::condition_variable fWake;
     std::condition_variable fDone;
-    uint64 fJob = 0;
-    int32 fBusy = 0;
-    bool fStopping = false;
+    // Each counter that threads poll or bump has a cache line of its own.
+    alignas(64) std::atomic<uint64> fJob { 0 };
+    alignas(64) std::atomic<int32> fBusy { 0 };
+    std::atomic<bool> fStopping { false };
 
     void* fContext = nullptr;
     Call fCall = nullptr;
-    int32 fCount = 0;
-    std::atomic<int32> fNext { 0 };
+    int32 fSlots = 0;
 };

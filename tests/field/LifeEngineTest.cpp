@@ -63,7 +63,7 @@ std::vector<EngineCase> AllEngines()
         for (int32 threads : { 1, 2, AllThreads() }) {
             auto engine = std::make_unique<LifeEngine>(threads);
             EXPECT_TRUE(engine->SetIsa(isa));
-            engine->SetParallelThresholds(0, 1);
+            engine->SetParallelism({ 1, 1, 0 });
             cases.push_back({ isa, threads, std::move(engine),
                 std::string(IsaName(isa)) + " x" + std::to_string(threads) });
         }
