@@ -137,9 +137,10 @@ TEST(LifeEngine, MatchesReferenceOnEveryFieldUpToNineByNine)
 // their scratch memory grows and shrinks under them.
 TEST(LifeEngine, MatchesReferenceOnLargeAndOddFields)
 {
-    const std::pair<int32, int32> sizes[] = { { 7, 17 }, { 7, 18 }, { 7, 19 }, { 6, 31 }, { 6, 32 },
-        { 6, 33 }, { 6, 34 }, { 6, 35 }, { 5, 63 }, { 5, 64 }, { 5, 65 }, { 5, 66 }, { 257, 131 },
-        { 1000, 3 }, { 3, 1000 }, { 40, 2 }, { 2, 40 }, { 1, 70 }, { 70, 1 } };
+    const std::pair<int32, int32> sizes[]
+        = { { 8, 10 }, { 8, 11 }, { 7, 17 }, { 7, 18 }, { 7, 19 }, { 6, 31 }, { 6, 32 }, { 6, 33 },
+              { 6, 34 }, { 6, 35 }, { 5, 63 }, { 5, 64 }, { 5, 65 }, { 5, 66 }, { 257, 131 },
+              { 1000, 3 }, { 3, 1000 }, { 40, 2 }, { 2, 40 }, { 1, 70 }, { 70, 1 } };
     std::vector<EngineCase> engines = AllEngines();
     for (EngineCase& engine : engines)
         for (const auto& [columns, rows] : sizes)
