@@ -1,0 +1,217 @@
+#include "ClipboardStore.h"
+
+#include <OS.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Nothing the program puts on a clipboard comes near this; a larger file is not ours.
+constexpr off_t kMaxStoredSize = off_t(256) << 20;
+constexpr size_t kMaxNameLength = 64;
+constexpr bigtime_t kLockPollInterval = 2000;
+
+bool IsAbsolute(const char* path)
+{
+    return path != nullptr && path[0] == '/';
+}
+
+void CloseDescriptor(int* fd)
+{
+    if (*fd >= 0)
+        close(*fd);
+    *fd = -1;
+}
+
+status_t WriteAll(int fd, const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return written < 0 ? status_from_errno(errno) : B_IO_ERROR;
+        done += size_t(written);
+    }
+    return B_OK;
+}
+
+status_t ReadAll(int fd, off_t size, std::string* bytes)
+{
+    bytes->assign(size_t(size), '\0');
+    size_t done = 0;
+    while (done < bytes->size()) {
+        ssize_t got = read(fd, bytes->data() + done, bytes->size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return status_from_errno(errno);
+        if (got == 0)
+            break;
+        done += size_t(got);
+    }
+    // A file that shrank while being read is a torn copy; the caller refuses it.
+    bytes->resize(done);
+    return B_OK;
+}
+
+} // namespace
+
+ClipboardStore::ClipboardStore(std::string name)
+    : fName(std::move(name))
+{
+}
+
+ClipboardStore::~ClipboardStore()
+{
+    Release();
+}
+
+std::string ClipboardStore::FolderPath()
+{
+    const char* runtime = getenv("XDG_RUNTIME_DIR");
+    if (IsAbsolute(runtime))
+        return std::string(runtime) + "/quelvo";
+    return "/tmp/quelvo-" + std::to_string(geteuid());
+}
+
+bool ClipboardStore::IsValidName(const std::string& name)
+{
+    if (name.empty() || name.size() > kMaxNameLength)
+        return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+            || c == '_' || c == '-';
+    });
+}
+
+status_t ClipboardStore::Acquire(bigtime_t timeout)
+{
+    if (IsAcquired())
+        return B_OK;
+    if (!IsValidName(fName))
+        return B_BAD_VALUE;
+    status_t status = OpenFolder();
+    if (status != B_OK)
+        return status;
+    std::string lockName = fName + ".lock";
+    fLockFile = openat(fFolder, lockName.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fLockFile < 0) {
+        status = status_from_errno(errno);
+        CloseDescriptor(&fFolder);
+        return status;
+    }
+    status = LockWithTimeout(timeout);
+    if (status != B_OK)
+        Release();
+    return status;
+}
+
+void ClipboardStore::Release()
+{
+    // Closing the only descriptor of the lock file releases the flock.
+    CloseDescriptor(&fLockFile);
+    CloseDescriptor(&fFolder);
+}
+
+status_t ClipboardStore::OpenFolder()
+{
+    std::string path = FolderPath();
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return status_from_errno(errno);
+    // The folder is opened once and every file is reached through it, so the checks
+    // below hold for the folder actually used, even if the path is replaced meanwhile.
+    fFolder = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fFolder < 0)
+        return errno == ELOOP || errno == ENOTDIR ? B_NOT_ALLOWED : status_from_errno(errno);
+    struct stat st;
+    if (fstat(fFolder, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()
+        || (st.st_mode & 077) != 0) {
+        CloseDescriptor(&fFolder);
+        return B_NOT_ALLOWED;
+    }
+    return B_OK;
+}
+
+status_t ClipboardStore::LockWithTimeout(bigtime_t timeout)
+{
+    bigtime_t start = system_time();
+    for (;;) {
+        if (flock(fLockFile, LOCK_EX | LOCK_NB) == 0)
+            return B_OK;
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            return status_from_errno(errno);
+        bigtime_t waited = system_time() - start;
+        if (waited >= timeout)
+            return B_TIMED_OUT;
+        snooze(std::min(kLockPollInterval, timeout - waited));
+    }
+}
+
+status_t ClipboardStore::Read(std::string* bytes) const
+{
+    bytes->clear();
+    if (!IsAcquired())
+        return B_NO_INIT;
+    std::string fileName = fName + ".clip";
+    // Non-blocking, so that a pipe put in place of the file cannot stall the reader.
+    int fd = openat(fFolder, fileName.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno == ENOENT ? B_OK : status_from_errno(errno);
+    struct stat st;
+    status_t status = B_OK;
+    if (fstat(fd, &st) != 0)
+        status = status_from_errno(errno);
+    else if (!S_ISREG(st.st_mode) || st.st_size > kMaxStoredSize)
+        status = B_BAD_DATA;
+    else
+        status = ReadAll(fd, st.st_size, bytes);
+    close(fd);
+    if (status != B_OK)
+        bytes->clear();
+    return status;
+}
+
+status_t ClipboardStore::Write(const std::string& bytes)
+{
+    if (!IsAcquired())
+        return B_NO_INIT;
+    // Only the holder of the lock writes, so one temporary name per clipboard is enough;
+    // a temporary file left by a writer that died is simply overwritten.
+    std::string tempName = fName + ".tmp";
+    std::string fileName = fName + ".clip";
+    status_t status = WriteTemporary(tempName, bytes);
+    if (status == B_OK && renameat(fFolder, tempName.c_str(), fFolder, fileName.c_str()) != 0)
+        status = status_from_errno(errno);
+    if (status != B_OK) {
+        unlinkat(fFolder, tempName.c_str(), 0);
+        return status;
+    }
+    // Makes the rename itself durable; the data was synced before it.
+    fsync(fFolder);
+    return B_OK;
+}
+
+status_t ClipboardStore::WriteTemporary(const std::string& tempName, const std::string& bytes)
+{
+    int fd = openat(
+        fFolder, tempName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return status_from_errno(errno);
+    status_t status = WriteAll(fd, bytes);
+    if (status == B_OK && fsync(fd) != 0)
+        status = status_from_errno(errno);
+    if (close(fd) != 0 && status == B_OK)
+        status = status_from_errno(errno);
+    return status;
+}

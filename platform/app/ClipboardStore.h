@@ -1,0 +1,51 @@
+#pragma once
+
+#include <SupportDefs.h>
+
+#include <string>
+
+// The files behind one named clipboard, shared by every process of the user on this
+// machine. They live in a private folder: $XDG_RUNTIME_DIR/quelvo, or /tmp/quelvo-<uid>
+// when no runtime folder is set. The folder is created with mode 0700 and is refused
+// unless it is a real folder (not a link), owned by the user and closed to everyone
+// else, because its contents are read back into the program.
+//
+// A clipboard called "system" is held as "system.clip" (the flattened data message)
+// and "system.lock", a file that exists only to be locked with flock so that one
+// process at a time works on the clipboard. The data file is replaced by renaming a
+// finished temporary file over it, so a reader never sees half of a commit.
+class ClipboardStore {
+public:
+    explicit ClipboardStore(std::string name);
+    ~ClipboardStore();
+
+    ClipboardStore(const ClipboardStore&) = delete;
+    ClipboardStore& operator=(const ClipboardStore&) = delete;
+
+    // Opens the folder and takes the lock between processes, waiting up to timeout
+    // microseconds for another process to release it. B_TIMED_OUT when it does not,
+    // B_NOT_ALLOWED when the folder is not private.
+    status_t Acquire(bigtime_t timeout);
+    void Release();
+    bool IsAcquired() const { return fLockFile >= 0; }
+
+    // The stored bytes; an empty string when nothing has been stored yet or what is
+    // stored is not a regular file of a sane size.
+    status_t Read(std::string* bytes) const;
+    // Replaces the stored bytes as a whole.
+    status_t Write(const std::string& bytes);
+
+    // The folder the store uses with the current environment.
+    static std::string FolderPath();
+    // A name becomes part of file names, so only a plain word is accepted.
+    static bool IsValidName(const std::string& name);
+
+private:
+    status_t OpenFolder();
+    status_t LockWithTimeout(bigtime_t timeout);
+    status_t WriteTemporary(const std::string& tempName, const std::string& bytes);
+
+    std::string fName;
+    int fFolder = -1;
+    int fLockFile = -1;
+};

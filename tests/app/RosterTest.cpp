@@ -1,0 +1,152 @@
+#include <EntryRef.h>
+#include <Roster.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A name that any shell would split, expand or run parts of.
+const char* const kHostileName = "help page; $(touch pwned) 'q' \"d\" & `touch x` *.htm";
+
+std::string ReadWhole(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteScript(const fs::path& path, const std::string& body)
+{
+    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(path, fs::perms::owner_all);
+}
+
+class RosterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/quelvo-roster-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        fFolder = pattern;
+        fs::create_directory(fFolder / "docs");
+        fs::create_directory(fFolder / "bin");
+        const char* path = getenv("PATH");
+        fSavedPath = path != nullptr ? path : "";
+    }
+
+    void TearDown() override
+    {
+        BRoster::SetLaunchHookForTesting(nullptr);
+        setenv("PATH", fSavedPath.c_str(), 1);
+        fs::remove_all(fFolder);
+    }
+
+    entry_ref Document(const char* name, bool create = true)
+    {
+        std::string docs = (fFolder / "docs").string();
+        if (create)
+            std::ofstream(fFolder / "docs" / name) << "<html></html>";
+        return entry_ref(docs.c_str(), name);
+    }
+
+    // Only the fake opener in our own bin folder can be found.
+    void UseOpener(const std::string& body)
+    {
+        if (!body.empty())
+            WriteScript(fFolder / "bin" / "xdg-open", body);
+        setenv("PATH", (fFolder / "bin").c_str(), 1);
+    }
+
+    fs::path fFolder;
+    std::string fSavedPath;
+};
+
+TEST_F(RosterTest, MissingDocumentIsNotFoundAndNeverReachesTheOpener)
+{
+    std::vector<std::string> launched;
+    BRoster::SetLaunchHookForTesting([&](const std::string& path) {
+        launched.push_back(path);
+        return B_OK;
+    });
+    entry_ref missing = Document("Quelvo.htm", false);
+    entry_ref inMissingFolder((fFolder / "nowhere").c_str(), "Quelvo.htm");
+
+    EXPECT_EQ(be_roster->Launch(&missing), B_ENTRY_NOT_FOUND);
+    EXPECT_EQ(be_roster->Launch(&inMissingFolder), B_ENTRY_NOT_FOUND);
+    EXPECT_TRUE(launched.empty());
+}
+
+TEST_F(RosterTest, HookSeesTheExactPathAndItsResultIsReturned)
+{
+    std::vector<std::string> launched;
+    BRoster::SetLaunchHookForTesting([&](const std::string& path) {
+        launched.push_back(path);
+        return B_ALREADY_RUNNING;
+    });
+    entry_ref ref = Document(kHostileName);
+    team_id team = 7;
+
+    EXPECT_EQ(be_roster->Launch(&ref, nullptr, &team), B_ALREADY_RUNNING);
+    EXPECT_EQ(team, -1);
+    ASSERT_EQ(launched.size(), 1u);
+    EXPECT_EQ(launched[0], (fFolder / "docs" / kHostileName).string());
+}
+
+TEST_F(RosterTest, RefusesWhatCannotBeOpened)
+{
+    BRoster::SetLaunchHookForTesting([](const std::string&) { return B_OK; });
+    entry_ref ref = Document("Quelvo.htm");
+    entry_ref relative("", "Quelvo.htm");
+    const char* args[] = { "--help" };
+
+    EXPECT_EQ(be_roster->Launch(static_cast<const entry_ref*>(nullptr)), B_BAD_VALUE);
+    EXPECT_EQ(be_roster->Launch(&relative), B_BAD_VALUE);
+    EXPECT_EQ(be_roster->Launch(&ref, 1, args), B_UNSUPPORTED);
+    EXPECT_EQ(be_roster->Launch(static_cast<const char*>(nullptr)), B_BAD_VALUE);
+    EXPECT_EQ(be_roster->Launch("text/html"), B_UNSUPPORTED);
+    EXPECT_EQ(be_roster->Launch(&ref), B_OK);
+}
+
+TEST_F(RosterTest, OpenerGetsThePathAsItsOnlyArgument)
+{
+    fs::path record = fFolder / "record";
+    UseOpener("printf '%s\\n' \"$#\" > '" + record.string() + "'\nprintf '%s' \"$1\" >> '"
+        + record.string() + "'");
+    entry_ref ref = Document(kHostileName);
+
+    ASSERT_EQ(be_roster->Launch(&ref), B_OK);
+    EXPECT_EQ(ReadWhole(record), "1\n" + (fFolder / "docs" / kHostileName).string());
+}
+
+TEST_F(RosterTest, OpenerThatFailsOrIsMissingIsReported)
+{
+    struct Case {
+        const char* what;
+        const char* body;
+    };
+    const Case cases[] = {
+        { "exits with an error", "exit 4" },
+        { "is killed", "kill -KILL $$" },
+        { "is not installed", "" },
+    };
+    entry_ref ref = Document("Quelvo.htm");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(fFolder / "bin" / "xdg-open");
+        UseOpener(c.body);
+        EXPECT_EQ(be_roster->Launch(&ref), B_LAUNCH_FAILED);
+    }
+}
+
+} // namespace
