@@ -6,6 +6,11 @@
 // ns_per_cell, gens_per_s and x_baseline, the engine's speed as a multiple of the
 // straightforward rule's on the same field in the same run.
 //
+// The program itself computes a generation per pulse, 50 ms apart or more, so its worker
+// threads have gone to sleep before each one. The Paced benchmarks wait 2 ms before
+// every generation and time the generation alone, to show what waking the workers
+// costs and that fields too small to repay it stay on one thread.
+//
 // The 9999 x 9999 field is measured only when QUELVO_BENCH_LARGE=1 is set, since one
 // straightforward generation of it takes seconds.
 
@@ -117,6 +122,22 @@ void Engine(benchmark::State& state, int32 side, LifeIsa isa, int32 threads)
     SetCounters(state, side, std::chrono::duration<double>(Clock::now() - start).count());
 }
 
+void Paced(benchmark::State& state, int32 side, int32 threads)
+{
+    Fields& fields = FieldsFor(side);
+    LifeEngine engine(threads);
+    double seconds = 0;
+    for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        Clock::time_point start = Clock::now();
+        engine.Step(fields.soup.Map(), fields.next.Map(), side, side);
+        double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(elapsed);
+        seconds += elapsed;
+    }
+    SetCounters(state, side, seconds);
+}
+
 const char* IsaName(LifeIsa isa)
 {
     switch (isa) {
@@ -152,6 +173,13 @@ void RegisterAll()
                     ->Unit(benchmark::kMillisecond)
                     ->UseRealTime();
             }
+        }
+        for (int32 threads : { 1, cores }) {
+            std::string name = "Paced/" + size + "/threads:" + std::to_string(threads);
+            benchmark::RegisterBenchmark(name.c_str(), Paced, side, threads)
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(200);
         }
     }
 }
