@@ -1,6 +1,7 @@
 #include "LifeEngine.h"
 
 #include <algorithm>
+#include <exception>
 #include <new>
 #include <thread>
 
@@ -32,11 +33,11 @@ LifeIsa BestIsa()
 } // namespace
 
 LifeEngine::LifeEngine(int32 threads)
-    : fPool(ThreadsToUse(threads))
+    : fThreads(ThreadsToUse(threads))
     , fIsa(BestIsa())
     , fKernel(KernelFor(fIsa))
     , fParallelism(kDefaultParallelism)
-    , fScratch(fPool.Threads())
+    , fScratch(fThreads)
 {
 }
 
@@ -94,7 +95,10 @@ bool LifeEngine::Step(const uint8* const* current, uint8* const* next, int32 col
         StepBand(slot, static_cast<int32>(width * slot / bands),
             static_cast<int32>(width * (slot + 1) / bands));
     };
-    fPool.Run(bands, band);
+    if (bands > 1 && StartPool())
+        fPool->Run(bands, band);
+    else
+        StepBand(0, 0, columns);
     fLastEnd = std::chrono::steady_clock::now();
     return true;
 }
@@ -104,9 +108,23 @@ int32 LifeEngine::BandsFor(int32 columns, int32 rows, bool backToBack) const
     int64 cells = static_cast<int64>(columns) * rows;
     if (!backToBack && cells < fParallelism.wakeCells)
         return 1;
-    int64 bands = std::min<int64>({ fPool.Threads(), cells / fParallelism.cellsPerThread,
-        columns / fParallelism.columnsPerThread });
+    int64 bands = std::min<int64>(
+        { fThreads, cells / fParallelism.cellsPerThread, columns / fParallelism.columnsPerThread });
     return static_cast<int32>(std::max<int64>(1, bands));
+}
+
+// Without threads of its own the engine still works, on the calling thread alone.
+bool LifeEngine::StartPool()
+{
+    if (fPool != nullptr)
+        return true;
+    try {
+        fPool = std::make_unique<LifeWorkerPool>(fThreads);
+    } catch (const std::exception&) {
+        fThreads = 1;
+        return false;
+    }
+    return true;
 }
 
 bool LifeEngine::PrepareScratch(int32 rows)

@@ -21,7 +21,8 @@
 //
 // The engine reads the current map and writes every cell of the next one; swapping the
 // two stays with the caller. The columns are cut into one band per thread of a pool
-// that lives as long as the engine, as many threads as the field's size repays. Scratch memory is
+// that lives as long as the engine, as many threads as the field's size repays; a
+// program that never has a field large enough never starts a thread. Scratch memory is
 // kept between generations and only grows when a taller field comes, so a generation of a size seen
 // before allocates nothing.
 class LifeEngine {
@@ -35,7 +36,7 @@ public:
     // scratch memory cannot be had.
     bool Step(const uint8* const* current, uint8* const* next, int32 columns, int32 rows);
 
-    int32 Threads() const { return fPool.Threads(); }
+    int32 Threads() const { return fThreads; }
 
     // The instruction set the engine uses; the best one the processor has unless set.
     // SetIsa refuses an instruction set the processor lacks.
@@ -60,9 +61,12 @@ private:
     static const LifeKernel* KernelFor(LifeIsa isa);
     int32 BandsFor(int32 columns, int32 rows, bool backToBack) const;
     bool PrepareScratch(int32 rows);
+    bool StartPool();
     void StepBand(int32 slot, int32 firstColumn, int32 endColumn);
 
-    LifeWorkerPool fPool;
+    int32 fThreads;
+    // Started by the first generation that is worth sharing out.
+    std::unique_ptr<LifeWorkerPool> fPool;
     LifeIsa fIsa;
     const LifeKernel* fKernel;
     Parallelism fParallelism;

@@ -28,13 +28,25 @@ template <typename Done> bool SpinUntil(std::chrono::microseconds time, Done don
 
 } // namespace
 
+// When the system refuses a thread, the ones already started are stopped before the
+// failure is passed on, since a joinable thread must not be destroyed.
 LifeWorkerPool::LifeWorkerPool(int32 threads)
 {
-    for (int32 slot = 1; slot < threads; slot++)
-        fWorkers.emplace_back([this, slot] { WorkerLoop(slot); });
+    try {
+        for (int32 slot = 1; slot < threads; slot++)
+            fWorkers.emplace_back([this, slot] { WorkerLoop(slot); });
+    } catch (...) {
+        Stop();
+        throw;
+    }
 }
 
 LifeWorkerPool::~LifeWorkerPool()
+{
+    Stop();
+}
+
+void LifeWorkerPool::Stop()
 {
     {
         std::lock_guard<std::mutex> lock(fMutex);

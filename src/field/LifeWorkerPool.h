@@ -20,7 +20,8 @@
 // job the same way.
 class LifeWorkerPool {
 public:
-    // `threads` counts the calling thread, so a pool of 1 has no workers.
+    // `threads` counts the calling thread, so a pool of 1 has no workers. Throws
+    // std::system_error when the system cannot start the threads.
     explicit LifeWorkerPool(int32 threads);
     ~LifeWorkerPool();
 
@@ -42,6 +43,7 @@ private:
 
     void RunJob(int32 slots, void* context, Call call);
     void WorkerLoop(int32 slot);
+    void Stop();
     bool AwaitJob(uint64 seen);
     void AwaitIdle();
 
