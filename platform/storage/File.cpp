@@ -76,6 +76,20 @@ ssize_t WriteFully(int descriptor, off_t position, const char* data, size_t size
     return done;
 }
 
+// Only regular files are opened; a file opened without blocking is switched back.
+status_t PrepareRegularFile(int descriptor, int flags, struct stat* st)
+{
+    if (fstat(descriptor, st) != 0)
+        return status_from_errno(errno);
+    if (S_ISDIR(st->st_mode))
+        return B_IS_A_DIRECTORY;
+    if (!S_ISREG(st->st_mode))
+        return B_BAD_TYPE;
+    if (fcntl(descriptor, F_SETFL, flags & O_APPEND) != 0)
+        return status_from_errno(errno);
+    return B_OK;
+}
+
 // Keeps a transfer within what its ssize_t result can report.
 size_t ClampedSize(size_t size)
 {
@@ -339,8 +353,8 @@ status_t BFile::Open(const char* path, uint32 openMode)
         Fail(B_BAD_VALUE);
         return B_BAD_VALUE;
     }
-    // Opened without blocking so that a named pipe cannot hang the program; such a
-    // node is refused below, and a regular file is switched back to blocking.
+    // Opened without blocking so that a named pipe cannot hang the program; only a
+    // regular file is kept.
     int descriptor = open(path, flags, 0666);
     if (descriptor < 0) {
         status_t status = status_from_errno(errno);
@@ -348,15 +362,7 @@ status_t BFile::Open(const char* path, uint32 openMode)
         return status;
     }
     struct stat st;
-    status_t status = B_OK;
-    if (fstat(descriptor, &st) != 0)
-        status = status_from_errno(errno);
-    else if (S_ISDIR(st.st_mode))
-        status = B_IS_A_DIRECTORY;
-    else if (!S_ISREG(st.st_mode))
-        status = B_BAD_TYPE;
-    else if (fcntl(descriptor, F_SETFL, flags & O_APPEND) != 0)
-        status = status_from_errno(errno);
+    status_t status = PrepareRegularFile(descriptor, flags, &st);
     if (status != B_OK) {
         close(descriptor);
         Fail(status);
