@@ -82,23 +82,25 @@ bool LifeEngine::Step(const uint8* const* current, uint8* const* next, int32 col
         return false;
     if (static_cast<const void*>(current) == static_cast<const void*>(next))
         return false;
-    if (!PrepareScratch(rows))
+    auto start = std::chrono::steady_clock::now();
+    int32 bands = BandsFor(columns, rows, start - fLastEnd < kBackToBack);
+    if (bands > 1 && !StartPool())
+        bands = 1;
+    if (!PrepareScratch(rows, bands))
         return false;
     fCurrent = current;
     fNext = next;
     fColumns = columns;
     fRows = rows;
-    auto start = std::chrono::steady_clock::now();
-    int32 bands = BandsFor(columns, rows, start - fLastEnd < kBackToBack);
     auto band = [this, bands](int32 slot) {
         int64 width = fColumns;
         StepBand(slot, static_cast<int32>(width * slot / bands),
             static_cast<int32>(width * (slot + 1) / bands));
     };
-    if (bands > 1 && StartPool())
+    if (bands > 1)
         fPool->Run(bands, band);
     else
-        StepBand(0, 0, columns);
+        band(0);
     fLastEnd = std::chrono::steady_clock::now();
     return true;
 }
@@ -127,18 +129,17 @@ bool LifeEngine::StartPool()
     return true;
 }
 
-bool LifeEngine::PrepareScratch(int32 rows)
+bool LifeEngine::PrepareScratch(int32 rows, int32 bands)
 {
-    if (rows <= fScratchRows)
-        return true;
-    for (std::unique_ptr<uint8[]>& scratch : fScratch) {
-        scratch.reset(new (std::nothrow) uint8[3 * static_cast<size_t>(rows)]);
-        if (scratch == nullptr) {
-            fScratchRows = 0;
+    for (int32 slot = 0; slot < bands; slot++) {
+        Scratch& scratch = fScratch[slot];
+        if (scratch.rows >= rows)
+            continue;
+        scratch.sums.reset(new (std::nothrow) uint8[3 * static_cast<size_t>(rows)]);
+        scratch.rows = scratch.sums != nullptr ? rows : 0;
+        if (scratch.sums == nullptr)
             return false;
-        }
     }
-    fScratchRows = rows;
     return true;
 }
 
@@ -146,7 +147,7 @@ bool LifeEngine::PrepareScratch(int32 rows)
 // then on each column's sums are made while the column to its left is computed.
 void LifeEngine::StepBand(int32 slot, int32 firstColumn, int32 endColumn)
 {
-    uint8* left = fScratch[slot].get();
+    uint8* left = fScratch[slot].sums.get();
     uint8* self = left + fRows;
     uint8* right = self + fRows;
     fKernel->verticalSums(fCurrent[firstColumn == 0 ? fColumns - 1 : firstColumn - 1], fRows, left);

@@ -23,8 +23,8 @@
 // two stays with the caller. The columns are cut into one band per thread of a pool
 // that lives as long as the engine, as many threads as the field's size repays; a
 // program that never has a field large enough never starts a thread. Scratch memory is
-// kept between generations and only grows when a taller field comes, so a generation of a size seen
-// before allocates nothing.
+// kept between generations and only grows when a taller field or more threads come, so
+// a generation of a size seen before allocates nothing.
 class LifeEngine {
 public:
     // `threads` is the most threads a generation may use, the calling one included;
@@ -60,7 +60,7 @@ public:
 private:
     static const LifeKernel* KernelFor(LifeIsa isa);
     int32 BandsFor(int32 columns, int32 rows, bool backToBack) const;
-    bool PrepareScratch(int32 rows);
+    bool PrepareScratch(int32 rows, int32 bands);
     bool StartPool();
     void StepBand(int32 slot, int32 firstColumn, int32 endColumn);
 
@@ -72,9 +72,12 @@ private:
     Parallelism fParallelism;
     std::chrono::steady_clock::time_point fLastEnd;
 
-    // Three rows-long buffers of vertical sums per thread slot.
-    std::vector<std::unique_ptr<uint8[]>> fScratch;
-    int32 fScratchRows = 0;
+    // Three buffers of vertical sums for each thread slot, each as long as a column.
+    struct Scratch {
+        std::unique_ptr<uint8[]> sums;
+        int32 rows = 0;
+    };
+    std::vector<Scratch> fScratch;
 
     // The generation in progress, read by the bands.
     const uint8* const* fCurrent = nullptr;
