@@ -52,12 +52,6 @@ enum : status_t {
     B_UNSUPPORTED = -28,
 };
 
-// Four-character codes such as 'gost' are multi-character literals, as on the
-// original platform; GCC warns about them unless told that they are intended.
-#if defined(__GNUC__)
-#pragma GCC diagnostic ignored "-Wmultichar"
-#endif
-
 #define B_PATH_NAME_LENGTH 1024
 #define B_FILE_NAME_LENGTH 256
 
