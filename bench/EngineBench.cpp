@@ -157,7 +157,7 @@ void RegisterAll()
     const char* large = std::getenv("QUELVO_BENCH_LARGE");
     if (large != nullptr && std::string(large) == "1")
         sides.push_back(9999);
-    int32 cores = static_cast<int32>(std::max(1u, std::thread::hardware_concurrency()));
+    int32 cores = LifeEngine().Threads();
     for (int32 side : sides) {
         std::string size = std::to_string(side);
         benchmark::RegisterBenchmark(("Baseline/" + size).c_str(), Baseline, side)

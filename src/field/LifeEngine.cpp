@@ -5,6 +5,10 @@
 #include <new>
 #include <thread>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace {
 
 // Measured with bench/EngineBench and with generations a pulse apart: below these a
@@ -14,10 +18,17 @@ constexpr LifeEngine::Parallelism kDefaultParallelism = { 32 * 1024, 16, 1024 * 
 // Generations closer together than this find the workers still watching for work.
 constexpr std::chrono::microseconds kBackToBack(150);
 
+// One thread per processor this process may run on: a process confined to a few of
+// the machine's processors would otherwise make its bands wait for one another.
 int32 ThreadsToUse(int32 threads)
 {
     if (threads > 0)
         return threads;
+#if defined(__linux__)
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        return std::max(1, CPU_COUNT(&allowed));
+#endif
     return static_cast<int32>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
