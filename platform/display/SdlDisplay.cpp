@@ -1,0 +1,668 @@
+#include "SdlDisplay.h"
+
+#include "InputMessage.h"
+#include "PixelRect.h"
+#include "SdlInput.h"
+
+#include <AppDefs.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr display_pixel kBlank = 0x00FFFFFF;
+// The display thread also wakes on its own now and then, so a lost wake-up
+// event can delay a request but never strand it.
+constexpr int kIdleWaitMilliseconds = 100;
+
+} // namespace
+
+struct SdlDisplay::Window {
+    DisplayClient* client = nullptr;
+    uint32 flags = 0;
+    PixelRect frame;
+
+    // Guarded by the display's mutex.
+    std::vector<display_pixel> image;
+    int32 width = 0;
+    int32 height = 0;
+    PixelRect pending;
+    bool paintAll = false;
+
+    // Display thread only.
+    SDL_Window* window = nullptr;
+    int knownWidth = 0;
+    int knownHeight = 0;
+};
+
+std::unique_ptr<SdlDisplay> SdlDisplay::Create(std::string* error)
+{
+    std::unique_ptr<SdlDisplay> display(new SdlDisplay());
+    std::string reason;
+    bool started = false;
+    std::unique_lock lock(display->fMutex);
+    display->fThread = std::thread(&SdlDisplay::ThreadMain, display.get(), &reason, &started);
+    display->fCondition.wait(lock, [&] { return started; });
+    bool running = display->fRunning;
+    lock.unlock();
+    if (!running) {
+        display->fThread.join();
+        if (error != nullptr)
+            *error = reason;
+        return nullptr;
+    }
+    return display;
+}
+
+SdlDisplay::~SdlDisplay()
+{
+    {
+        std::lock_guard lock(fMutex);
+        fQuit = true;
+        WakeLocked();
+    }
+    if (fThread.joinable())
+        fThread.join();
+}
+
+display_window_id SdlDisplay::OpenWindow(
+    DisplayClient* client, BRect frame, const char* title, uint32 flags)
+{
+    display_window_id id;
+    {
+        std::lock_guard lock(fMutex);
+        id = fNextId++;
+        auto window = std::make_unique<Window>();
+        window->client = client;
+        window->flags = flags;
+        window->frame = PixelRect::Frame(frame);
+        window->width = window->frame.Width();
+        window->height = window->frame.Height();
+        window->image.assign(static_cast<size_t>(window->width) * window->height, kBlank);
+        fWindows[id] = std::move(window);
+    }
+    Perform(
+        [this, id, name = std::string(title != nullptr ? title : "")] { DoOpen(id, name); }, false);
+    return id;
+}
+
+void SdlDisplay::CloseWindow(display_window_id id)
+{
+    Perform([this, id] { DoClose(id); }, true);
+}
+
+void SdlDisplay::ShowWindow(display_window_id id, bool show)
+{
+    Perform([this, id, show] { DoShow(id, show); }, false);
+}
+
+void SdlDisplay::SetTitle(display_window_id id, const char* title)
+{
+    Perform(
+        [this, id, name = std::string(title != nullptr ? title : "")] {
+            std::unique_lock lock(fMutex);
+            Window* window = FindLocked(id);
+            lock.unlock();
+            if (window != nullptr && window->window != nullptr)
+                SDL_SetWindowTitle(window->window, name.c_str());
+        },
+        false);
+}
+
+void SdlDisplay::MoveWindow(display_window_id id, BPoint leftTop)
+{
+    Perform(
+        [this, id, leftTop] {
+            std::unique_lock lock(fMutex);
+            Window* window = FindLocked(id);
+            if (window == nullptr)
+                return;
+            PixelRect& frame = window->frame;
+            frame = PixelRect::Frame(BRect(leftTop.x, leftTop.y,
+                leftTop.x + frame.right - frame.left, leftTop.y + frame.bottom - frame.top));
+            lock.unlock();
+            if (window->window != nullptr)
+                SDL_SetWindowPosition(window->window, frame.left, frame.top);
+        },
+        false);
+}
+
+void SdlDisplay::ResizeWindow(display_window_id id, float width, float height)
+{
+    Perform(
+        [this, id, width, height] {
+            std::unique_lock lock(fMutex);
+            Window* window = FindLocked(id);
+            if (window == nullptr)
+                return;
+            PixelRect& frame = window->frame;
+            frame = PixelRect::Frame(
+                BRect(frame.left, frame.top, frame.left + width, frame.top + height));
+            lock.unlock();
+            // The window asked for this size itself, so it is not told about it.
+            window->knownWidth = frame.Width();
+            window->knownHeight = frame.Height();
+            if (window->window != nullptr)
+                SDL_SetWindowSize(window->window, window->knownWidth, window->knownHeight);
+        },
+        false);
+}
+
+void SdlDisplay::RaiseWindow(display_window_id id)
+{
+    Perform([this, id] { DoRaise(id); }, false);
+}
+
+void SdlDisplay::Present(display_window_id id, const display_pixel* pixels, int32 width,
+    int32 height, int32 stride, BRect dirty)
+{
+    if (pixels == nullptr || width <= 0 || height <= 0 || width > PixelRect::kMaxSide
+        || height > PixelRect::kMaxSide || stride < width)
+        return;
+    std::lock_guard lock(fMutex);
+    Window* window = FindLocked(id);
+    if (window == nullptr)
+        return;
+    if (window->width != width || window->height != height) {
+        window->width = width;
+        window->height = height;
+        window->image.assign(static_cast<size_t>(width) * height, kBlank);
+        RepaintAllLocked(*window);
+    }
+    PixelRect area = PixelRect::Clip(dirty, width, height);
+    if (area.IsEmpty())
+        return;
+    for (int32 y = area.top; y <= area.bottom; y++) {
+        std::copy_n(pixels + static_cast<size_t>(y) * stride + area.left, area.Width(),
+            window->image.begin() + static_cast<size_t>(y) * width + area.left);
+    }
+    window->pending = window->pending.Union(area);
+    if (!fPaintPending) {
+        fPaintPending = true;
+        WakeLocked();
+    }
+}
+
+BRect SdlDisplay::ScreenFrame()
+{
+    std::lock_guard lock(fMutex);
+    return fScreenFrame;
+}
+
+void SdlDisplay::SetClipboardText(const char* text)
+{
+    Perform(
+        [copy = std::string(text != nullptr ? text : "")] { SDL_SetClipboardText(copy.c_str()); },
+        false);
+}
+
+std::string SdlDisplay::ClipboardText()
+{
+    std::string text;
+    Perform(
+        [&text] {
+            char* clip = SDL_GetClipboardText();
+            if (clip != nullptr) {
+                text = clip;
+                SDL_free(clip);
+            }
+        },
+        true);
+    return text;
+}
+
+void SdlDisplay::Perform(std::function<void()> work, bool wait)
+{
+    if (std::this_thread::get_id() == fThreadId) {
+        work();
+        return;
+    }
+    std::unique_lock lock(fMutex);
+    if (!fRunning)
+        return;
+    uint64 serial = ++fSubmitted;
+    fRequests.push_back(Request { std::move(work), serial });
+    WakeLocked();
+    if (wait)
+        fCondition.wait(lock, [&] { return fCompleted >= serial || !fRunning; });
+}
+
+void SdlDisplay::WakeLocked()
+{
+    if (fWakePending || !fRunning)
+        return;
+    SDL_Event event {};
+    event.type = fWakeEvent;
+    fWakePending = SDL_PushEvent(&event) == 1;
+}
+
+void SdlDisplay::ThreadMain(std::string* error, bool* started)
+{
+    bool ok = StartSdl(error);
+    {
+        std::lock_guard lock(fMutex);
+        fThreadId = std::this_thread::get_id();
+        fRunning = ok;
+        *started = true;
+    }
+    fCondition.notify_all();
+    if (!ok)
+        return;
+    Loop();
+    StopSdl();
+}
+
+bool SdlDisplay::StartSdl(std::string* error)
+{
+    // The program handles its own signals and keeps running with no window open.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A click that activates a window is a click in it too.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        *error = SDL_GetError();
+        return false;
+    }
+    fWakeEvent = SDL_RegisterEvents(1);
+    SDL_Rect bounds;
+    if (fWakeEvent == static_cast<uint32>(-1) || SDL_GetDisplayBounds(0, &bounds) != 0) {
+        *error = SDL_GetError();
+        SDL_Quit();
+        return false;
+    }
+    fScreenFrame = BRect(bounds.x, bounds.y, bounds.x + bounds.w - 1, bounds.y + bounds.h - 1);
+    SDL_StartTextInput();
+    return true;
+}
+
+void SdlDisplay::Loop()
+{
+    for (;;) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, kIdleWaitMilliseconds) != 0) {
+            do
+                HandleEvent(event);
+            while (SDL_PollEvent(&event) != 0);
+        }
+        RunRequests();
+        FlushPresents();
+        std::lock_guard lock(fMutex);
+        if (fQuit && fRequests.empty())
+            break;
+    }
+}
+
+void SdlDisplay::StopSdl()
+{
+    std::vector<display_window_id> open;
+    {
+        std::lock_guard lock(fMutex);
+        fRunning = false;
+        for (const auto& [id, window] : fWindows)
+            open.push_back(id);
+    }
+    fCondition.notify_all();
+    for (display_window_id id : open)
+        DoClose(id);
+    SDL_StopTextInput();
+    SDL_Quit();
+}
+
+void SdlDisplay::RunRequests()
+{
+    for (;;) {
+        Request request;
+        {
+            std::lock_guard lock(fMutex);
+            fWakePending = false;
+            if (fRequests.empty())
+                return;
+            request = std::move(fRequests.front());
+            fRequests.pop_front();
+        }
+        request.work();
+        {
+            std::lock_guard lock(fMutex);
+            fCompleted = request.serial;
+        }
+        fCondition.notify_all();
+    }
+}
+
+void SdlDisplay::FlushPresents()
+{
+    std::vector<Window*> windows;
+    {
+        std::lock_guard lock(fMutex);
+        fPaintPending = false;
+        for (const auto& [id, window] : fWindows) {
+            if (!window->pending.IsEmpty() || window->paintAll)
+                windows.push_back(window.get());
+        }
+    }
+    // Only this thread removes windows, so the pointers stay good meanwhile.
+    for (Window* window : windows)
+        Paint(*window);
+}
+
+void SdlDisplay::Paint(Window& window)
+{
+    if (window.window == nullptr || (SDL_GetWindowFlags(window.window) & SDL_WINDOW_SHOWN) == 0) {
+        // Showing the window paints it whole, so nothing need be kept.
+        std::lock_guard lock(fMutex);
+        window.pending = PixelRect();
+        window.paintAll = false;
+        return;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window.window);
+    if (surface == nullptr)
+        return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+        return;
+    bool all;
+    PixelRect area;
+    {
+        std::lock_guard lock(fMutex);
+        all = window.paintAll;
+        area = all ? PixelRect(0, 0, window.width - 1, window.height - 1) : window.pending;
+        window.pending = PixelRect();
+        window.paintAll = false;
+        // The surface may not have the image's size yet while a resize is under way.
+        area = PixelRect::Clip(BRect(area.left, area.top, area.right, area.bottom),
+            std::min(window.width, surface->w), std::min(window.height, surface->h));
+        if (!area.IsEmpty()) {
+            const display_pixel* source
+                = window.image.data() + static_cast<size_t>(area.top) * window.width + area.left;
+            auto* target = static_cast<uint8*>(surface->pixels) + area.top * surface->pitch
+                + area.left * surface->format->BytesPerPixel;
+            SDL_ConvertPixels(area.Width(), area.Height(), SDL_PIXELFORMAT_RGB888, source,
+                window.width * static_cast<int>(sizeof(display_pixel)), surface->format->format,
+                target, surface->pitch);
+        }
+        if (all) {
+            Uint32 blank = SDL_MapRGB(surface->format, 0xFF, 0xFF, 0xFF);
+            SDL_Rect right { window.width, 0, surface->w - window.width, surface->h };
+            SDL_Rect below { 0, window.height, std::min(window.width, surface->w),
+                surface->h - window.height };
+            if (right.w > 0)
+                SDL_FillRect(surface, &right, blank);
+            if (below.h > 0)
+                SDL_FillRect(surface, &below, blank);
+        }
+    }
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    if (all) {
+        SDL_UpdateWindowSurface(window.window);
+    } else if (!area.IsEmpty()) {
+        SDL_Rect rect { area.left, area.top, area.Width(), area.Height() };
+        SDL_UpdateWindowSurfaceRects(window.window, &rect, 1);
+    }
+}
+
+void SdlDisplay::HandleEvent(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (event.type == SDL_MOUSEBUTTONDOWN)
+            fButtons |= SDL_BUTTON(event.button.button);
+        else
+            fButtons &= ~SDL_BUTTON(event.button.button);
+        Deliver(IdFor(event.button.windowID),
+            SdlInput::Button(event.button, fButtons, SDL_GetModState()));
+        break;
+    case SDL_MOUSEMOTION:
+        Deliver(IdFor(event.motion.windowID), SdlInput::Motion(event.motion, SDL_GetModState()));
+        break;
+    case SDL_MOUSEWHEEL:
+        Deliver(IdFor(event.wheel.windowID), SdlInput::Wheel(event.wheel));
+        break;
+    case SDL_KEYDOWN:
+        Deliver(IdFor(event.key.windowID), SdlInput::KeyDown(event.key));
+        break;
+    case SDL_TEXTINPUT:
+        Deliver(IdFor(event.text.windowID), SdlInput::TextInput(event.text, SDL_GetModState()));
+        break;
+    case SDL_WINDOWEVENT:
+        HandleWindowEvent(event.window);
+        break;
+    case SDL_DROPBEGIN:
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+    case SDL_DROPCOMPLETE:
+        HandleDrop(event);
+        break;
+    case SDL_DISPLAYEVENT: {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(0, &bounds) == 0) {
+            std::lock_guard lock(fMutex);
+            fScreenFrame
+                = BRect(bounds.x, bounds.y, bounds.x + bounds.w - 1, bounds.y + bounds.h - 1);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void SdlDisplay::HandleWindowEvent(const SDL_WindowEvent& event)
+{
+    display_window_id id = IdFor(event.windowID);
+    std::unique_lock lock(fMutex);
+    Window* window = FindLocked(id);
+    if (window == nullptr)
+        return;
+    switch (event.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+        RepaintAllLocked(*window);
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        window->frame = PixelRect(event.data1, event.data2,
+            event.data1 + window->frame.right - window->frame.left,
+            event.data2 + window->frame.bottom - window->frame.top);
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        RepaintAllLocked(*window);
+        int width = std::clamp(event.data1, 1, PixelRect::kMaxSide);
+        int height = std::clamp(event.data2, 1, PixelRect::kMaxSide);
+        window->frame.right = window->frame.left + width - 1;
+        window->frame.bottom = window->frame.top + height - 1;
+        if (width == window->knownWidth && height == window->knownHeight)
+            break;
+        window->knownWidth = width;
+        window->knownHeight = height;
+        lock.unlock();
+        Deliver(id, InputMessage::Resized(width - 1, height - 1));
+        break;
+    }
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        lock.unlock();
+        Deliver(id, InputMessage::Activated(event.event == SDL_WINDOWEVENT_FOCUS_GAINED));
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        if ((window->flags & DISPLAY_CLOSABLE) == 0)
+            break;
+        lock.unlock();
+        Deliver(id, InputMessage::CloseRequested());
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlDisplay::HandleDrop(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_DROPBEGIN:
+        fDropPaths.clear();
+        fDropWindow = event.drop.windowID;
+        break;
+    case SDL_DROPFILE:
+        if (event.drop.file != nullptr)
+            fDropPaths.emplace_back(event.drop.file);
+        if (event.drop.windowID != 0)
+            fDropWindow = event.drop.windowID;
+        break;
+    case SDL_DROPCOMPLETE: {
+        if (event.drop.windowID != 0)
+            fDropWindow = event.drop.windowID;
+        SDL_Window* target = SDL_GetWindowFromID(fDropWindow);
+        if (target == nullptr)
+            target = SDL_GetKeyboardFocus();
+        std::vector<std::string> paths;
+        paths.swap(fDropPaths);
+        if (target == nullptr)
+            break;
+        int mouseX = 0;
+        int mouseY = 0;
+        int windowX = 0;
+        int windowY = 0;
+        SDL_GetGlobalMouseState(&mouseX, &mouseY);
+        SDL_GetWindowPosition(target, &windowX, &windowY);
+        Deliver(IdFor(SDL_GetWindowID(target)),
+            InputMessage::Drop(paths, BPoint(mouseX - windowX, mouseY - windowY)));
+        break;
+    }
+    default:
+        break;
+    }
+    // SDL hands over the dropped text and leaves freeing it to us.
+    if (event.drop.file != nullptr)
+        SDL_free(event.drop.file);
+}
+
+void SdlDisplay::Deliver(display_window_id id, std::unique_ptr<BMessage> message)
+{
+    if (message == nullptr)
+        return;
+    DisplayClient* client = nullptr;
+    {
+        std::lock_guard lock(fMutex);
+        Window* window = FindLocked(id);
+        if (window == nullptr || window->client == nullptr)
+            return;
+        client = window->client;
+    }
+    // Without the lock: the client may present or close its window from here.
+    client->DisplayInput(message.release());
+}
+
+display_window_id SdlDisplay::IdFor(uint32 sdlWindowId) const
+{
+    auto it = fBySdlId.find(sdlWindowId);
+    return it != fBySdlId.end() ? it->second : 0;
+}
+
+SdlDisplay::Window* SdlDisplay::FindLocked(display_window_id id)
+{
+    auto it = fWindows.find(id);
+    return it != fWindows.end() ? it->second.get() : nullptr;
+}
+
+void SdlDisplay::RepaintAllLocked(Window& window)
+{
+    window.paintAll = true;
+    fPaintPending = true;
+}
+
+void SdlDisplay::DoOpen(display_window_id id, std::string title)
+{
+    std::unique_lock lock(fMutex);
+    Window* window = FindLocked(id);
+    if (window == nullptr)
+        return;
+    PixelRect frame = window->frame;
+    uint32 flags = window->flags;
+    lock.unlock();
+
+    Uint32 sdlFlags = SDL_WINDOW_HIDDEN;
+    if ((flags & DISPLAY_RESIZABLE) != 0)
+        sdlFlags |= SDL_WINDOW_RESIZABLE;
+    if ((flags & DISPLAY_POPUP) != 0)
+        sdlFlags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
+    SDL_Window* sdlWindow = SDL_CreateWindow(
+        title.c_str(), frame.left, frame.top, frame.Width(), frame.Height(), sdlFlags);
+    if (sdlWindow == nullptr) {
+        std::fprintf(stderr, "Cannot open the window \"%s\": %s\n", title.c_str(), SDL_GetError());
+        return;
+    }
+    window->window = sdlWindow;
+    window->knownWidth = frame.Width();
+    window->knownHeight = frame.Height();
+    fBySdlId[SDL_GetWindowID(sdlWindow)] = id;
+}
+
+void SdlDisplay::DoClose(display_window_id id)
+{
+    std::unique_ptr<Window> window;
+    {
+        std::lock_guard lock(fMutex);
+        auto it = fWindows.find(id);
+        if (it == fWindows.end())
+            return;
+        window = std::move(it->second);
+        fWindows.erase(it);
+    }
+    std::erase(fRaised, id);
+    if (window->window != nullptr) {
+        fBySdlId.erase(SDL_GetWindowID(window->window));
+        SDL_DestroyWindow(window->window);
+    }
+}
+
+void SdlDisplay::DoShow(display_window_id id, bool show)
+{
+    std::unique_lock lock(fMutex);
+    Window* window = FindLocked(id);
+    if (window == nullptr || window->window == nullptr)
+        return;
+    if (show)
+        RepaintAllLocked(*window);
+    lock.unlock();
+    if (!show) {
+        std::erase(fRaised, id);
+        SDL_HideWindow(window->window);
+        return;
+    }
+    SDL_ShowWindow(window->window);
+    DoRaise(id);
+}
+
+void SdlDisplay::DoRaise(display_window_id id)
+{
+    std::erase(fRaised, id);
+    std::unique_lock lock(fMutex);
+    Window* window = FindLocked(id);
+    if (window == nullptr || window->window == nullptr)
+        return;
+    Window* parent = nullptr;
+    if ((window->flags & DISPLAY_MODAL) != 0)
+        parent = FindLocked(ModalParentLocked());
+    lock.unlock();
+    if ((window->flags & (DISPLAY_MODAL | DISPLAY_POPUP)) == 0)
+        fRaised.push_back(id);
+    // Where the video driver can, the desktop keeps a modal window over its
+    // parent; elsewhere raising it is the best that can be done.
+    if (parent != nullptr && parent->window != nullptr)
+        SDL_SetWindowModalFor(window->window, parent->window);
+    SDL_RaiseWindow(window->window);
+}
+
+display_window_id SdlDisplay::ModalParentLocked() const
+{
+    // The most recently raised ordinary window is the one a dialog belongs to.
+    for (auto it = fRaised.rbegin(); it != fRaised.rend(); ++it) {
+        if (fWindows.count(*it) != 0)
+            return *it;
+    }
+    return 0;
+}

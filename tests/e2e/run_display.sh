@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The SDL backend on a real X server: the window shows what was presented where
+# it was asked to be, the screen and clipboard answer, and mouse and keyboard
+# input arrive as the platform's messages.
+#   run_display.sh E2E_DISPLAY XWD_FIND
+set -u
+program=$1
+xwd_find=$2
+. "$(dirname "$0")/xvfb.sh"
+
+start_xvfb
+start_program "$program"
+wait_line drawn
+has_line "screen 0 0 1023 767" || fail "wrong screen frame"
+has_line "clipboard ok" || fail "clipboard text did not come back"
+
+# The window's content is at (100, 80), 200 x 150, with the black mark of the
+# partial present 10 pixels in. Presents reach the screen a little later.
+window_shown() {
+    shot && [ "$(colour_box C03A7E)" = "29900 100 80 299 229 786432" ] \
+        && [ "$(colour_box 000000 100 80 299 229)" = "100 110 90 119 99 30000" ]
+}
+wait_for 30 window_shown || fail "window not on screen: $(colour_box C03A7E); mark $(colour_box 000000 100 80 299 229)"
+
+xdotool mousemove 150 130
+wait_line "moved 50 50 0"
+xdotool click 1
+wait_line "down 50 50 1"
+wait_line "up 50 50 0"
+xdotool click 3
+wait_line "down 50 50 2"
+
+xdotool type a
+wait_line "key 61 -"
+xdotool key ctrl+n
+wait_line "key 6e command+control"
+xdotool key Left
+wait_line "key 1c -"
+xdotool key BackSpace
+wait_line "key 08 -"
+xdotool type "あ"
+wait_line "key e38182 -"
+
+xdotool key Escape
+wait_line "key 1b -"
+wait_exit 30
+has_line closed || fail "the window was not closed"
+exit 0

@@ -1,0 +1,75 @@
+# Shared by the end-to-end scripts: starts a private X server and cleans up
+# after the test, whatever way it ends. Source it, then call start_xvfb.
+# Exit code 77 tells CTest the test was skipped.
+
+if ! command -v Xvfb >/dev/null; then
+    echo "Xvfb is not installed; skipping" >&2
+    exit 77
+fi
+
+work=$(mktemp -d)
+xvfb_pid=
+program_pid=
+
+cleanup() {
+    if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null; fi
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    for f in "$work"/out "$work"/err; do
+        [ -f "$f" ] && { echo "--- $(basename "$f"):" >&2; cat "$f" >&2; }
+    done
+    exit 1
+}
+
+# wait_for SECONDS COMMAND...: retries the command every 0.2 s until it succeeds.
+wait_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.2
+    done
+}
+
+# The server picks a free display number itself and writes it once it accepts
+# connections, so there is no race with other servers on the machine.
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/displayfd" \
+        >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    wait_for 60 test -s "$work/displayfd" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    DISPLAY=:$(head -n1 "$work/displayfd")
+    export DISPLAY
+    unset WAYLAND_DISPLAY
+}
+
+# start_program PATH...: runs the program on the server, output in $work/out.
+start_program() {
+    "$@" >"$work/out" 2>"$work/err" &
+    program_pid=$!
+}
+
+has_line() { grep -qxF -- "$1" "$work/out"; }
+wait_line() { wait_for "${2:-30}" has_line "$1" || fail "no line \"$1\""; }
+
+# wait_exit SECONDS: the program ends by itself with status 0.
+wait_exit() {
+    local deadline=$((SECONDS + $1))
+    while kill -0 "$program_pid" 2>/dev/null; do
+        [ $SECONDS -lt $deadline ] || fail "the program did not end"
+        sleep 0.2
+    done
+    wait "$program_pid" || fail "the program ended with status $?"
+    program_pid=
+}
+
+# shot: a screenshot of the whole screen in $work/shot.xwd.
+shot() { xwd -root -silent >"$work/shot.xwd"; }
+
+# colour_box RRGGBB [L T R B]: prints "COUNT LEFT TOP RIGHT BOTTOM TOTAL".
+colour_box() { "$xwd_find" "$work/shot.xwd" "$@"; }
