@@ -131,10 +131,10 @@ TEST(LifeEngine, MatchesReferenceOnEveryFieldUpToNineByNine)
                     static_cast<uint32>(columns * 100 + rows), engine.name);
 }
 
-// Heights around the vector widths of 16 and 32 rows, where the interior of a column
-// is one vector exactly, one vector and a cell, or one cell short of a vector; and
-// fields long and thin in either direction. The same engines go from size to size, so
-// their scratch memory grows and shrinks under them.
+// Heights around the widths of 8, 16 and 32 rows that the kernels work in, where the
+// interior of a column is one chunk exactly, one chunk and a cell, or one cell short of
+// a chunk; and fields long and thin in either direction. The same engines go from size
+// to size, so their scratch memory is both grown and reused for smaller fields.
 TEST(LifeEngine, MatchesReferenceOnLargeAndOddFields)
 {
     const std::pair<int32, int32> sizes[]
