@@ -1,0 +1,87 @@
+#include "LooperRegistry.h"
+
+#include "Looper.h"
+#include "LooperLock.h"
+
+#include <map>
+#include <mutex>
+
+namespace {
+
+struct Entry {
+    BLooper* looper;
+    std::shared_ptr<LooperLock> lock;
+};
+
+std::mutex& Mutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<int32, Entry>& Loopers()
+{
+    static std::map<int32, Entry> loopers;
+    return loopers;
+}
+
+int32 gNextId = 1;
+
+} // namespace
+
+int32 LooperRegistry::Add(BLooper* looper, std::shared_ptr<LooperLock> lock)
+{
+    std::lock_guard guard(Mutex());
+    int32 id = gNextId++;
+    Loopers()[id] = Entry { looper, std::move(lock) };
+    return id;
+}
+
+void LooperRegistry::Remove(int32 id)
+{
+    std::lock_guard guard(Mutex());
+    Loopers().erase(id);
+}
+
+bool LooperRegistry::IsAlive(int32 id)
+{
+    std::lock_guard guard(Mutex());
+    return Loopers().count(id) != 0;
+}
+
+status_t LooperRegistry::Post(int32 id, const BMessage& message, BHandler* handler, bool preferred)
+{
+    // The looper leaves the registry before its queue is destroyed, and both happen
+    // under this mutex's protection, so the queue is there for as long as we hold it.
+    std::lock_guard guard(Mutex());
+    auto found = Loopers().find(id);
+    if (found == Loopers().end())
+        return B_BAD_PORT_ID;
+    found->second.looper->Enqueue(message, handler, preferred);
+    return B_OK;
+}
+
+BLooper* LooperRegistry::Lock(int32 id, bigtime_t timeout, status_t* status)
+{
+    std::shared_ptr<LooperLock> lock;
+    BLooper* looper = nullptr;
+    {
+        std::lock_guard guard(Mutex());
+        auto found = Loopers().find(id);
+        if (found != Loopers().end()) {
+            looper = found->second.looper;
+            lock = found->second.lock;
+        }
+    }
+    status_t result = lock ? lock->Acquire(timeout) : B_BAD_PORT_ID;
+    if (status != nullptr)
+        *status = result == B_BAD_VALUE ? B_BAD_PORT_ID : result;
+    return result == B_OK ? looper : nullptr;
+}
+
+BLooper* LooperRegistry::Find(int32 id)
+{
+    std::lock_guard guard(Mutex());
+    auto found = Loopers().find(id);
+    return found == Loopers().end() ? nullptr : found->second.looper;
+}
