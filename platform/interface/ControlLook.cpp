@@ -359,6 +359,22 @@ void ControlLook::DrawArrow(
     }
 }
 
+// Darker than the background, with the shadow along the top and left edges
+// so the groove reads as set into the bar.
+void ControlLook::DrawScrollBarTrough(BView* view, BRect rect, rgb_color background, uint32 flags)
+{
+    if (!rect.IsValid())
+        return;
+    SavedState saved(view);
+    float depth = (flags & kPressed) != 0 ? 0.2f : 0.1f;
+    if ((flags & kDisabled) != 0)
+        depth = 0.04f;
+    rgb_color groove = Mix(background, kBlack, depth);
+    Fill(view, rect, groove);
+    Line(view, rect.LeftTop(), rect.RightTop(), Mix(groove, kBlack, 0.08f));
+    Line(view, rect.LeftTop(), rect.LeftBottom(), Mix(groove, kBlack, 0.08f));
+}
+
 void ControlLook::DrawMenuBarBackground(BView* view, BRect frame)
 {
     SavedState saved(view);

@@ -67,6 +67,8 @@ public:
     // A solid triangle pointing the given way, centred in rect.
     static void DrawArrow(
         BView* view, BRect rect, rgb_color background, arrow_direction direction, uint32 flags);
+    // The sunken groove a scroll bar's thumb slides in.
+    static void DrawScrollBarTrough(BView* view, BRect rect, rgb_color background, uint32 flags);
     static void DrawMenuBarBackground(BView* view, BRect frame);
     static void DrawMenuBackground(BView* view, BRect frame);
     static void DrawMenuItemHighlight(BView* view, BRect rect);
