@@ -1,0 +1,60 @@
+#pragma once
+
+#include <ClipboardStore.h>
+#include <OS.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+
+class BMessage;
+
+// A named clipboard whose data message is shared by every process of the user (see
+// ClipboardStore for where it lives). Work on it is done between Lock() and Unlock():
+// the lock excludes other threads of this process (it is recursive, owned by one
+// thread, like a looper's lock) and other processes (a file lock). The outermost Lock
+// reads what is stored into Data(); Commit() stores Data() for everyone. Changes not
+// committed are dropped by the next Lock. Without the lock, Data() is null and the
+// calls that read or change the data are refused.
+class BClipboard {
+public:
+    explicit BClipboard(const char* name);
+    ~BClipboard();
+
+    BClipboard(const BClipboard&) = delete;
+    BClipboard& operator=(const BClipboard&) = delete;
+
+    const char* Name() const { return fName.c_str(); }
+
+    // Waits a few seconds at most: false when the clipboard stays held elsewhere or
+    // its store cannot be used.
+    bool Lock();
+    bool LockWithTimeout(bigtime_t timeout);
+    void Unlock();
+    // True when the calling thread holds the lock.
+    bool IsLocked() const;
+
+    // The data message, owned by the clipboard; null unless the caller holds the lock.
+    BMessage* Data() const;
+    status_t Clear();
+    status_t Commit();
+    // Drops the uncommitted changes and reads what is stored again.
+    status_t Revert();
+
+private:
+    bool HeldByCaller() const;
+    void Load();
+    void Relinquish();
+
+    std::string fName;
+    ClipboardStore fStore;
+    std::unique_ptr<BMessage> fData;
+
+    mutable std::mutex fStateLock;
+    std::condition_variable fReleased;
+    thread_id fOwner = -1;
+    int32 fCount = 0;
+};
+
+extern BClipboard* be_clipboard;
