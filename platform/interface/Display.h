@@ -14,7 +14,11 @@
 // B_WINDOW_RESIZED with "width" and "height" (float, inclusive-frame form: pixels - 1);
 // B_WINDOW_ACTIVATED with "active" (bool); B_QUIT_REQUESTED when the user closes the
 // window; B_SIMPLE_DATA with "refs" (entry_ref, one per dropped file) and "_drop_point_"
-// (BPoint) for a drop.
+// (BPoint) for a drop; DISPLAY_WINDOW_MOVED with "where" (BPoint, the content area's new
+// left-top corner in screen coordinates) when the user has moved the window.
+//
+// A client is never called after CloseWindow() of its window has returned, so a
+// window may go as soon as it has closed its display window.
 
 #include <Message.h>
 #include <Rect.h>
@@ -32,6 +36,12 @@ enum display_window_flags : uint32 {
     DISPLAY_CLOSABLE = 1 << 1,
     DISPLAY_MODAL = 1 << 2, // stays in front of the application's other windows
     DISPLAY_POPUP = 1 << 3, // no decoration, for menus opened outside a window
+    DISPLAY_ZOOMABLE = 1 << 4, // may be maximised
+};
+
+// The input message of a window moved on the screen by the user.
+enum : uint32 {
+    DISPLAY_WINDOW_MOVED = 'Qwmv',
 };
 
 class DisplayClient {
@@ -46,8 +56,8 @@ public:
     virtual ~Display() = default;
 
     // frame is the content area in screen coordinates, inclusive edges.
-    virtual display_window_id OpenWindow(DisplayClient* client, BRect frame, const char* title,
-        uint32 flags)
+    virtual display_window_id OpenWindow(
+        DisplayClient* client, BRect frame, const char* title, uint32 flags)
         = 0;
     virtual void CloseWindow(display_window_id id) = 0;
     virtual void ShowWindow(display_window_id id, bool show) = 0;

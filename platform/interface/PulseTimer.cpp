@@ -1,0 +1,68 @@
+#include "PulseTimer.h"
+
+#include <AppDefs.h>
+#include <Looper.h>
+
+#include <chrono>
+
+PulseTimer::PulseTimer(BLooper* target, const std::atomic<int32>* wanted)
+    : fTarget(target)
+    , fWanted(wanted)
+    , fThread(&PulseTimer::Run, this)
+{
+}
+
+PulseTimer::~PulseTimer()
+{
+    {
+        std::lock_guard<std::mutex> guard(fLock);
+        fQuit = true;
+    }
+    fChanged.notify_all();
+    fThread.join();
+}
+
+void PulseTimer::SetPeriod(bigtime_t period)
+{
+    if (period > 0 && period < kShortestPeriod)
+        period = kShortestPeriod;
+    {
+        std::lock_guard<std::mutex> guard(fLock);
+        if (period == fPeriod)
+            return;
+        fPeriod = period;
+        fRestart = true;
+    }
+    fChanged.notify_all();
+}
+
+void PulseTimer::Run()
+{
+    using Clock = std::chrono::steady_clock;
+    std::unique_lock<std::mutex> lock(fLock);
+    Clock::time_point next = Clock::now();
+    while (!fQuit) {
+        if (fPeriod <= 0) {
+            fChanged.wait(lock, [this] { return fQuit || fPeriod > 0; });
+            fRestart = true;
+            continue;
+        }
+        std::chrono::microseconds period(fPeriod);
+        if (fRestart) {
+            fRestart = false;
+            next = Clock::now() + period;
+        }
+        if (fChanged.wait_until(lock, next, [this] { return fQuit || fRestart; }))
+            continue;
+        if (fWanted->load() > 0) {
+            lock.unlock();
+            fTarget->PostMessage(B_PULSE);
+            lock.lock();
+        }
+        // A late wake-up does not make up for the pulses it missed.
+        next += period;
+        Clock::time_point now = Clock::now();
+        if (next < now)
+            next = now + period;
+    }
+}

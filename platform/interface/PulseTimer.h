@@ -1,0 +1,42 @@
+#pragma once
+
+// The clock behind a window's pulses: a thread that posts B_PULSE to the window
+// every period while the period is above 0 and the window has views that want
+// pulses. Pulses are posted whatever the window's queue holds; throttling them is
+// the business of the window's message filters.
+
+#include <OS.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+class BLooper;
+
+class PulseTimer {
+public:
+    // Pulses come at most this often, so a tiny rate cannot flood the queue.
+    static constexpr bigtime_t kShortestPeriod = 1000;
+
+    // wanted counts the window's views that want pulses; it must outlive the timer.
+    PulseTimer(BLooper* target, const std::atomic<int32>* wanted);
+    ~PulseTimer();
+    PulseTimer(const PulseTimer&) = delete;
+    PulseTimer& operator=(const PulseTimer&) = delete;
+
+    // A new period starts counting from now; 0 or less stops the pulses.
+    void SetPeriod(bigtime_t period);
+
+private:
+    void Run();
+
+    BLooper* fTarget;
+    const std::atomic<int32>* fWanted;
+    std::mutex fLock;
+    std::condition_variable fChanged;
+    bigtime_t fPeriod = 0;
+    bool fRestart = false;
+    bool fQuit = false;
+    std::thread fThread;
+};

@@ -1,0 +1,842 @@
+#include "Window.h"
+
+#include "PulseTimer.h"
+
+#include <AppDefs.h>
+#include <Application.h>
+#include <Message.h>
+#include <MessageQueue.h>
+#include <OS.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+// Messages the window sends itself.
+enum : uint32 {
+    kUpdateRequest = 'Qupd', // drawing was done from another thread
+    kRaiseRequest = 'Qrai', // a blocked window was clicked: come to the front
+};
+
+// Shown windows of the modal feel, the most recently shown last. Only the last
+// one takes input.
+std::mutex sModalLock;
+std::vector<BWindow*> sModalWindows;
+
+bool IsUserInput(uint32 what)
+{
+    switch (what) {
+    case B_MOUSE_DOWN:
+    case B_MOUSE_MOVED:
+    case B_MOUSE_UP:
+    case B_MOUSE_WHEEL_CHANGED:
+    case B_KEY_DOWN:
+    case B_KEY_UP:
+    case B_MODIFIERS_CHANGED:
+    case B_QUIT_REQUESTED:
+    case B_SIMPLE_DATA:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsMouseMessage(uint32 what)
+{
+    return what == B_MOUSE_DOWN || what == B_MOUSE_MOVED || what == B_MOUSE_UP;
+}
+
+// A side of the back buffer: a frame of width w covers w + 1 pixels.
+int32 PixelsFor(float extent)
+{
+    return static_cast<int32>(std::lround(extent)) + 1;
+}
+
+float ClampExtent(float extent)
+{
+    if (!std::isfinite(extent) || extent < 0)
+        return 0;
+    return std::min(extent, static_cast<float>(Framebuffer::kMaxSide - 1));
+}
+
+window_look LookFor(window_type type)
+{
+    switch (type) {
+    case B_DOCUMENT_WINDOW:
+        return B_DOCUMENT_WINDOW_LOOK;
+    case B_MODAL_WINDOW:
+        return B_MODAL_WINDOW_LOOK;
+    case B_FLOATING_WINDOW:
+        return B_FLOATING_WINDOW_LOOK;
+    case B_BORDERED_WINDOW:
+        return B_BORDERED_WINDOW_LOOK;
+    default:
+        return B_TITLED_WINDOW_LOOK;
+    }
+}
+
+window_feel FeelFor(window_type type)
+{
+    switch (type) {
+    case B_MODAL_WINDOW:
+        return B_MODAL_APP_WINDOW_FEEL;
+    case B_FLOATING_WINDOW:
+        return B_FLOATING_APP_WINDOW_FEEL;
+    default:
+        return B_NORMAL_WINDOW_FEEL;
+    }
+}
+
+// The views of a tree, parents before children and in child order; hidden
+// subtrees are left out when asked.
+std::vector<BView*> TreeOrder(BView* root, bool shownOnly)
+{
+    std::vector<BView*> views;
+    std::vector<BView*> pending { root };
+    while (!pending.empty()) {
+        BView* view = pending.back();
+        pending.pop_back();
+        if (shownOnly && view != root && view->IsHidden())
+            continue;
+        views.push_back(view);
+        for (int32 i = view->CountChildren() - 1; i >= 0; i--)
+            pending.push_back(view->ChildAt(i));
+    }
+    return views;
+}
+
+} // namespace
+
+// Input arrives on the display's thread; the window only queues it there.
+class BWindow::Client : public DisplayClient {
+public:
+    explicit Client(BWindow* window)
+        : fWindow(window)
+    {
+    }
+    void DisplayInput(BMessage* message) override { fWindow->DisplayInput(message); }
+
+private:
+    BWindow* fWindow;
+};
+
+BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags, uint32)
+    : BLooper(title)
+{
+    Init(frame, title, LookFor(type), FeelFor(type), flags);
+}
+
+BWindow::BWindow(
+    BRect frame, const char* title, window_look look, window_feel feel, uint32 flags, uint32)
+    : BLooper(title)
+{
+    Init(frame, title, look, feel, flags);
+}
+
+void BWindow::Init(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags)
+{
+    fTitle = title != nullptr ? title : "";
+    fLook = look;
+    fFeel = feel;
+    fFlags = flags;
+    if (!std::isfinite(frame.left) || !std::isfinite(frame.top))
+        frame.OffsetTo(0, 0);
+    fFrame = BRect(frame.left, frame.top, frame.left + ClampExtent(frame.Width()),
+        frame.top + ClampExtent(frame.Height()));
+    fBuffer.Resize(PixelsFor(fFrame.Width()), PixelsFor(fFrame.Height()));
+    fInvalid = Bounds();
+    fClient = std::make_unique<Client>(this);
+    fTopView = std::make_unique<BView>(Bounds(), "top view", B_FOLLOW_ALL_SIDES, 0);
+    fTopView->AttachTree(this);
+    fTopView->AllAttachedTree();
+    if (be_app != nullptr)
+        be_app->RegisterWindow(this, this);
+}
+
+// The display window goes first, so no input arrives while the views go.
+BWindow::~BWindow()
+{
+    SetModalShown(false);
+    if (fDisplayId != 0)
+        fDisplay->CloseWindow(fDisplayId);
+    fPulseTimer.reset();
+    while (!fOverlays.empty())
+        RemoveOverlay(fOverlays.back());
+    fTopView->DetachTree();
+    fTopView->AllDetachedTree();
+    fTopView->SetWindowOfTree(nullptr);
+    fTopView.reset();
+    if (be_app != nullptr)
+        be_app->UnregisterWindow(this);
+}
+
+void BWindow::MessageReceived(BMessage* message)
+{
+    BLooper::MessageReceived(message);
+}
+
+bool BWindow::QuitRequested()
+{
+    return true;
+}
+
+void BWindow::MenusBeginning() { }
+void BWindow::FrameResized(float, float) { }
+void BWindow::WindowActivated(bool) { }
+
+uint32 BWindow::DisplayFlags() const
+{
+    uint32 flags = 0;
+    if ((fFlags & B_NOT_RESIZABLE) != B_NOT_RESIZABLE)
+        flags |= DISPLAY_RESIZABLE;
+    if ((fFlags & B_NOT_CLOSABLE) == 0)
+        flags |= DISPLAY_CLOSABLE;
+    if ((fFlags & B_NOT_ZOOMABLE) == 0)
+        flags |= DISPLAY_ZOOMABLE;
+    if (IsModal())
+        flags |= DISPLAY_MODAL;
+    return flags;
+}
+
+// Showing and hiding.
+
+void BWindow::Show()
+{
+    bool wasLocked = Lock();
+    fHideLevel--;
+    if (fHideLevel == 0) {
+        if (fDisplayId == 0) {
+            fDisplay = Display::Get();
+            fDisplayId
+                = fDisplay->OpenWindow(fClient.get(), fFrame, fTitle.c_str(), DisplayFlags());
+            RunUpdate();
+            fBuffer.TakeDirty();
+            fDisplay->Present(fDisplayId, fBuffer.Bits(), fBuffer.Width(), fBuffer.Height(),
+                fBuffer.Stride(), Bounds());
+        }
+        fDisplay->ShowWindow(fDisplayId, true);
+        SetModalShown(true);
+    }
+    if (Thread() < 0) {
+        fPulseTimer = std::make_unique<PulseTimer>(this, &fPulseViews);
+        fPulseTimer->SetPeriod(fPulseRate);
+        if (wasLocked)
+            Unlock();
+        Run();
+        return;
+    }
+    if (wasLocked)
+        Unlock();
+}
+
+void BWindow::Hide()
+{
+    bool wasLocked = Lock();
+    fHideLevel++;
+    if (fHideLevel == 1) {
+        SetModalShown(false);
+        if (fDisplayId != 0)
+            fDisplay->ShowWindow(fDisplayId, false);
+    }
+    if (wasLocked)
+        Unlock();
+}
+
+void BWindow::SetModalShown(bool shown)
+{
+    if (!IsModal())
+        return;
+    bool raise = false;
+    {
+        std::lock_guard<std::mutex> guard(sModalLock);
+        auto position = std::find(sModalWindows.begin(), sModalWindows.end(), this);
+        if (position != sModalWindows.end())
+            sModalWindows.erase(position);
+        if (shown) {
+            sModalWindows.push_back(this);
+            raise = true;
+        }
+    }
+    if (raise && fDisplayId != 0)
+        fDisplay->RaiseWindow(fDisplayId);
+}
+
+// Geometry.
+
+BRect BWindow::Bounds() const
+{
+    return BRect(0, 0, fFrame.Width(), fFrame.Height());
+}
+
+void BWindow::ResizeTo(float width, float height)
+{
+    Resize(width, height, false);
+}
+
+void BWindow::ResizeBy(float dx, float dy)
+{
+    Resize(fFrame.Width() + dx, fFrame.Height() + dy, false);
+}
+
+void BWindow::Resize(float width, float height, bool fromDisplay)
+{
+    width = ClampExtent(width);
+    height = ClampExtent(height);
+    if (width == fFrame.Width() && height == fFrame.Height())
+        return;
+    fFrame.right = fFrame.left + width;
+    fFrame.bottom = fFrame.top + height;
+    fBuffer.Resize(PixelsFor(width), PixelsFor(height));
+    GeometryChanged();
+    fTopView->ResizeTo(width, height);
+    fInvalid = Bounds();
+    if (fDisplayId != 0 && !fromDisplay)
+        fDisplay->ResizeWindow(fDisplayId, width, height);
+    FrameResized(width, height);
+}
+
+void BWindow::MoveTo(BPoint where)
+{
+    if (!std::isfinite(where.x) || !std::isfinite(where.y))
+        return;
+    fFrame.OffsetTo(where);
+    if (fDisplayId != 0)
+        fDisplay->MoveWindow(fDisplayId, where);
+}
+
+void BWindow::MoveBy(float dx, float dy)
+{
+    MoveTo(BPoint(fFrame.left + dx, fFrame.top + dy));
+}
+
+void BWindow::SetTitle(const char* title)
+{
+    fTitle = title != nullptr ? title : "";
+    SetName(fTitle.c_str());
+    if (fDisplayId != 0)
+        fDisplay->SetTitle(fDisplayId, fTitle.c_str());
+}
+
+void BWindow::SetPulseRate(bigtime_t rate)
+{
+    fPulseRate = rate > 0 ? std::max(rate, PulseTimer::kShortestPeriod) : 0;
+    if (fPulseTimer != nullptr)
+        fPulseTimer->SetPeriod(fPulseRate);
+}
+
+// The view tree.
+
+void BWindow::AddChild(BView* child, BView* before)
+{
+    fTopView->AddChild(child, before);
+}
+
+bool BWindow::RemoveChild(BView* child)
+{
+    return fTopView->RemoveChild(child);
+}
+
+int32 BWindow::CountChildren() const
+{
+    return fTopView->CountChildren();
+}
+
+BView* BWindow::ChildAt(int32 index) const
+{
+    return fTopView->ChildAt(index);
+}
+
+BView* BWindow::FindView(const char* name) const
+{
+    for (int32 i = 0; i < fTopView->CountChildren(); i++) {
+        if (BView* found = fTopView->ChildAt(i)->FindView(name))
+            return found;
+    }
+    return nullptr;
+}
+
+void BWindow::SetDefaultButtonView(BButton* button, BView* view)
+{
+    fDefaultButton = button;
+    fDefaultButtonView = view;
+}
+
+void BWindow::AddOverlay(BView* overlay)
+{
+    if (overlay == nullptr || overlay->fParent != nullptr || overlay->fWindow != nullptr)
+        return;
+    fOverlays.push_back(overlay);
+    fTreeStamp++;
+    GeometryChanged();
+    overlay->AttachTree(this);
+    overlay->AllAttachedTree();
+    overlay->InvalidateInParent();
+}
+
+bool BWindow::RemoveOverlay(BView* overlay)
+{
+    auto position = std::find(fOverlays.begin(), fOverlays.end(), overlay);
+    if (position == fOverlays.end())
+        return false;
+    overlay->InvalidateInParent();
+    fOverlays.erase(position);
+    overlay->DetachTree();
+    overlay->AllDetachedTree();
+    overlay->SetWindowOfTree(nullptr);
+    fTreeStamp++;
+    GeometryChanged();
+    return true;
+}
+
+void BWindow::ViewAttached(BView* view)
+{
+    if ((view->Flags() & B_PULSE_NEEDED) != 0)
+        fPulseViews++;
+}
+
+// A view leaving the window must leave no pointer to it behind.
+void BWindow::ViewDetached(BView* view)
+{
+    if ((view->Flags() & B_PULSE_NEEDED) != 0)
+        fPulseViews--;
+    for (BView** slot :
+        { &fFocus, &fMouseDownView, &fTrackingView, &fViewUnderMouse, &fDefaultButtonView }) {
+        if (*slot == view)
+            *slot = nullptr;
+    }
+    if (fDefaultButtonView == nullptr)
+        fDefaultButton = nullptr;
+}
+
+// The update path.
+
+void BWindow::InvalidateArea(BRect windowRect)
+{
+    windowRect = windowRect & Bounds();
+    if (!windowRect.IsValid())
+        return;
+    fInvalid = fInvalid.IsValid() ? (fInvalid | windowRect) : windowRect;
+    BufferTouched();
+}
+
+// Drawing done by another thread with the window locked (the application
+// handing a file to a view) is shown once the window's thread gets to it.
+void BWindow::BufferTouched()
+{
+    if (fDispatching || Thread() < 0)
+        return;
+    if (!fUpdatePosted.exchange(true))
+        PostMessage(kUpdateRequest);
+}
+
+void BWindow::UpdateIfNeeded()
+{
+    if (Thread() >= 0 && !IsLocked())
+        return;
+    Flush();
+}
+
+void BWindow::Flush()
+{
+    RunUpdate();
+    Present();
+}
+
+void BWindow::RunUpdate()
+{
+    if (!fInvalid.IsValid())
+        return;
+    BRect area = fInvalid;
+    fInvalid = BRect();
+    fInUpdate = true;
+    fUpdateArea = area;
+    EraseTree(fTopView.get(), area);
+    DrawTree(fTopView.get(), area);
+    for (size_t i = 0; i < fOverlays.size(); i++) {
+        EraseTree(fOverlays[i], area);
+        DrawTree(fOverlays[i], area);
+    }
+    fInUpdate = false;
+}
+
+void BWindow::EraseTree(BView* view, BRect area)
+{
+    const BView::Placement& placement = view->CurrentPlacement();
+    if (placement.hidden)
+        return;
+    BRect clip = placement.visible & area;
+    if (!clip.IsValid())
+        return;
+    fBuffer.SetClip(clip);
+    fBuffer.FillRect(clip, view->ViewColor(), B_OP_COPY);
+    for (int32 i = 0; i < view->CountChildren(); i++)
+        EraseTree(view->ChildAt(i), area);
+}
+
+// Draw may change the tree; the loop reads it afresh at every step.
+void BWindow::DrawTree(BView* view, BRect area)
+{
+    const BView::Placement& placement = view->CurrentPlacement();
+    if (placement.hidden)
+        return;
+    BRect clip = placement.visible & area;
+    if (!clip.IsValid())
+        return;
+    if ((view->Flags() & B_WILL_DRAW) != 0)
+        view->Draw(view->ConvertFromWindow(clip));
+    for (int32 i = 0; i < view->CountChildren(); i++)
+        DrawTree(view->ChildAt(i), area);
+}
+
+void BWindow::Present()
+{
+    RedrawOverlays(fBuffer.Dirty());
+    BRect dirty = fBuffer.TakeDirty();
+    if (fDisplayId != 0 && dirty.IsValid()) {
+        fDisplay->Present(
+            fDisplayId, fBuffer.Bits(), fBuffer.Width(), fBuffer.Height(), fBuffer.Stride(), dirty);
+    }
+}
+
+// Views drawn outside an update may have painted over an overlay; the overlays
+// are drawn again on top there before anything is shown.
+void BWindow::RedrawOverlays(BRect dirty)
+{
+    if (fOverlays.empty() || fInUpdate || !dirty.IsValid())
+        return;
+    BRect area;
+    for (BView* overlay : fOverlays) {
+        const BView::Placement& placement = overlay->CurrentPlacement();
+        BRect covered = placement.visible & dirty;
+        if (placement.hidden || !covered.IsValid())
+            continue;
+        area = area.IsValid() ? (area | covered) : covered;
+    }
+    if (!area.IsValid())
+        return;
+    fInUpdate = true;
+    fUpdateArea = area;
+    for (size_t i = 0; i < fOverlays.size(); i++) {
+        EraseTree(fOverlays[i], area);
+        DrawTree(fOverlays[i], area);
+    }
+    fInUpdate = false;
+}
+
+// Messages.
+
+// The window's own thread dispatches with the window locked, so while
+// fDispatching is set no other thread can be drawing in it.
+void BWindow::DispatchMessage(BMessage* message, BHandler* target)
+{
+    bool outer = !fDispatching;
+    fDispatching = true;
+    if (target != nullptr && target != this)
+        BLooper::DispatchMessage(message, target);
+    else
+        DispatchToWindow(message);
+    Flush();
+    if (outer)
+        fDispatching = false;
+}
+
+void BWindow::DispatchToWindow(BMessage* message)
+{
+    switch (message->what) {
+    case B_MOUSE_DOWN:
+    case B_MOUSE_MOVED:
+    case B_MOUSE_UP:
+        DispatchMouse(message);
+        break;
+    case B_KEY_DOWN:
+        DispatchKey(message);
+        break;
+    case B_MOUSE_WHEEL_CHANGED:
+        DispatchToViewAt(message, fMousePosition);
+        break;
+    case B_PULSE:
+        DispatchPulse();
+        break;
+    case B_WINDOW_RESIZED: {
+        float width = fFrame.Width();
+        float height = fFrame.Height();
+        message->FindFloat("width", &width);
+        message->FindFloat("height", &height);
+        Resize(width, height, true);
+        break;
+    }
+    case DISPLAY_WINDOW_MOVED: {
+        BPoint where;
+        if (message->FindPoint("where", &where) == B_OK && std::isfinite(where.x)
+            && std::isfinite(where.y)) {
+            fFrame.OffsetTo(where);
+        }
+        break;
+    }
+    case B_WINDOW_ACTIVATED: {
+        bool active = false;
+        message->FindBool("active", &active);
+        DispatchActivated(active);
+        break;
+    }
+    case B_SIMPLE_DATA: {
+        BPoint where;
+        if (message->FindPoint("_drop_point_", &where) == B_OK)
+            DispatchToViewAt(message, where);
+        else
+            BLooper::DispatchMessage(message, this);
+        break;
+    }
+    case kUpdateRequest:
+        fUpdatePosted = false;
+        break;
+    case kRaiseRequest:
+        if (fDisplayId != 0)
+            fDisplay->RaiseWindow(fDisplayId);
+        break;
+    default:
+        BLooper::DispatchMessage(message, this);
+        break;
+    }
+}
+
+void BWindow::DisplayInput(BMessage* message)
+{
+    std::unique_ptr<BMessage> owned(message);
+    if (IsUserInput(message->what) && BlockedByModal())
+        return;
+    PostMessage(message);
+}
+
+// Input to a window other than the frontmost modal one is dropped, and the
+// modal one is asked to come to the front, where the user is looking for it.
+bool BWindow::BlockedByModal()
+{
+    std::lock_guard<std::mutex> guard(sModalLock);
+    if (sModalWindows.empty() || sModalWindows.back() == this)
+        return false;
+    sModalWindows.back()->PostMessage(kRaiseRequest);
+    return true;
+}
+
+BView* BWindow::ViewAt(BPoint where) const
+{
+    BView* found = fTopView.get();
+    for (bool deeper = true; deeper;) {
+        deeper = false;
+        for (int32 i = found->CountChildren() - 1; i >= 0; i--) {
+            BView* child = found->ChildAt(i);
+            const BView::Placement& placement = child->CurrentPlacement();
+            if (!placement.hidden && placement.visible.Contains(where)) {
+                found = child;
+                deeper = true;
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+BView* BWindow::OverlayAt(BPoint where) const
+{
+    if (fOverlays.empty())
+        return nullptr;
+    for (auto overlay = fOverlays.rbegin(); overlay != fOverlays.rend(); ++overlay) {
+        const BView::Placement& placement = (*overlay)->CurrentPlacement();
+        if (!placement.hidden && placement.visible.Contains(where))
+            return *overlay;
+    }
+    return fOverlays.back();
+}
+
+void BWindow::NotifyMouseMoved(BView* view, BPoint where, uint32 transit, const BMessage* drag)
+{
+    view->MouseMoved(view->ConvertFromWindow(where), transit, drag);
+}
+
+void BWindow::DispatchMouse(BMessage* message)
+{
+    BPoint where = fMousePosition;
+    int32 buttons = 0;
+    message->FindPoint("where", &where);
+    message->FindInt32("buttons", &buttons);
+    fMousePosition = where;
+    fMouseButtons = static_cast<uint32>(buttons);
+
+    BView* under = ViewAt(where);
+    BView* captured = OverlayAt(where);
+    if (captured == nullptr)
+        captured = fTrackingView;
+    if (captured == nullptr && message->what != B_MOUSE_DOWN)
+        captured = fMouseDownView;
+
+    switch (message->what) {
+    case B_MOUSE_DOWN: {
+        BView* target = captured != nullptr ? captured : under;
+        fMouseDownView = target;
+        fViewUnderMouse = target;
+        target->MouseDown(target->ConvertFromWindow(where));
+        break;
+    }
+    case B_MOUSE_MOVED: {
+        // While the mouse is captured the captured view counts as the one under
+        // it, so the view left and the view entered hear of it on release.
+        if (captured != nullptr) {
+            bool inside = captured->CurrentPlacement().visible.Contains(where);
+            NotifyMouseMoved(captured, where, inside ? B_INSIDE_VIEW : B_OUTSIDE_VIEW, nullptr);
+            break;
+        }
+        BView* previous = fViewUnderMouse;
+        fViewUnderMouse = under;
+        if (previous != under) {
+            if (previous != nullptr)
+                NotifyMouseMoved(previous, where, B_EXITED_VIEW, nullptr);
+            // The exiting view may have changed the tree.
+            if (fViewUnderMouse == under)
+                NotifyMouseMoved(under, where, B_ENTERED_VIEW, nullptr);
+        } else {
+            NotifyMouseMoved(under, where, B_INSIDE_VIEW, nullptr);
+        }
+        break;
+    }
+    case B_MOUSE_UP: {
+        BView* target = captured != nullptr ? captured : under;
+        if (buttons == 0) {
+            fMouseDownView = nullptr;
+            fTrackingView = nullptr;
+        }
+        target->MouseUp(target->ConvertFromWindow(where));
+        break;
+    }
+    }
+}
+
+void BWindow::TakeMouseMessage(bool checkQueue, BPoint* where, uint32* buttons)
+{
+    Present();
+    if (checkQueue) {
+        BMessage* taken = nullptr;
+        BMessageQueue* queue = MessageQueue();
+        queue->Lock();
+        for (int32 i = 0; BMessage* waiting = queue->FindMessage(i); i++) {
+            if (IsMouseMessage(waiting->what)) {
+                taken = waiting;
+                queue->RemoveMessage(waiting);
+                break;
+            }
+        }
+        queue->Unlock();
+        if (taken != nullptr) {
+            int32 held = 0;
+            taken->FindPoint("where", &fMousePosition);
+            taken->FindInt32("buttons", &held);
+            fMouseButtons = static_cast<uint32>(held);
+            if (fMouseButtons == 0) {
+                fMouseDownView = nullptr;
+                fTrackingView = nullptr;
+            }
+            delete taken;
+        }
+    }
+    *where = fMousePosition;
+    *buttons = fMouseButtons;
+}
+
+void BWindow::DispatchKey(BMessage* message)
+{
+    const char* bytes = nullptr;
+    if (message->FindString("bytes", &bytes) != B_OK || bytes == nullptr || bytes[0] == '\0')
+        return;
+    int32 modifiers = 0;
+    message->FindInt32("modifiers", &modifiers);
+    int32 length = static_cast<int32>(std::strlen(bytes));
+    if (!fOverlays.empty()) {
+        fOverlays.back()->KeyDown(bytes, length);
+        return;
+    }
+    uint32 character = static_cast<uint8>(bytes[0]);
+    if ((modifiers & B_COMMAND_KEY) != 0 && OfferShortcut(character, modifiers))
+        return;
+    if (bytes[0] == B_TAB && (modifiers & (B_COMMAND_KEY | B_CONTROL_KEY)) == 0) {
+        NavigateFocus((modifiers & B_SHIFT_KEY) != 0);
+        return;
+    }
+    if (bytes[0] == B_ENTER && fDefaultButtonView != nullptr && !fDefaultButtonView->IsHidden()) {
+        fDefaultButtonView->KeyDown(bytes, length);
+        return;
+    }
+    if (fFocus != nullptr)
+        fFocus->KeyDown(bytes, length);
+}
+
+// The offers stop at the first view that takes the key, or when an offer has
+// changed the tree.
+bool BWindow::OfferShortcut(uint32 character, uint32 modifiers)
+{
+    uint64 treeStamp = fTreeStamp;
+    for (BView* view : TreeOrder(fTopView.get(), true)) {
+        if (fTreeStamp != treeStamp)
+            return true;
+        if (view != fTopView.get() && view->HandleShortcut(character, modifiers))
+            return true;
+    }
+    return false;
+}
+
+void BWindow::NavigateFocus(bool backward)
+{
+    std::vector<BView*> order;
+    for (BView* view : TreeOrder(fTopView.get(), true)) {
+        if ((view->Flags() & B_NAVIGABLE) != 0)
+            order.push_back(view);
+    }
+    if (order.empty())
+        return;
+    auto current = std::find(order.begin(), order.end(), fFocus);
+    size_t next;
+    if (current == order.end())
+        next = backward ? order.size() - 1 : 0;
+    else if (backward)
+        next = (current - order.begin() + order.size() - 1) % order.size();
+    else
+        next = (current - order.begin() + 1) % order.size();
+    order[next]->MakeFocus(true);
+}
+
+// A hook that changes the tree ends the round, since the views collected
+// before may be gone.
+void BWindow::DispatchPulse()
+{
+    uint64 treeStamp = fTreeStamp;
+    for (BView* view : TreeOrder(fTopView.get(), false)) {
+        if (fTreeStamp != treeStamp)
+            break;
+        if ((view->Flags() & B_PULSE_NEEDED) != 0)
+            view->Pulse();
+    }
+}
+
+void BWindow::DispatchActivated(bool active)
+{
+    WindowActivated(active);
+    uint64 treeStamp = fTreeStamp;
+    for (BView* view : TreeOrder(fTopView.get(), false)) {
+        if (fTreeStamp != treeStamp)
+            break;
+        view->WindowActivated(active);
+    }
+}
+
+void BWindow::DispatchToViewAt(BMessage* message, BPoint where)
+{
+    BView* view = OverlayAt(where);
+    if (view == nullptr)
+        view = ViewAt(where);
+    if (view == fTopView.get())
+        BLooper::DispatchMessage(message, this);
+    else
+        BLooper::DispatchMessage(message, view);
+}

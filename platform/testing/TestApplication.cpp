@@ -1,0 +1,49 @@
+#include "TestApplication.h"
+
+#include <AppDefs.h>
+#include <Application.h>
+
+#include <future>
+#include <memory>
+
+TestApplication::TestApplication(BRect screenFrame)
+{
+    auto display = std::make_unique<HeadlessDisplay>(screenFrame);
+    fDisplay = display.get();
+    Display::Set(std::move(display));
+}
+
+TestApplication::~TestApplication()
+{
+    Stop();
+    Display::Set(nullptr);
+}
+
+bool TestApplication::Start(std::function<BApplication*()> factory)
+{
+    if (IsRunning())
+        return false;
+    std::promise<bool> built;
+    std::future<bool> answer = built.get_future();
+    fThread = std::thread([&built, factory = std::move(factory)] {
+        BApplication* application = factory();
+        built.set_value(application != nullptr);
+        if (application == nullptr)
+            return;
+        application->Run();
+        delete application;
+    });
+    if (answer.get())
+        return true;
+    fThread.join();
+    return false;
+}
+
+void TestApplication::Stop()
+{
+    if (!IsRunning())
+        return;
+    if (be_app != nullptr)
+        be_app->PostMessage(B_QUIT_REQUESTED);
+    fThread.join();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+// Runs an application the way main() does, but in a thread of the test and on a
+// headless display that the test drives: the factory builds the application in
+// that thread (its constructor may build and show windows there), then its
+// message loop runs until Stop().
+
+#include <HeadlessDisplay.h>
+
+#include <functional>
+#include <thread>
+
+class BApplication;
+
+class TestApplication {
+public:
+    // Installs a new headless display with the given screen for every window.
+    explicit TestApplication(BRect screenFrame = BRect(0, 0, 1279, 1023));
+    // Stops the application if it still runs and removes the display.
+    ~TestApplication();
+    TestApplication(const TestApplication&) = delete;
+    TestApplication& operator=(const TestApplication&) = delete;
+
+    HeadlessDisplay& Display() { return *fDisplay; }
+
+    // Returns once the factory has returned; false when it gave no application.
+    bool Start(std::function<BApplication*()> factory);
+    // Asks the application to quit and waits until its loop has ended and it has
+    // been deleted.
+    void Stop();
+    bool IsRunning() const { return fThread.joinable(); }
+
+private:
+    HeadlessDisplay* fDisplay;
+    std::thread fThread;
+};

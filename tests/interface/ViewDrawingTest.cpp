@@ -1,0 +1,169 @@
+#include "WindowTest.h"
+
+#include <View.h>
+
+#include <atomic>
+
+namespace {
+
+class DrawingTest : public WindowTest {
+protected:
+    // Pixels of the shown window that have the colour, within the rectangle.
+    int32 CountPixels(WindowDriver& driver, display_pixel colour, BRect within)
+    {
+        int32 count = 0;
+        for (int32 y = int32(within.top); y <= int32(within.bottom); y++) {
+            for (int32 x = int32(within.left); x <= int32(within.right); x++)
+                count += driver.Pixel(x, y) == colour ? 1 : 0;
+        }
+        return count;
+    }
+};
+
+// Counts its Draw calls and marks its top-left pixel blue in each.
+class MarkingView : public BView {
+public:
+    explicit MarkingView(BRect frame)
+        : BView(frame, "marking", B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW)
+    {
+    }
+
+    void Draw(BRect update) override
+    {
+        fDraws++;
+        fLastUpdate = update;
+        SetHighColor(0, 0, 255);
+        FillRect(BRect(0, 0, 0, 0));
+    }
+
+    std::atomic<int32> fDraws { 0 };
+    BRect fLastUpdate;
+};
+
+TEST_F(DrawingTest, FillRectPaintsTheInclusiveRectangleAtTheViewsPlace)
+{
+    BWindow* window = NewWindow();
+    auto* view = new BView(BRect(10, 20, 59, 69), "view", B_FOLLOW_NONE, 0);
+    window->AddChild(view);
+    WindowDriver& driver = Show(window);
+    InWindow(window, driver, [view] {
+        view->SetHighColor(255, 0, 0);
+        view->FillRect(BRect(0, 0, 9, 9));
+        view->SetLowColor(0, 0, 255);
+        view->FillRect(BRect(20, 0, 20, 0), B_SOLID_LOW);
+    });
+
+    EXPECT_EQ(CountPixels(driver, kRed, window->Bounds()), 100);
+    EXPECT_EQ(driver.Pixel(10, 20), kRed);
+    EXPECT_EQ(driver.Pixel(19, 29), kRed);
+    EXPECT_EQ(driver.Pixel(20, 29), kWhite);
+    EXPECT_EQ(driver.Pixel(19, 30), kWhite);
+    EXPECT_EQ(driver.Pixel(30, 20), kBlue);
+}
+
+TEST_F(DrawingTest, TwoInvertingFillsRestoreThePixels)
+{
+    BWindow* window = NewWindow();
+    auto* view = new BView(BRect(0, 0, 49, 49), "view", B_FOLLOW_NONE, 0);
+    window->AddChild(view);
+    WindowDriver& driver = Show(window);
+    InWindow(window, driver, [view] {
+        view->SetHighColor(255, 0, 0);
+        view->FillRect(BRect(0, 0, 9, 9));
+        view->SetDrawingMode(B_OP_INVERT);
+        view->FillRect(BRect(5, 5, 14, 14));
+    });
+    EXPECT_EQ(driver.Pixel(7, 7), 0x00FFFFu);
+    EXPECT_EQ(driver.Pixel(12, 12), 0x000000u);
+    EXPECT_EQ(driver.Pixel(2, 2), kRed);
+
+    InWindow(window, driver, [view] { view->FillRect(BRect(5, 5, 14, 14)); });
+    EXPECT_EQ(driver.Pixel(7, 7), kRed);
+    EXPECT_EQ(driver.Pixel(12, 12), kWhite);
+    EXPECT_EQ(CountPixels(driver, kRed, window->Bounds()), 100);
+}
+
+TEST_F(DrawingTest, InvalidateErasesToTheViewColourAndCallsDraw)
+{
+    BWindow* window = NewWindow();
+    auto* view = new MarkingView(BRect(10, 10, 29, 29));
+    view->SetViewColor(0, 255, 0);
+    window->AddChild(view);
+    WindowDriver& driver = Show(window);
+    ASSERT_TRUE(driver.WaitForIdle());
+    EXPECT_GE(view->fDraws.load(), 1);
+    EXPECT_EQ(driver.Pixel(10, 10), kBlue);
+    EXPECT_EQ(driver.Pixel(29, 29), 0x00FF00u);
+
+    int32 drawsBefore = view->fDraws;
+    InWindow(window, driver, [view] {
+        view->SetHighColor(255, 0, 0);
+        view->FillRect(view->Bounds());
+        view->Invalidate(BRect(0, 0, 9, 9));
+    });
+    EXPECT_EQ(view->fDraws.load(), drawsBefore + 1);
+    EXPECT_EQ(driver.Pixel(10, 10), kBlue);
+    EXPECT_EQ(driver.Pixel(19, 19), 0x00FF00u);
+    EXPECT_EQ(driver.Pixel(20, 20), kRed);
+    ASSERT_TRUE(window->Lock());
+    EXPECT_EQ(view->fLastUpdate, BRect(0, 0, 9, 9));
+    window->Unlock();
+}
+
+TEST_F(DrawingTest, AChildIsClippedToItsParent)
+{
+    BWindow* window = NewWindow();
+    auto* parent = new BView(BRect(10, 10, 29, 29), "parent", B_FOLLOW_NONE, 0);
+    auto* child = new BView(BRect(15, 15, 44, 44), "child", B_FOLLOW_NONE, 0);
+    parent->AddChild(child);
+    window->AddChild(parent);
+    WindowDriver& driver = Show(window);
+    InWindow(window, driver, [child] {
+        child->SetHighColor(255, 0, 0);
+        child->FillRect(child->Bounds());
+    });
+
+    // The child starts at (25, 25) in the window; the parent ends at (29, 29).
+    EXPECT_EQ(CountPixels(driver, kRed, window->Bounds()), 25);
+    EXPECT_EQ(driver.Pixel(25, 25), kRed);
+    EXPECT_EQ(driver.Pixel(29, 29), kRed);
+    EXPECT_EQ(driver.Pixel(30, 30), kWhite);
+}
+
+TEST_F(DrawingTest, TheScrollOffsetShiftsDrawing)
+{
+    BWindow* window = NewWindow();
+    auto* view = new BView(BRect(10, 10, 59, 59), "view", B_FOLLOW_NONE, 0);
+    window->AddChild(view);
+    WindowDriver& driver = Show(window);
+    // Scrolling marks the whole view for drawing, which would wipe a fill made
+    // in the same message.
+    InWindow(window, driver, [view] { view->ScrollTo(BPoint(5, 5)); });
+    InWindow(window, driver, [view] {
+        view->SetHighColor(255, 0, 0);
+        view->FillRect(BRect(5, 5, 14, 14));
+    });
+    EXPECT_EQ(driver.Pixel(10, 10), kRed);
+    EXPECT_EQ(driver.Pixel(19, 19), kRed);
+    EXPECT_EQ(driver.Pixel(20, 20), kWhite);
+    EXPECT_EQ(CountPixels(driver, kRed, window->Bounds()), 100);
+    ASSERT_TRUE(window->Lock());
+    EXPECT_EQ(view->Bounds(), BRect(5, 5, 54, 54));
+    EXPECT_EQ(view->ConvertToParent(BPoint(5, 5)), BPoint(10, 10));
+    EXPECT_EQ(view->ConvertToScreen(BPoint(5, 5)), BPoint(110, 110));
+    window->Unlock();
+}
+
+TEST(BareViewTest, DrawingWithoutAWindowDoesNothingButMovesThePen)
+{
+    BView view(BRect(0, 0, 99, 99), "bare", B_FOLLOW_NONE, B_WILL_DRAW);
+    view.FillRect(BRect(0, 0, 9, 9));
+    view.Invalidate();
+    view.MovePenTo(BPoint(3, 20));
+    view.DrawString("abc");
+    EXPECT_GT(view.PenLocation().x, 3);
+    EXPECT_EQ(view.PenLocation().y, 20);
+    EXPECT_EQ(view.Window(), nullptr);
+}
+
+} // namespace
