@@ -375,6 +375,25 @@ void ControlLook::DrawScrollBarTrough(BView* view, BRect rect, rgb_color backgro
     Line(view, rect.LeftTop(), rect.LeftBottom(), Mix(groove, kBlack, 0.08f));
 }
 
+void ControlLook::DrawScrollViewBorder(
+    BView* view, BRect frame, rgb_color background, border_style border)
+{
+    if (border == B_NO_BORDER || !frame.IsValid())
+        return;
+    SavedState saved(view);
+    if (border == B_PLAIN_BORDER) {
+        Stroke(view, frame, OutlineColor(background));
+        return;
+    }
+    rgb_color shadow = Mix(background, kBlack, 0.3f);
+    rgb_color light = Mix(background, kWhite, 0.75f);
+    Line(view, frame.LeftBottom(), frame.LeftTop(), shadow);
+    Line(view, frame.LeftTop(), frame.RightTop(), shadow);
+    Line(view, frame.RightTop() + BPoint(0, 1), frame.RightBottom(), light);
+    Line(view, frame.RightBottom(), frame.LeftBottom() + BPoint(1, 0), light);
+    Stroke(view, frame.InsetByCopy(1, 1), OutlineColor(background));
+}
+
 void ControlLook::DrawMenuBarBackground(BView* view, BRect frame)
 {
     SavedState saved(view);

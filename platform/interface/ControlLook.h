@@ -69,6 +69,11 @@ public:
         BView* view, BRect rect, rgb_color background, arrow_direction direction, uint32 flags);
     // The sunken groove a scroll bar's thumb slides in.
     static void DrawScrollBarTrough(BView* view, BRect rect, rgb_color background, uint32 flags);
+    // The border of a scroll view along the inside of frame: sunken and two
+    // pixels deep for B_FANCY_BORDER, one outline pixel for B_PLAIN_BORDER,
+    // nothing for B_NO_BORDER.
+    static void DrawScrollViewBorder(
+        BView* view, BRect frame, rgb_color background, border_style border);
     static void DrawMenuBarBackground(BView* view, BRect frame);
     static void DrawMenuBackground(BView* view, BRect frame);
     static void DrawMenuItemHighlight(BView* view, BRect rect);
