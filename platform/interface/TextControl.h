@@ -1,0 +1,78 @@
+#pragma once
+
+// A label and a one-line field the user types into. The field takes UTF-8
+// text from B_KEY_DOWN messages (Japanese as well as Latin), moves and deletes
+// by whole characters (Left, Right, Home, End, Backspace, Delete), puts the
+// caret where it is clicked, and scrolls sideways to keep the caret in view.
+// Tab is the window's: it moves the focus on.
+//
+// Enter invokes the control when it has a message. A control without one
+// leaves Enter to the window's default button, so a dialog's fields can be
+// confirmed with Enter wherever the focus is.
+//
+// A frame too low for the font (the usual way of asking for the natural
+// height is to give the bottom equal to the top) is made as tall as a line of
+// the view's font needs; a taller frame is kept.
+
+#include <Control.h>
+
+#include <memory>
+#include <string>
+
+class BTextControl : public BControl {
+public:
+    BTextControl(BRect frame, const char* name, const char* label, const char* text,
+        BMessage* message, uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
+        uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
+    ~BTextControl() override;
+
+    void Draw(BRect updateRect) override;
+    void MouseDown(BPoint where) override;
+    void KeyDown(const char* bytes, int32 numBytes) override;
+    void MakeFocus(bool focus = true) override;
+    void SetLabel(const char* label) override;
+
+    void SetText(const char* text);
+    const char* Text() const { return fText.c_str(); }
+    // The caret as a byte offset into Text(), always between two characters.
+    int32 CaretOffset() const { return static_cast<int32>(fCaret); }
+
+    void SetAlignment(alignment label, alignment text);
+    void GetAlignment(alignment* label, alignment* text) const;
+    // Where the field starts, from the control's left edge; the label has the
+    // room to the left of it.
+    void SetDivider(float divider);
+    float Divider() const { return fDivider; }
+
+    // Sent after every change the user types; owned by the control.
+    void SetModificationMessage(BMessage* message);
+    BMessage* ModificationMessage() const { return fModification.get(); }
+
+private:
+    struct Layout {
+        float x; // where the first visible character starts
+        size_t first; // the visible bytes, [first, end)
+        size_t end;
+    };
+
+    static float NeededHeight(const BView* view);
+    BRect FieldFrame() const;
+    BRect TextRect() const;
+    float Room() const;
+    float Width(size_t from, size_t to) const;
+    Layout CurrentLayout() const;
+    void KeepCaretVisible();
+    void Insert(const char* bytes, int32 numBytes);
+    void Erase(size_t from, size_t to);
+    void MoveCaret(size_t offset);
+    void Changed();
+    bool CommandHeld() const;
+
+    std::string fText;
+    size_t fCaret = 0;
+    size_t fFirst = 0;
+    float fDivider = 0;
+    alignment fLabelAlign = B_ALIGN_LEFT;
+    alignment fTextAlign = B_ALIGN_LEFT;
+    std::unique_ptr<BMessage> fModification;
+};
