@@ -332,6 +332,41 @@ status_t BMessage::FindData(
     return status;
 }
 
+const char* BMessage::GetString(const char* name, const char* defaultValue) const
+{
+    const char* value = defaultValue;
+    FindString(name, &value);
+    return value;
+}
+
+int32 BMessage::GetInt32(const char* name, int32 defaultValue) const
+{
+    int32 value = defaultValue;
+    FindInt32(name, &value);
+    return value;
+}
+
+bool BMessage::GetBool(const char* name, bool defaultValue) const
+{
+    bool value = defaultValue;
+    FindBool(name, &value);
+    return value;
+}
+
+float BMessage::GetFloat(const char* name, float defaultValue) const
+{
+    float value = defaultValue;
+    FindFloat(name, &value);
+    return value;
+}
+
+BPoint BMessage::GetPoint(const char* name, BPoint defaultValue) const
+{
+    BPoint value = defaultValue;
+    FindPoint(name, &value);
+    return value;
+}
+
 status_t BMessage::ReplaceString(const char* name, const char* string)
 {
     return ReplaceString(name, 0, string);

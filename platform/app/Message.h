@@ -73,6 +73,13 @@ public:
     status_t FindData(
         const char* name, type_code type, int32 index, const void** data, ssize_t* numBytes) const;
 
+    // The first value under the name, or the default when there is none of the type.
+    const char* GetString(const char* name, const char* defaultValue) const;
+    int32 GetInt32(const char* name, int32 defaultValue) const;
+    bool GetBool(const char* name, bool defaultValue) const;
+    float GetFloat(const char* name, float defaultValue) const;
+    BPoint GetPoint(const char* name, BPoint defaultValue) const;
+
     status_t ReplaceString(const char* name, const char* string);
     status_t ReplaceString(const char* name, int32 index, const char* string);
     status_t ReplaceInt32(const char* name, int32 value);
