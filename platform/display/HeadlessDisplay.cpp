@@ -258,6 +258,21 @@ bool HeadlessDisplay::InjectResize(display_window_id id, float width, float heig
     return Inject(id, InputMessage::Resized(frame.Width(), frame.Height()));
 }
 
+bool HeadlessDisplay::InjectMove(display_window_id id, BPoint leftTop)
+{
+    BRect frame;
+    {
+        std::lock_guard lock(fMutex);
+        Window* window = Find(id);
+        if (window == nullptr || !window->info.shown)
+            return false;
+        BRect& current = window->info.frame;
+        current = ToRect(PixelRect::Frame(current.OffsetToCopy(leftTop.x, leftTop.y)));
+        frame = current;
+    }
+    return Inject(id, InputMessage::Moved(frame.LeftTop()));
+}
+
 bool HeadlessDisplay::InjectClose(display_window_id id)
 {
     {

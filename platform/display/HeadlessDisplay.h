@@ -10,7 +10,7 @@
 // - pixels: each window keeps a copy of everything presented to it, read back
 //   with Pixel() and WindowImage();
 // - input: mouse down/moved/up, wheel, keys (any UTF-8 text), resize, close,
-//   activation and file drops, all injected by the caller and delivered in the
+//   moves by the user, activation and file drops, all injected by the caller and delivered in the
 //   caller's thread, which stands in for the display thread;
 // - clipboard: text held in memory, shared by every window of the display;
 // - screen: a fixed frame, (0, 0, 1279, 1023) unless set.
@@ -89,6 +89,8 @@ public:
     bool InjectKey(display_window_id id, const char* bytes, int32 key = 0, int32 modifiers = 0);
     // Resizes the window as a user would (inclusive width and height) and tells it.
     bool InjectResize(display_window_id id, float width, float height);
+    // Moves the window as a user would (content left-top on the screen) and tells it.
+    bool InjectMove(display_window_id id, BPoint leftTop);
     // As the window's close box would: false for a window that has none.
     bool InjectClose(display_window_id id);
     bool InjectActivated(display_window_id id, bool active);

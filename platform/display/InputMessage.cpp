@@ -1,6 +1,7 @@
 #include "InputMessage.h"
 
 #include <AppDefs.h>
+#include <Display.h>
 #include <EntryRef.h>
 
 #include <unistd.h>
@@ -41,6 +42,13 @@ std::unique_ptr<BMessage> InputMessage::Resized(float width, float height)
     auto message = std::make_unique<BMessage>(B_WINDOW_RESIZED);
     message->AddFloat("width", width);
     message->AddFloat("height", height);
+    return message;
+}
+
+std::unique_ptr<BMessage> InputMessage::Moved(BPoint leftTop)
+{
+    auto message = std::make_unique<BMessage>(DISPLAY_WINDOW_MOVED);
+    message->AddPoint("where", leftTop);
     return message;
 }
 

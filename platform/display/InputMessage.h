@@ -23,6 +23,8 @@ public:
     static std::unique_ptr<BMessage> Key(const char* bytes, int32 key, int32 modifiers);
     // width and height in the inclusive form of frames: pixels - 1.
     static std::unique_ptr<BMessage> Resized(float width, float height);
+    // DISPLAY_WINDOW_MOVED: the content area's new left-top, in screen coordinates.
+    static std::unique_ptr<BMessage> Moved(BPoint leftTop);
     static std::unique_ptr<BMessage> Activated(bool active);
     static std::unique_ptr<BMessage> CloseRequested();
     // One "refs" entry per usable path (see RefForPath) and "_drop_point_" in

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
+#include <utility>
 
 namespace {
 
@@ -17,6 +19,31 @@ constexpr display_pixel kBlank = 0x00FFFFFF;
 // The display thread also wakes on its own now and then, so a lost wake-up
 // event can delay a request but never strand it.
 constexpr int kIdleWaitMilliseconds = 100;
+
+// The positions or sizes a window asked for that the desktop has not yet
+// reported back. Reports of them are the window's own doing and are not passed
+// on; any other report is the user's (or the desktop's) and is.
+class OwnChanges {
+public:
+    void Add(int a, int b)
+    {
+        fPending.emplace_back(a, b);
+        // A desktop that places windows its own way never confirms them all.
+        if (fPending.size() > 8)
+            fPending.pop_front();
+    }
+    bool Confirm(int a, int b)
+    {
+        auto found = std::find(fPending.begin(), fPending.end(), std::pair(a, b));
+        if (found == fPending.end())
+            return false;
+        fPending.erase(fPending.begin(), found + 1);
+        return true;
+    }
+
+private:
+    std::deque<std::pair<int, int>> fPending;
+};
 
 } // namespace
 
@@ -34,8 +61,8 @@ struct SdlDisplay::Window {
 
     // Display thread only.
     SDL_Window* window = nullptr;
-    int knownWidth = 0;
-    int knownHeight = 0;
+    OwnChanges ownMoves;
+    OwnChanges ownSizes;
 };
 
 std::unique_ptr<SdlDisplay> SdlDisplay::Create(std::string* error)
@@ -124,8 +151,10 @@ void SdlDisplay::MoveWindow(display_window_id id, BPoint leftTop)
             frame = PixelRect::Frame(BRect(leftTop.x, leftTop.y,
                 leftTop.x + frame.right - frame.left, leftTop.y + frame.bottom - frame.top));
             lock.unlock();
-            if (window->window != nullptr)
+            if (window->window != nullptr) {
+                window->ownMoves.Add(frame.left, frame.top);
                 SDL_SetWindowPosition(window->window, frame.left, frame.top);
+            }
         },
         false);
 }
@@ -142,11 +171,10 @@ void SdlDisplay::ResizeWindow(display_window_id id, float width, float height)
             frame = PixelRect::Frame(
                 BRect(frame.left, frame.top, frame.left + width, frame.top + height));
             lock.unlock();
-            // The window asked for this size itself, so it is not told about it.
-            window->knownWidth = frame.Width();
-            window->knownHeight = frame.Height();
-            if (window->window != nullptr)
-                SDL_SetWindowSize(window->window, window->knownWidth, window->knownHeight);
+            if (window->window != nullptr) {
+                window->ownSizes.Add(frame.Width(), frame.Height());
+                SDL_SetWindowSize(window->window, frame.Width(), frame.Height());
+            }
         },
         false);
 }
@@ -467,21 +495,30 @@ void SdlDisplay::HandleWindowEvent(const SDL_WindowEvent& event)
     case SDL_WINDOWEVENT_EXPOSED:
         RepaintAllLocked(*window);
         break;
-    case SDL_WINDOWEVENT_MOVED:
-        window->frame = PixelRect(event.data1, event.data2,
-            event.data1 + window->frame.right - window->frame.left,
-            event.data2 + window->frame.bottom - window->frame.top);
+    case SDL_WINDOWEVENT_MOVED: {
+        PixelRect moved = PixelRect::Frame(
+            BRect(event.data1, event.data2, event.data1 + window->frame.right - window->frame.left,
+                event.data2 + window->frame.bottom - window->frame.top));
+        bool own = window->ownMoves.Confirm(moved.left, moved.top);
+        if (own || moved == window->frame) {
+            window->frame = moved;
+            break;
+        }
+        window->frame = moved;
+        lock.unlock();
+        Deliver(id, InputMessage::Moved(BPoint(moved.left, moved.top)));
         break;
+    }
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
         RepaintAllLocked(*window);
         int width = std::clamp(event.data1, 1, PixelRect::kMaxSide);
         int height = std::clamp(event.data2, 1, PixelRect::kMaxSide);
+        bool own = window->ownSizes.Confirm(width, height);
+        bool same = width == window->frame.Width() && height == window->frame.Height();
         window->frame.right = window->frame.left + width - 1;
         window->frame.bottom = window->frame.top + height - 1;
-        if (width == window->knownWidth && height == window->knownHeight)
+        if (own || same)
             break;
-        window->knownWidth = width;
-        window->knownHeight = height;
         lock.unlock();
         Deliver(id, InputMessage::Resized(width - 1, height - 1));
         break;
@@ -599,8 +636,6 @@ void SdlDisplay::DoOpen(display_window_id id, std::string title)
         return;
     }
     window->window = sdlWindow;
-    window->knownWidth = frame.Width();
-    window->knownHeight = frame.Height();
     fBySdlId[SDL_GetWindowID(sdlWindow)] = id;
 }
 

@@ -6,13 +6,15 @@
 // - windows: open, close, show/hide, move, resize, title, raise; resizable or
 //   fixed, closable or not, modal windows kept over their parent
 //   (SDL_SetWindowModalFor where the video driver has it, raised otherwise),
-//   borderless pop-ups for menus;
+//   borderless pop-ups for menus (a resizable window can be maximised by the
+//   desktop whether or not it is zoomable: SDL has no way to forbid one alone);
 // - pixels: each window keeps the image last presented to it and copies the
 //   presented rectangles to its window surface, repainting all of it when the
 //   desktop exposes or resizes the window;
 // - input: mouse buttons, motion and wheel; text input as UTF-8 (input methods
-//   included); cursor and editing keys and Ctrl shortcuts; resize, close and
-//   activation by the user; file drops, one message per drop with every file;
+//   included); cursor and editing keys and Ctrl shortcuts; resize, move, close
+//   and activation by the user; file drops, one message per drop with every
+//   file, the drop point in window coordinates;
 // - clipboard: the desktop's clipboard text;
 // - screen: the bounds of the first display.
 //

@@ -106,11 +106,12 @@ TEST(HeadlessDisplay, InjectedInputReachesTheShownWindowsClient)
     EXPECT_TRUE(display.InjectKey(id, "\xe6\x97\xa5", 0, 0));
     EXPECT_TRUE(display.InjectResize(id, 299, 149));
     EXPECT_TRUE(display.InjectDrop(id, { "/tmp/x/a.qvf" }, BPoint(3, 4)));
+    EXPECT_TRUE(display.InjectMove(id, BPoint(20, 30)));
     EXPECT_TRUE(display.InjectClose(id));
 
-    ASSERT_EQ(client.messages.size(), 7u);
+    ASSERT_EQ(client.messages.size(), 8u);
     const uint32 expected[] = { B_MOUSE_DOWN, B_MOUSE_MOVED, B_MOUSE_UP, B_KEY_DOWN,
-        B_WINDOW_RESIZED, B_SIMPLE_DATA, B_QUIT_REQUESTED };
+        B_WINDOW_RESIZED, B_SIMPLE_DATA, DISPLAY_WINDOW_MOVED, B_QUIT_REQUESTED };
     for (size_t i = 0; i < client.messages.size(); i++)
         EXPECT_EQ(client.messages[i]->what, expected[i]) << i;
 
@@ -136,13 +137,17 @@ TEST(HeadlessDisplay, InjectedInputReachesTheShownWindowsClient)
     ASSERT_EQ(client.messages[4]->FindFloat("height", &height), B_OK);
     EXPECT_EQ(width, 299.0f);
     EXPECT_EQ(height, 149.0f);
-    HeadlessDisplay::WindowInfo info;
-    ASSERT_TRUE(display.GetWindow(id, &info));
-    EXPECT_EQ(info.frame, BRect(100, 100, 399, 249));
 
     entry_ref ref;
     ASSERT_EQ(client.messages[5]->FindRef("refs", 0, &ref), B_OK);
     EXPECT_EQ(ref, entry_ref("/tmp/x", "a.qvf"));
+
+    ASSERT_EQ(client.messages[6]->FindPoint("where", &point), B_OK);
+    EXPECT_EQ(point, BPoint(20, 30));
+    // The resize kept the left-top; the move kept the size.
+    HeadlessDisplay::WindowInfo info;
+    ASSERT_TRUE(display.GetWindow(id, &info));
+    EXPECT_EQ(info.frame, BRect(20, 30, 319, 179));
 }
 
 TEST(HeadlessDisplay, OnlyClosableWindowsCanBeClosedByTheUser)

@@ -6,7 +6,8 @@
 //   drawn                   the window is shown and its pixels presented
 //   down|up|moved X Y B     mouse events in window coordinates, buttons
 //   key HEX MODIFIERS       the "bytes" of a key in hex, modifier names or -
-//   resized W H, active 0|1, quit
+//   resized W H             the user resized the window; it repaints in kResized
+//   window-moved X Y, active 0|1, quit
 // Escape closes the window and ends the program; so does a minute of silence.
 
 #include <SdlDisplay.h>
@@ -26,6 +27,7 @@ namespace {
 
 constexpr display_pixel kBackground = 0x00C03A7E;
 constexpr display_pixel kMark = 0x00000000;
+constexpr display_pixel kResized = 0x003A7EC0;
 constexpr int32 kWidth = 200;
 constexpr int32 kHeight = 150;
 
@@ -115,6 +117,9 @@ bool Report(const BMessage& message)
         message.FindFloat("height", &height);
         std::printf("resized %g %g\n", width, height);
         break;
+    case DISPLAY_WINDOW_MOVED:
+        std::printf("window-moved %g %g\n", where.x, where.y);
+        break;
     case B_WINDOW_ACTIVATED:
         message.FindBool("active", &active);
         std::printf("active %d\n", active ? 1 : 0);
@@ -165,6 +170,15 @@ int main()
     while (std::unique_ptr<BMessage> message = client.Next(std::chrono::seconds(60))) {
         if (!Report(*message))
             break;
+        float width = 0;
+        float height = 0;
+        if (message->what == B_WINDOW_RESIZED && message->FindFloat("width", &width) == B_OK
+            && message->FindFloat("height", &height) == B_OK) {
+            int32 w = static_cast<int32>(width) + 1;
+            int32 h = static_cast<int32>(height) + 1;
+            pixels.assign(static_cast<size_t>(w) * h, kResized);
+            display->Present(id, pixels.data(), w, h, w, BRect(0, 0, width, height));
+        }
     }
     display->CloseWindow(id);
     std::printf("closed\n");

@@ -41,6 +41,20 @@ wait_line "key 08 -"
 xdotool type "あ"
 wait_line "key e38182 -"
 
+# Moved and resized by someone else (as a user would through the desktop), the
+# window hears of it and its new image is shown in full where it now is.
+window=$(xdotool search --onlyvisible --name "Quelvo e2e" | head -n1)
+[ -n "$window" ] || fail "the window is not known to the X server"
+xdotool windowmove "$window" 300 200
+wait_line "window-moved 300 200"
+xdotool windowsize "$window" 250 180
+wait_line "resized 249 179"
+window_resized() {
+    shot && [ "$(colour_box 3A7EC0)" = "45000 300 200 549 379 786432" ]
+}
+wait_for 30 window_resized || fail "resized window not on screen: $(colour_box 3A7EC0)"
+xdotool mousemove 350 250
+
 xdotool key Escape
 wait_line "key 1b -"
 wait_exit 30
