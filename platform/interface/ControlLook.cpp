@@ -416,6 +416,14 @@ void ControlLook::DrawMenuItemHighlight(BView* view, BRect rect)
     Fill(view, rect, HighlightColor());
 }
 
+void ControlLook::DrawMenuSeparator(BView* view, BRect rect)
+{
+    SavedState saved(view);
+    rgb_color color = MenuColor();
+    float y = std::floor(rect.top + rect.Height() / 2);
+    Line(view, BPoint(rect.left, y), BPoint(rect.right, y), Mix(color, OutlineColor(color), 0.5f));
+}
+
 void ControlLook::DrawLabel(
     BView* view, const char* label, BRect rect, rgb_color background, uint32 flags, alignment align)
 {

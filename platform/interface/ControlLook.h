@@ -77,6 +77,8 @@ public:
     static void DrawMenuBarBackground(BView* view, BRect frame);
     static void DrawMenuBackground(BView* view, BRect frame);
     static void DrawMenuItemHighlight(BView* view, BRect rect);
+    // The line across rect, at its middle, that parts groups of menu items.
+    static void DrawMenuSeparator(BView* view, BRect rect);
     // Draws label inside rect, centred vertically and aligned horizontally, in
     // the text colour for the state (disabled, highlighted or plain). A label
     // too wide for rect loses its last characters, so it never spills out.
