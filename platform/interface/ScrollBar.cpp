@@ -291,10 +291,13 @@ void BScrollBar::EndPress()
     Invalidate();
 }
 
+// The target may go with the same window, in any order, once every view has
+// been detached; letting go of it now keeps the bar from reaching for it later.
 void BScrollBar::DetachedFromWindow()
 {
     fRepeat.Stop();
     fPressed = Part::None;
+    SetTarget(nullptr);
 }
 
 void BScrollBar::MessageReceived(BMessage* message)

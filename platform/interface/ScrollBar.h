@@ -19,8 +19,10 @@
 // the target's visible extent on the bar's axis (100 pixels without a target).
 //
 // The bar enters itself as the target's scroll bar for its orientation, so
-// BView::ScrollBar() finds it. The target must outlive the bar or be replaced
-// with SetTarget(nullptr) before it goes; a scroll view does that for its own.
+// BView::ScrollBar() finds it. A bar that leaves its window lets go of its
+// target, since the two may then be destroyed in any order; a scroll view links
+// its bars to its target again when it is attached. Outside a window the target
+// must outlive the bar or be replaced with SetTarget(nullptr) before it goes.
 
 #include <RepeatTimer.h>
 #include <View.h>

@@ -123,6 +123,18 @@ void BScrollView::LayOut()
     }
 }
 
+// The bars let go of the target when they left a window; a scroll view that
+// comes back links them again before the target hears it is attached.
+void BScrollView::AttachedToWindow()
+{
+    if (!HoldsTarget())
+        return;
+    for (BScrollBar* bar : { fHorizontal, fVertical }) {
+        if (bar != nullptr)
+            bar->SetTarget(fTarget);
+    }
+}
+
 void BScrollView::SetBorder(border_style border)
 {
     if (border == fBorder)

@@ -30,6 +30,7 @@ public:
     void SetBorder(border_style border);
     border_style Border() const { return fBorder; }
 
+    void AttachedToWindow() override;
     void Draw(BRect updateRect) override;
     void MessageReceived(BMessage* message) override;
 

@@ -175,4 +175,24 @@ TEST_F(ScrollViewTest, TheWheelOverTheTargetScrollsItOnEachAxis)
     window->Unlock();
 }
 
+TEST_F(ScrollViewTest, AScrollViewTakenOutAndPutBackStillScrollsItsTarget)
+{
+    BWindow* window = NewWindow(199, 199);
+    auto* target = new TargetView(BRect(0, 0, 149, 149), B_WILL_DRAW);
+    auto* scrollView = new BScrollView("scroll", target, B_FOLLOW_NONE, 0, true, true);
+    window->AddChild(scrollView);
+    Show(window);
+
+    ASSERT_TRUE(window->Lock());
+    ASSERT_TRUE(window->RemoveChild(scrollView));
+    window->AddChild(scrollView);
+    BScrollBar* vertical = scrollView->ScrollBar(B_VERTICAL);
+    EXPECT_EQ(target->ScrollBar(B_VERTICAL), vertical);
+    EXPECT_EQ(target->ScrollBar(B_HORIZONTAL), scrollView->ScrollBar(B_HORIZONTAL));
+    vertical->SetRange(0, 100);
+    vertical->SetValue(40);
+    EXPECT_EQ(target->Bounds().top, 40);
+    window->Unlock();
+}
+
 } // namespace
