@@ -46,21 +46,34 @@ BLooper::~BLooper()
 
 thread_id BLooper::Run()
 {
-    std::unique_lock start(fStartMutex);
+    // The new thread may quit and delete the looper as soon as it runs, so Run() hears
+    // its id through a handshake on its own stack and touches no member afterwards;
+    // the thread starts its loop only once Run() has released the start mutex, by which
+    // time the thread object, which the loop may detach, has been stored.
+    std::lock_guard start(fStartMutex);
     if (fThreadId.load() != -1 || fThread.joinable())
         return B_ERROR;
-    fThread = std::thread([this] {
-        // Taking the mutex waits until Run() has stored the thread object, which
-        // the loop may detach.
+    struct Handshake {
+        std::mutex mutex;
+        std::condition_variable started;
+        thread_id id = -1;
+    } handshake;
+    fThread = std::thread([this, &handshake] {
+        thread_id self = LooperLock::CurrentThread();
+        fThreadId.store(self);
         {
-            std::lock_guard started(fStartMutex);
-            fThreadId.store(LooperLock::CurrentThread());
+            std::lock_guard lock(handshake.mutex);
+            handshake.id = self;
+            handshake.started.notify_one();
         }
-        fStarted.notify_all();
+        {
+            std::lock_guard wait(fStartMutex);
+        }
         ThreadMain();
     });
-    fStarted.wait(start, [this] { return fThreadId.load() != -1; });
-    return fThreadId.load();
+    std::unique_lock lock(handshake.mutex);
+    handshake.started.wait(lock, [&handshake] { return handshake.id != -1; });
+    return handshake.id;
 }
 
 void BLooper::ThreadMain()
@@ -265,6 +278,11 @@ BMessage* BLooper::CurrentMessage() const
 thread_id BLooper::Thread() const
 {
     return fThreadId.load();
+}
+
+BLooper* BLooper::LooperForThread(thread_id thread)
+{
+    return LooperRegistry::FindByThread(thread);
 }
 
 bool BLooper::LoopMayEnd()

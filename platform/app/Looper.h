@@ -4,7 +4,6 @@
 #include <OS.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -82,6 +81,10 @@ public:
     BMessage* CurrentMessage() const;
     // The thread of the loop, or -1 while it does not run.
     thread_id Thread() const;
+    // The looper whose loop runs in the thread, or null. The pointer is only safe to
+    // use from that thread (a caller asking about its own thread) or with the looper
+    // locked.
+    static BLooper* LooperForThread(thread_id thread);
 
 protected:
     // Whether a loop asked to end may end now; checked with the lock held.
@@ -124,7 +127,6 @@ private:
     BMessage* fCurrent = nullptr;
 
     std::mutex fStartMutex;
-    std::condition_variable fStarted;
     std::thread fThread;
     std::atomic<thread_id> fThreadId { -1 };
     // Written and read with the lock held.
