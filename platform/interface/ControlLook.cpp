@@ -236,7 +236,7 @@ BRect ControlLook::DrawTextFieldFrame(BView* view, BRect frame, rgb_color backgr
     } else if (!disabled) {
         Line(view, inner.LeftTop(), inner.RightTop(), Mix(field, kBlack, 0.1f));
     }
-    return inner.InsetByCopy(2, 1);
+    return inner.InsetByCopy(3, 1);
 }
 
 // The border runs through the middle of the label's line, and the label is
@@ -336,7 +336,7 @@ void ControlLook::DrawArrow(
 {
     SavedState saved(view);
     float side = std::floor(std::min(rect.Width(), rect.Height())) + 1;
-    float half = std::floor(side / 4);
+    float half = std::floor((side - 1) / 3);
     if (half < 1)
         return;
     float centerX = std::floor(rect.left + rect.Width() / 2);

@@ -131,7 +131,7 @@ BRect BTextControl::FieldFrame() const
 // Where DrawTextFieldFrame leaves room for the text.
 BRect BTextControl::TextRect() const
 {
-    return FieldFrame().InsetByCopy(3, 2);
+    return FieldFrame().InsetByCopy(4, 2);
 }
 
 // One pixel is kept for the caret after the last character.

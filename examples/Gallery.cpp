@@ -1,0 +1,15 @@
+// The gallery of every control, in a real window on the desktop (or headless
+// when there is none: the display kit chooses).
+
+#include "GalleryWindow.h"
+
+#include <Application.h>
+
+int main()
+{
+    BApplication application("application/x-vnd.Quelvo-Gallery");
+    GalleryWindow* window = new GalleryWindow();
+    window->Show();
+    application.Run();
+    return 0;
+}

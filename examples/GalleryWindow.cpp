@@ -1,0 +1,209 @@
+#include "GalleryWindow.h"
+
+#include <AppDefs.h>
+#include <Application.h>
+#include <Box.h>
+#include <Button.h>
+#include <ControlLook.h>
+#include <RadioButton.h>
+#include <ScrollView.h>
+#include <StringView.h>
+#include <TextControl.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr uint32 kButton = 'gbtn';
+
+// A view with something to scroll: a grid of numbered cells.
+class GridView : public BView {
+public:
+    explicit GridView(BRect frame)
+        : BView(frame, "grid", B_FOLLOW_ALL, B_WILL_DRAW)
+    {
+    }
+
+    void Draw(BRect) override
+    {
+        for (int row = 0; row < 20; row++) {
+            for (int column = 0; column < 20; column++) {
+                BRect cell(column * 40, row * 24, column * 40 + 39, row * 24 + 23);
+                SetHighColor((row + column) % 2 == 0 ? make_color(236, 242, 250)
+                                                     : make_color(255, 255, 255));
+                FillRect(cell);
+                char text[16];
+                std::snprintf(text, sizeof(text), "%d,%d", column, row);
+                SetHighColor(make_color(60, 60, 60));
+                SetLowColor(HighColor());
+                SetDrawingMode(B_OP_OVER);
+                DrawString(text, BPoint(cell.left + 4, cell.top + 16));
+                SetDrawingMode(B_OP_COPY);
+            }
+        }
+    }
+};
+
+BBox* NewBox(BView* parent, BRect frame, const char* label, border_style border = B_FANCY_BORDER)
+{
+    auto* box = new BBox(frame, nullptr, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW, border);
+    box->SetLabel(label);
+    parent->AddChild(box);
+    return box;
+}
+
+} // namespace
+
+GalleryWindow::GalleryWindow()
+    : BWindow(BRect(80, 80, 719, 539), "Gallery", B_TITLED_WINDOW, B_NOT_RESIZABLE)
+{
+    BView* background = new BView(Bounds(), "background", B_FOLLOW_ALL, B_WILL_DRAW);
+    background->SetViewColor(ControlLook::PanelColor());
+    AddChild(background);
+
+    AddControlPanel(background, BRect(0, 0, 100, Bounds().bottom));
+    AddButtons(background, BRect(112, 8, 400, 100));
+    AddFields(background, BRect(112, 108, 400, 240));
+    AddChoices(background, BRect(412, 8, 630, 120));
+    AddTexts(background, BRect(412, 128, 630, 240));
+    AddScrolled(background, BRect(112, 250, 400, 450));
+}
+
+bool GalleryWindow::QuitRequested()
+{
+    be_app->PostMessage(B_QUIT_REQUESTED);
+    return true;
+}
+
+void GalleryWindow::MessageReceived(BMessage* message)
+{
+    if (message->what == kButton)
+        return;
+    BWindow::MessageReceived(message);
+}
+
+void GalleryWindow::AddButtons(BView* parent, BRect frame)
+{
+    BBox* box = NewBox(parent, frame, "Buttons");
+    const char* labels[] = { "OK", "Cancel", "Disabled" };
+    for (int i = 0; i < 3; i++) {
+        BRect place(10 + i * 80, 22, 79 + i * 80, 51);
+        auto* button = new BButton(place, labels[i], labels[i], new BMessage(kButton));
+        box->AddChild(button);
+        if (i == 0)
+            button->MakeDefault(true);
+        if (i == 2)
+            button->SetEnabled(false);
+    }
+    auto* focused
+        = new BButton(BRect(10, 58, 160, 83), "focused", "Focused button", new BMessage(kButton));
+    box->AddChild(focused);
+    focused->MakeFocus(true);
+}
+
+void GalleryWindow::AddFields(BView* parent, BRect frame)
+{
+    BBox* box = NewBox(parent, frame, "Text controls");
+    const struct {
+        const char* name;
+        const char* label;
+        const char* text;
+    } fields[] = {
+        { "name", "Name", "Quelvo" },
+        { "japanese", "日本語", "ライフゲーム" },
+        { "number", "Interval", "500" },
+        { "disabled", "Disabled", "read only" },
+    };
+    for (int i = 0; i < 4; i++) {
+        auto* field = new BTextControl(BRect(10, 22 + i * 26, 270, 22 + i * 26), fields[i].name,
+            fields[i].label, fields[i].text, nullptr);
+        field->SetDivider(60);
+        box->AddChild(field);
+        if (i == 2)
+            field->SetAlignment(B_ALIGN_LEFT, B_ALIGN_RIGHT);
+        if (i == 3)
+            field->SetEnabled(false);
+    }
+}
+
+// The radio buttons are exactly as tall as the font's ascent, as the
+// program's settings dialog makes them.
+void GalleryWindow::AddChoices(BView* parent, BRect frame)
+{
+    BBox* box = NewBox(parent, frame, "Radio buttons");
+    font_height height;
+    box->GetFontHeight(&height);
+    const char* labels[] = { "English", "日本語", "Disabled" };
+    float top = 20;
+    for (int i = 0; i < 3; i++) {
+        BRect place(10, top, 10 + box->StringWidth(labels[i]) + 30, top + height.ascent);
+        auto* radio = new BRadioButton(place, labels[i], labels[i], nullptr);
+        box->AddChild(radio);
+        top = radio->Frame().bottom + 10;
+        if (i == 1)
+            radio->SetValue(1);
+        if (i == 2)
+            radio->SetEnabled(false);
+    }
+}
+
+void GalleryWindow::AddTexts(BView* parent, BRect frame)
+{
+    BBox* plain = NewBox(parent, frame, "Plain border", B_PLAIN_BORDER);
+    const struct {
+        const char* text;
+        alignment align;
+    } lines[] = {
+        { "Left aligned", B_ALIGN_LEFT },
+        { "Centred", B_ALIGN_CENTER },
+        { "Right aligned", B_ALIGN_RIGHT },
+    };
+    for (int i = 0; i < 3; i++) {
+        BRect place(10, 22 + i * 20, frame.Width() - 10, 36 + i * 20);
+        auto* line = new BStringView(place, nullptr, lines[i].text);
+        line->SetAlignment(lines[i].align);
+        plain->AddChild(line);
+    }
+    NewBox(plain, BRect(10, 84, frame.Width() - 10, 104), "A box without a border", B_NO_BORDER);
+}
+
+void GalleryWindow::AddScrolled(BView* parent, BRect frame)
+{
+    BRect inner(frame.left + 2, frame.top + 2, frame.right - 2 - B_V_SCROLL_BAR_WIDTH,
+        frame.bottom - 2 - B_H_SCROLL_BAR_HEIGHT);
+    auto* grid = new GridView(inner);
+    auto* scroll = new BScrollView("scroll", grid, B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, true, true);
+    parent->AddChild(scroll);
+    float width = inner.Width();
+    float height = inner.Height();
+    scroll->ScrollBar(B_HORIZONTAL)->SetRange(0, 20 * 40 - 1 - width);
+    scroll->ScrollBar(B_HORIZONTAL)->SetProportion(width / (20 * 40));
+    scroll->ScrollBar(B_VERTICAL)->SetRange(0, 20 * 24 - 1 - height);
+    scroll->ScrollBar(B_VERTICAL)->SetProportion(height / (20 * 24));
+}
+
+// Built the way the program builds its panel: each control below the one
+// before it, the field given no height so it takes the height of its font.
+void GalleryWindow::AddControlPanel(BView* parent, BRect frame)
+{
+    auto* panel = new BView(frame, "CtrlView", B_FOLLOW_LEFT | B_FOLLOW_TOP_BOTTOM, B_WILL_DRAW);
+    panel->SetViewColor(make_color(216, 228, 216));
+    parent->AddChild(panel);
+    const char* labels[] = { "Go", "Step", "Enbloc" };
+    float bottom = 0;
+    for (const char* label : labels) {
+        auto* button = new BButton(BRect(10, bottom + 10, 90, bottom + 40), label, label,
+            new BMessage(kButton), B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
+        panel->AddChild(button);
+        bottom = button->Frame().bottom;
+    }
+    auto* count = new BTextControl(
+        BRect(10, bottom + 10, 54, bottom + 10), "TxtCtrlEnbloc", nullptr, "100", nullptr);
+    count->SetAlignment(B_ALIGN_RIGHT, B_ALIGN_RIGHT);
+    panel->AddChild(count);
+    BRect field = count->Frame();
+    panel->AddChild(
+        new BStringView(BRect(54, field.top, 90, field.bottom), "StrViewEnbloc", " gen."));
+    for (int32 i = 0; i < panel->CountChildren(); i++)
+        panel->ChildAt(i)->SetViewColor(panel->ViewColor());
+}
