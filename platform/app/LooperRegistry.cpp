@@ -85,3 +85,17 @@ BLooper* LooperRegistry::Find(int32 id)
     auto found = Loopers().find(id);
     return found == Loopers().end() ? nullptr : found->second.looper;
 }
+
+// A looper leaves the registry in its destructor, before its members go, so its
+// thread id can be read here under the mutex.
+BLooper* LooperRegistry::FindByThread(thread_id thread)
+{
+    if (thread < 0)
+        return nullptr;
+    std::lock_guard guard(Mutex());
+    for (const auto& [id, entry] : Loopers()) {
+        if (entry.looper->Thread() == thread)
+            return entry.looper;
+    }
+    return nullptr;
+}

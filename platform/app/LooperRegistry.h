@@ -25,4 +25,6 @@ public:
         int32 id, bigtime_t timeout = B_INFINITE_TIMEOUT, status_t* status = nullptr);
     // The looper's pointer without any guarantee past the call; for comparisons.
     static BLooper* Find(int32 id);
+    // The looper whose loop runs in the thread, or null.
+    static BLooper* FindByThread(thread_id thread);
 };
