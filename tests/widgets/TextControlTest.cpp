@@ -103,7 +103,7 @@ TEST_F(TextControlTest, EnterInvokesAFieldWithAMessageAndOtherwiseTheDefaultButt
     auto* withMessage = Add(
         new BTextControl(BRect(10, 50, 200, 50), "message", nullptr, "", new BMessage(kEntered)));
     withMessage->SetTarget(&fRecorder);
-    WindowDriver& driver = Show();
+    Show();
 
     Locked([&] { withMessage->MakeFocus(true); });
     Type(kEnter);
