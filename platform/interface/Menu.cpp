@@ -1,0 +1,383 @@
+#include "Menu.h"
+
+#include "ControlLook.h"
+#include "MenuItem.h"
+#include "MenuTracker.h"
+#include "SeparatorItem.h"
+#include "Window.h"
+
+#include <AppDefs.h>
+#include <Message.h>
+#include <Messenger.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Above and below the line of text in an item.
+constexpr float kItemPadding = 3;
+// From the edge of an open menu to its first and last item: the border and
+// a little air.
+constexpr float kPanelInset = 3;
+constexpr float kMinimumWidth = 60;
+// Before the first title of a row.
+constexpr float kRowInset = 2;
+
+} // namespace
+
+BMenu::BMenu(const char* title, menu_layout layout)
+    : BView(BRect(0, 0, 0, 0), title, B_FOLLOW_NONE, B_WILL_DRAW)
+    , fLayout(layout)
+{
+    Init();
+    Hide();
+}
+
+BMenu::BMenu(BRect frame, const char* title, uint32 resizingMode, uint32 flags, menu_layout layout)
+    : BView(frame, title, resizingMode, flags | B_WILL_DRAW)
+    , fLayout(layout)
+{
+    Init();
+}
+
+void BMenu::Init()
+{
+    SetViewColor(ControlLook::MenuColor());
+}
+
+// The items go before the view does, and without asking this menu to let
+// them go, since it is no longer whole.
+BMenu::~BMenu()
+{
+    if (fTracker != nullptr)
+        fTracker->Closing(this);
+    if (fSuperitem != nullptr)
+        fSuperitem->fSubmenu.release();
+    for (auto& item : fItems)
+        item->fMenu = nullptr;
+    fItems.clear();
+}
+
+// Items.
+
+bool BMenu::AddItem(BMenuItem* item)
+{
+    return Insert(item, CountItems());
+}
+
+bool BMenu::AddItem(BMenuItem* item, int32 index)
+{
+    return Insert(item, index);
+}
+
+bool BMenu::AddItem(BMenu* submenu)
+{
+    return AddItem(submenu, CountItems());
+}
+
+bool BMenu::AddItem(BMenu* submenu, int32 index)
+{
+    if (submenu == nullptr || submenu->fSuperitem != nullptr || submenu == this)
+        return false;
+    auto* item = new BMenuItem(submenu);
+    if (Insert(item, index))
+        return true;
+    delete item;
+    return false;
+}
+
+bool BMenu::AddSeparatorItem()
+{
+    auto* item = new BSeparatorItem;
+    if (Insert(item, CountItems()))
+        return true;
+    delete item;
+    return false;
+}
+
+bool BMenu::Insert(BMenuItem* item, int32 index)
+{
+    if (item == nullptr || item->fMenu != nullptr || index < 0 || index > CountItems())
+        return false;
+    fItems.insert(fItems.begin() + index, std::unique_ptr<BMenuItem>(item));
+    item->fMenu = this;
+    if (fHighlighted >= index)
+        fHighlighted++;
+    LayoutItems();
+    Invalidate();
+    return true;
+}
+
+BMenuItem* BMenu::RemoveItem(int32 index)
+{
+    if (index < 0 || index >= CountItems())
+        return nullptr;
+    if (index == fHighlighted) {
+        if (fTracker != nullptr)
+            fTracker->ItemRemoving(this);
+        fHighlighted = -1;
+    } else if (index < fHighlighted) {
+        fHighlighted--;
+    }
+    BMenuItem* item = fItems[index].release();
+    fItems.erase(fItems.begin() + index);
+    item->fMenu = nullptr;
+    LayoutItems();
+    Invalidate();
+    return item;
+}
+
+bool BMenu::RemoveItem(BMenuItem* item)
+{
+    return item != nullptr && RemoveItem(IndexOf(item)) == item;
+}
+
+BMenuItem* BMenu::ItemAt(int32 index) const
+{
+    if (index < 0 || index >= CountItems())
+        return nullptr;
+    return fItems[index].get();
+}
+
+int32 BMenu::IndexOf(const BMenuItem* item) const
+{
+    for (int32 i = 0; i < CountItems(); i++) {
+        if (fItems[i].get() == item)
+            return i;
+    }
+    return -1;
+}
+
+BMenuItem* BMenu::FindItem(uint32 command) const
+{
+    for (const auto& item : fItems) {
+        if (item->Message() != nullptr && item->Command() == command)
+            return item.get();
+    }
+    for (const auto& item : fItems) {
+        if (item->Submenu() == nullptr)
+            continue;
+        if (BMenuItem* found = item->Submenu()->FindItem(command))
+            return found;
+    }
+    return nullptr;
+}
+
+BMenuItem* BMenu::FindItem(const char* label) const
+{
+    if (label == nullptr)
+        return nullptr;
+    for (const auto& item : fItems) {
+        if (std::strcmp(item->Label(), label) == 0)
+            return item.get();
+    }
+    for (const auto& item : fItems) {
+        if (item->Submenu() == nullptr)
+            continue;
+        if (BMenuItem* found = item->Submenu()->FindItem(label))
+            return found;
+    }
+    return nullptr;
+}
+
+BMenuItem* BMenu::FindMarked() const
+{
+    for (const auto& item : fItems) {
+        if (item->IsMarked())
+            return item.get();
+    }
+    return nullptr;
+}
+
+status_t BMenu::SetTargetForItems(BHandler* target)
+{
+    status_t result = B_OK;
+    for (auto& item : fItems) {
+        status_t status = item->SetTarget(target);
+        if (status != B_OK)
+            result = status;
+    }
+    return result;
+}
+
+status_t BMenu::SetTargetForItems(BMessenger messenger)
+{
+    for (auto& item : fItems)
+        item->SetTarget(messenger);
+    return B_OK;
+}
+
+BMenu* BMenu::Supermenu() const
+{
+    return fSuperitem != nullptr ? fSuperitem->Menu() : nullptr;
+}
+
+void BMenu::ItemChanged(BMenuItem* item, bool resized)
+{
+    if (resized) {
+        LayoutItems();
+        Invalidate();
+    } else {
+        InvalidateItem(IndexOf(item));
+    }
+}
+
+// Layout.
+
+float BMenu::ItemHeight() const
+{
+    return ControlLook::LineHeight(this) + 2 * kItemPadding;
+}
+
+void BMenu::LayoutItems()
+{
+    if (fLayout == B_ITEMS_IN_ROW)
+        LayoutRow();
+    else
+        LayoutColumn();
+}
+
+void BMenu::LayoutRow()
+{
+    float x = kRowInset;
+    float bottom = std::max(Frame().Height() - 1, 0.0f);
+    for (auto& item : fItems) {
+        float width;
+        float height;
+        item->GetContentSize(&width, &height);
+        item->fFrame = BRect(x, 0, x + width - 1, bottom);
+        x += width;
+    }
+}
+
+// A column is as wide as its widest item (and at least as wide as the title
+// it opens from), and as tall as its items together.
+void BMenu::LayoutColumn()
+{
+    float width = kMinimumWidth;
+    if (fSuperitem != nullptr && Supermenu() != nullptr
+        && Supermenu()->Layout() == B_ITEMS_IN_ROW) {
+        width = std::max(width, fSuperitem->Frame().Width() + 1);
+    }
+    float y = kPanelInset;
+    for (auto& item : fItems) {
+        float itemWidth;
+        float height;
+        item->GetContentSize(&itemWidth, &height);
+        width = std::max(width, itemWidth + 2);
+        item->fFrame = BRect(1, y, 1, y + height - 1);
+        y += height;
+    }
+    for (auto& item : fItems)
+        item->fFrame.right = width - 2;
+    fContentHeight = y + kPanelInset;
+    ResizeTo(width - 1, fContentHeight - 1);
+}
+
+int32 BMenu::IndexAt(BPoint where) const
+{
+    for (int32 i = 0; i < CountItems(); i++) {
+        if (fItems[i]->fFrame.Contains(where))
+            return i;
+    }
+    return -1;
+}
+
+void BMenu::SetHighlighted(int32 index)
+{
+    if (index == fHighlighted)
+        return;
+    InvalidateItem(fHighlighted);
+    fHighlighted = index;
+    InvalidateItem(fHighlighted);
+}
+
+void BMenu::InvalidateItem(int32 index)
+{
+    if (BMenuItem* item = ItemAt(index))
+        Invalidate(item->fFrame);
+}
+
+// Scrolling a menu that its window cuts off.
+
+float BMenu::VisibleBottom() const
+{
+    float bottom = Bounds().bottom;
+    if (Window() != nullptr)
+        bottom = std::min(bottom, ConvertFromScreen(BPoint(0, Window()->Frame().bottom)).y);
+    return bottom;
+}
+
+void BMenu::ScrollWithin(float y)
+{
+    float shown = VisibleBottom() - Bounds().top + 1;
+    float limit = std::max(0.0f, fContentHeight - shown);
+    ScrollTo(0, std::clamp(std::round(y), 0.0f, limit));
+}
+
+void BMenu::ScrollToItem(int32 index)
+{
+    BMenuItem* item = ItemAt(index);
+    if (item == nullptr || fLayout != B_ITEMS_IN_COLUMN)
+        return;
+    float below = item->fFrame.bottom + kPanelInset - VisibleBottom();
+    if (below > 0)
+        ScrollWithin(Bounds().top + below);
+    else if (item->fFrame.top - kPanelInset < Bounds().top)
+        ScrollWithin(item->fFrame.top - kPanelInset);
+}
+
+// Drawing and input.
+
+void BMenu::Draw(BRect updateRect)
+{
+    if (fLayout == B_ITEMS_IN_ROW)
+        ControlLook::DrawMenuBarBackground(this, Bounds());
+    else
+        ControlLook::DrawMenuBackground(this, Bounds());
+    for (auto& item : fItems) {
+        if (item->fFrame.Intersects(updateRect))
+            item->Draw();
+    }
+}
+
+void BMenu::MouseDown(BPoint where)
+{
+    if (fTracker != nullptr)
+        fTracker->MouseDown(ConvertToScreen(where));
+}
+
+void BMenu::MouseMoved(BPoint where, uint32, const BMessage*)
+{
+    if (fTracker != nullptr)
+        fTracker->MouseMoved(ConvertToScreen(where));
+}
+
+void BMenu::MouseUp(BPoint where)
+{
+    if (fTracker != nullptr)
+        fTracker->MouseUp(ConvertToScreen(where));
+}
+
+void BMenu::KeyDown(const char* bytes, int32)
+{
+    int32 modifiers = 0;
+    if (Window() != nullptr && Window()->CurrentMessage() != nullptr)
+        Window()->CurrentMessage()->FindInt32("modifiers", &modifiers);
+    if (fTracker != nullptr)
+        fTracker->KeyDown(bytes, static_cast<uint32>(modifiers));
+}
+
+void BMenu::MessageReceived(BMessage* message)
+{
+    if (message->what == B_MOUSE_WHEEL_CHANGED && fLayout == B_ITEMS_IN_COLUMN) {
+        float delta = 0;
+        message->FindFloat("be:wheel_delta_y", &delta);
+        if (std::isfinite(delta))
+            ScrollWithin(Bounds().top + delta * ItemHeight());
+        return;
+    }
+    BView::MessageReceived(message);
+}
