@@ -1,6 +1,7 @@
 #include "WindowTest.h"
 
 #include <AppDefs.h>
+#include <Button.h>
 #include <View.h>
 
 #include <string>
@@ -21,6 +22,11 @@ public:
     void KeyDown(const char* bytes, int32 numBytes) override
     {
         fLog->push_back(std::string(Name()) + " key " + std::string(bytes, numBytes));
+    }
+
+    void MessageReceived(BMessage* message) override
+    {
+        fLog->push_back(std::string(Name()) + " got " + std::to_string(message->what));
     }
 
     void MakeFocus(bool focus) override
@@ -117,6 +123,37 @@ TEST_F(FocusTest, CommandKeysAreOfferedAsShortcutsBeforeTheFocusViewGetsThem)
     EXPECT_TRUE(field->IsFocus());
     EXPECT_FALSE(menu->IsFocus());
     window->Unlock();
+}
+
+TEST_F(FocusTest, EnterPressesTheDefaultButtonWhereverTheFocusIs)
+{
+    std::vector<std::string> log;
+    BWindow* window = NewWindow();
+    auto* field = new KeyView("field", &log);
+    window->AddChild(field);
+    field->MakeFocus(true);
+    const char enter[] = { B_ENTER, 0 };
+    WindowDriver& driver = Show(window);
+
+    ASSERT_TRUE(driver.Key(enter));
+    ASSERT_TRUE(driver.WaitForIdle());
+
+    BButton* button = nullptr;
+    InWindow(window, driver, [&] {
+        button = new BButton(BRect(20, 20, 89, 49), "ok", "OK", new BMessage(7));
+        window->AddChild(button);
+        button->SetTarget(field);
+        button->MakeDefault(true);
+    });
+    ASSERT_TRUE(driver.Key(enter));
+    ASSERT_TRUE(driver.WaitForIdle());
+
+    ASSERT_TRUE(window->Lock());
+    EXPECT_EQ(window->DefaultButton(), button);
+    const std::vector<std::string> expected { "field key \n", "field got 7" };
+    EXPECT_EQ(log, expected);
+    window->Unlock();
+    Quit(window);
 }
 
 } // namespace

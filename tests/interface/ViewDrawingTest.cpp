@@ -154,6 +154,51 @@ TEST_F(DrawingTest, TheScrollOffsetShiftsDrawing)
     window->Unlock();
 }
 
+// Notes the points of the presses it gets.
+class PressedView : public BView {
+public:
+    PressedView(BRect frame, rgb_color colour)
+        : BView(frame, "pressed", B_FOLLOW_NONE, 0)
+    {
+        SetViewColor(colour);
+    }
+
+    void MouseDown(BPoint where) override { fPresses.push_back(where); }
+
+    std::vector<BPoint> fPresses;
+};
+
+TEST_F(DrawingTest, AnOverlayStaysOnTopAndTakesTheMouse)
+{
+    BWindow* window = NewWindow();
+    auto* below = new PressedView(BRect(0, 0, 199, 99), make_color(255, 255, 255));
+    window->AddChild(below);
+    WindowDriver& driver = Show(window);
+    PressedView overlay(BRect(30, 30, 69, 69), make_color(0, 0, 255));
+    InWindow(window, driver, [&] { window->AddOverlay(&overlay); });
+    EXPECT_EQ(driver.Pixel(30, 30), kBlue);
+
+    InWindow(window, driver, [below] {
+        below->SetHighColor(255, 0, 0);
+        below->FillRect(below->Bounds());
+    });
+    EXPECT_EQ(driver.Pixel(29, 29), kRed);
+    EXPECT_EQ(driver.Pixel(30, 30), kBlue);
+    EXPECT_EQ(driver.Pixel(69, 69), kBlue);
+    EXPECT_EQ(driver.Pixel(70, 70), kRed);
+
+    ASSERT_TRUE(driver.Click(BPoint(35, 40)));
+    ASSERT_TRUE(driver.Click(BPoint(100, 80)));
+    ASSERT_TRUE(driver.WaitForIdle());
+    InWindow(window, driver, [&] { EXPECT_TRUE(window->RemoveOverlay(&overlay)); });
+
+    const std::vector<BPoint> expected { BPoint(5, 10), BPoint(70, 50) };
+    EXPECT_EQ(overlay.fPresses, expected);
+    EXPECT_TRUE(below->fPresses.empty());
+    EXPECT_EQ(overlay.Window(), nullptr);
+    EXPECT_EQ(driver.Pixel(30, 30), kWhite);
+}
+
 TEST(BareViewTest, DrawingWithoutAWindowDoesNothingButMovesThePen)
 {
     BView view(BRect(0, 0, 99, 99), "bare", B_FOLLOW_NONE, B_WILL_DRAW);
