@@ -33,6 +33,9 @@ class LooperLock;
 // looper is touched by the loop after it is deleted. Called from another thread,
 // Quit() asks the loop to end, waits for its thread and deletes the looper before it
 // returns. A looper that was never run is deleted at once.
+//
+// Handlers and filters are added and removed with the lock held, or before Run().
+// A message whose handler has left the looper by the time it comes up is dropped.
 class BLooper : public BHandler {
 public:
     BLooper(const char* name = nullptr);
