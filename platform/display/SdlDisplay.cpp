@@ -194,6 +194,8 @@ void SdlDisplay::Present(display_window_id id, const display_pixel* pixels, int3
     Window* window = FindLocked(id);
     if (window == nullptr)
         return;
+    // One wake-up serves every present until the display thread has painted.
+    bool wake = !fPaintPending;
     if (window->width != width || window->height != height) {
         window->width = width;
         window->height = height;
@@ -201,17 +203,16 @@ void SdlDisplay::Present(display_window_id id, const display_pixel* pixels, int3
         RepaintAllLocked(*window);
     }
     PixelRect area = PixelRect::Clip(dirty, width, height);
-    if (area.IsEmpty())
-        return;
     for (int32 y = area.top; y <= area.bottom; y++) {
         std::copy_n(pixels + static_cast<size_t>(y) * stride + area.left, area.Width(),
             window->image.begin() + static_cast<size_t>(y) * width + area.left);
     }
     window->pending = window->pending.Union(area);
-    if (!fPaintPending) {
-        fPaintPending = true;
+    if (window->pending.IsEmpty() && !window->paintAll)
+        return;
+    fPaintPending = true;
+    if (wake)
         WakeLocked();
-    }
 }
 
 BRect SdlDisplay::ScreenFrame()
