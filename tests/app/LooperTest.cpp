@@ -255,11 +255,11 @@ TEST_F(LooperTest, QuitFromAnotherThreadDeliversWhatWaitsThenDeletes)
     TestLooper* looper = Start();
     std::shared_ptr<Recorder> log = looper->fLog;
     ASSERT_TRUE(looper->Lock());
-    for (uint32 code : { 'one', 'two', 'thre' })
+    for (uint32 code : { 'frst', 'scnd', 'thrd' })
         looper->PostMessage(code);
     looper->Quit();
     EXPECT_EQ(fDestroyed->Value(), 1);
-    EXPECT_EQ(log->Codes(), (std::vector<uint32> { 'one', 'two', 'thre' }));
+    EXPECT_EQ(log->Codes(), (std::vector<uint32> { 'frst', 'scnd', 'thrd' }));
 }
 
 TEST_F(LooperTest, QuitOfALooperThatNeverRanDeletesIt)

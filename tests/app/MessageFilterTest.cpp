@@ -154,7 +154,7 @@ TEST_F(MessageFilterTest, FiltersApplyToTheirCommandInOrderAndMayRedirect)
     Post('else', 10);
     Post('only', 2);
     Post('only', 3);
-    Post('end', 20);
+    Post('stop', 20);
     fLooper->Unlock();
 
     ASSERT_TRUE(fLooper->fSink.fCount.WaitFor(3));
@@ -206,7 +206,7 @@ TEST_F(MessageFilterTest, RemovedFiltersStopFilteringAndInstalledOnesDieWithTheL
     looper->PostMessage(&message);
     message.what = 'gone';
     looper->PostMessage(&message);
-    looper->PostMessage('end');
+    looper->PostMessage('stop');
     looper->Run();
     ASSERT_TRUE(looper->fSink.fCount.WaitFor(2));
     looper->Lock();
