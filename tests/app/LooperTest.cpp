@@ -319,7 +319,7 @@ TEST_F(LooperTest, AHandlerThatDeletesItselfIsNotReachedAgain)
     auto* handler = new SelfDeleting(&deliveries);
     looper->Lock();
     looper->AddHandler(handler);
-    BMessage message('bye');
+    BMessage message('byee');
     looper->PostMessage(&message, handler);
     looper->PostMessage(&message, handler);
     looper->PostMessage('next');
