@@ -3,6 +3,8 @@
 #include <View.h>
 
 #include <atomic>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -152,6 +154,52 @@ TEST_F(DrawingTest, TheScrollOffsetShiftsDrawing)
     EXPECT_EQ(view->ConvertToParent(BPoint(5, 5)), BPoint(10, 10));
     EXPECT_EQ(view->ConvertToScreen(BPoint(5, 5)), BPoint(110, 110));
     window->Unlock();
+}
+
+TEST_F(DrawingTest, DrawingIsShownAfterTheMessageOrAtOnceByUpdateIfNeeded)
+{
+    BWindow* window = NewWindow();
+    auto* view = new MarkingView(BRect(0, 0, 49, 49));
+    window->AddChild(view);
+    WindowDriver& driver = Show(window);
+    ASSERT_TRUE(driver.WaitForIdle());
+    int32 drawsBefore = view->fDraws;
+    display_pixel beforeUpdate = 0;
+    display_pixel afterUpdate = 0;
+    int32 drawsAfterUpdate = 0;
+    InWindow(window, driver, [&] {
+        view->SetHighColor(255, 0, 0);
+        view->FillRect(BRect(10, 10, 19, 19));
+        view->Invalidate(BRect(0, 0, 4, 4));
+        beforeUpdate = driver.Pixel(10, 10);
+        window->UpdateIfNeeded();
+        afterUpdate = driver.Pixel(10, 10);
+        drawsAfterUpdate = view->fDraws;
+    });
+    EXPECT_EQ(beforeUpdate, kWhite);
+    EXPECT_EQ(afterUpdate, kRed);
+    EXPECT_EQ(drawsAfterUpdate, drawsBefore + 1);
+    EXPECT_EQ(view->fDraws.load(), drawsBefore + 1);
+
+    // Another thread that locks the window draws too; the window shows it.
+    ASSERT_TRUE(window->Lock());
+    view->SetHighColor(0, 0, 255);
+    view->FillRect(BRect(30, 30, 39, 39));
+    window->Unlock();
+    ASSERT_TRUE(driver.WaitForIdle());
+    EXPECT_EQ(driver.Pixel(30, 30), kBlue);
+
+    std::string path = ::testing::TempDir() + "/interface-drawing.png";
+    ASSERT_EQ(driver.SavePng(path.c_str()), B_OK);
+    FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    unsigned char signature[8] = {};
+    EXPECT_EQ(std::fread(signature, 1, 8, file), 8u);
+    std::fclose(file);
+    std::remove(path.c_str());
+    EXPECT_EQ(signature[1], 'P');
+    EXPECT_EQ(signature[2], 'N');
+    EXPECT_EQ(signature[3], 'G');
 }
 
 // Notes the points of the presses it gets.
