@@ -18,14 +18,12 @@ class BView;
 class ControlLook {
 public:
     // The state a control is drawn in; 0 is an enabled control at rest.
-    enum : uint32 {
-        kDisabled = 1u << 0,
-        kPressed = 1u << 1,
-        kDefault = 1u << 2, // the button that Enter presses
-        kFocused = 1u << 3, // takes the keyboard
-        kMarked = 1u << 4, // a radio button or menu item that is on
-        kHighlighted = 1u << 5, // under the pointer in an open menu
-    };
+    static constexpr uint32 kDisabled = 1u << 0;
+    static constexpr uint32 kPressed = 1u << 1;
+    static constexpr uint32 kDefault = 1u << 2; // the button that Enter presses
+    static constexpr uint32 kFocused = 1u << 3; // takes the keyboard
+    static constexpr uint32 kMarked = 1u << 4; // a radio button or menu item that is on
+    static constexpr uint32 kHighlighted = 1u << 5; // under the pointer in an open menu
 
     enum arrow_direction {
         kArrowLeft,
