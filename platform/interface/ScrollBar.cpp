@@ -339,15 +339,14 @@ void BScrollBar::DrawArrowButton(BRect rect, Part part, rgb_color background)
     uint32 flags = DisabledFlag();
     if (fPressed == part)
         flags |= ControlLook::kPressed;
-    BRect inside = ControlLook::DrawButtonFrame(this, rect, background, flags);
+    ControlLook::DrawButtonFrame(this, rect, background, flags);
     bool horizontal = fOrientation == B_HORIZONTAL;
     ControlLook::arrow_direction direction;
     if (part == Part::Decrement)
         direction = horizontal ? ControlLook::kArrowLeft : ControlLook::kArrowUp;
     else
         direction = horizontal ? ControlLook::kArrowRight : ControlLook::kArrowDown;
-    ControlLook::DrawArrow(
-        this, inside.InsetByCopy(-1, 0), ControlLook::BaseColor(background), direction, flags);
+    ControlLook::DrawArrow(this, rect, ControlLook::BaseColor(background), direction, flags);
 }
 
 void BScrollBar::Draw(BRect)
