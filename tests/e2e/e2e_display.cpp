@@ -8,11 +8,17 @@
 //   key HEX MODIFIERS       the "bytes" of a key in hex, modifier names or -
 //   resized W H             the user resized the window; it repaints in kResized
 //   window-moved X Y, active 0|1, quit
-// Escape closes the window and ends the program; so does a minute of silence.
+//   drop X Y PATH...        files dropped, the point in window coordinates
+// Typing "t" renames the window; "d" makes SDL report a drop of two files, as
+// its video driver does for a drop from a file manager. Escape closes the
+// window and ends the program; so does a minute of silence.
 
 #include <SdlDisplay.h>
 
 #include <AppDefs.h>
+#include <EntryRef.h>
+
+#include <SDL.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -117,6 +123,16 @@ bool Report(const BMessage& message)
         message.FindFloat("height", &height);
         std::printf("resized %g %g\n", width, height);
         break;
+    case B_SIMPLE_DATA: {
+        BPoint point;
+        message.FindPoint("_drop_point_", &point);
+        std::printf("drop %g %g", point.x, point.y);
+        entry_ref ref;
+        for (int32 i = 0; message.FindRef("refs", i, &ref) == B_OK; i++)
+            std::printf(" %s", ref.FullPath().c_str());
+        std::printf("\n");
+        break;
+    }
     case DISPLAY_WINDOW_MOVED:
         std::printf("window-moved %g %g\n", where.x, where.y);
         break;
@@ -131,6 +147,24 @@ bool Report(const BMessage& message)
         break;
     }
     return true;
+}
+
+// SDL's event queue takes events from any thread; the display thread handles
+// these as it handles a drop from the desktop (window 0: the focused window).
+void PushDrop(const std::vector<std::string>& paths)
+{
+    SDL_Event event {};
+    event.type = SDL_DROPBEGIN;
+    SDL_PushEvent(&event);
+    for (const std::string& path : paths) {
+        event = SDL_Event {};
+        event.type = SDL_DROPFILE;
+        event.drop.file = SDL_strdup(path.c_str());
+        SDL_PushEvent(&event);
+    }
+    event = SDL_Event {};
+    event.type = SDL_DROPCOMPLETE;
+    SDL_PushEvent(&event);
 }
 
 } // namespace
@@ -170,6 +204,13 @@ int main()
     while (std::unique_ptr<BMessage> message = client.Next(std::chrono::seconds(60))) {
         if (!Report(*message))
             break;
+        const char* bytes = "";
+        if (message->what == B_KEY_DOWN && message->FindString("bytes", &bytes) == B_OK) {
+            if (std::string(bytes) == "t")
+                display->SetTitle(id, "Quelvo renamed \xe3\x81\x82");
+            else if (std::string(bytes) == "d")
+                PushDrop({ "/tmp/x/a.qvf", "/tmp/y/b.life" });
+        }
         float width = 0;
         float height = 0;
         if (message->what == B_WINDOW_RESIZED && message->FindFloat("width", &width) == B_OK

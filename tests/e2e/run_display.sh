@@ -54,6 +54,12 @@ window_resized() {
 }
 wait_for 30 window_resized || fail "resized window not on screen: $(colour_box 3A7EC0)"
 xdotool mousemove 350 250
+xdotool type t
+wait_line "key 74 -"
+renamed() { [ "$(xdotool getwindowname "$window")" = "Quelvo renamed あ" ]; }
+wait_for 30 renamed || fail "the window was not renamed: $(xdotool getwindowname "$window")"
+xdotool type d
+wait_line "drop 50 50 /tmp/x/a.qvf /tmp/y/b.life"
 
 xdotool key Escape
 wait_line "key 1b -"
