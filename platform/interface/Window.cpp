@@ -206,8 +206,10 @@ uint32 BWindow::DisplayFlags() const
 void BWindow::Show()
 {
     bool wasLocked = Lock();
-    fHideLevel--;
-    if (fHideLevel == 0) {
+    bool showing = fHideLevel == 1;
+    if (fHideLevel > 0)
+        fHideLevel--;
+    if (showing) {
         if (fDisplayId == 0) {
             fDisplay = Display::Get();
             fDisplayId
