@@ -1,15 +1,24 @@
-// Renders the gallery on the headless display and saves what it shows as a
-// PNG. Before saving it checks the layout as a reader of the screenshot would:
-// every view inside its parent, and every label, text and box title with the
-// room it needs, so nothing is clipped. It exits with 1 and names the view
-// when a check fails.
+// Renders the gallery on the headless display and saves what it shows as
+// PNGs in the given folder: the window (gallery.png), the window with its Edit
+// menu open and an item under the pointer (gallery-menu.png), and the screen
+// with an alert over the window (gallery-alert.png). Before saving it checks
+// the layout as a reader of the screenshots would: every view inside its
+// parent, and every label, text and box title with the room it needs, so
+// nothing is clipped. It exits with 1 and says what is wrong when a check or
+// a step fails.
 
 #include "GalleryWindow.h"
 
+#include <Alert.h>
+#include <AlertDriver.h>
 #include <Application.h>
 #include <Box.h>
 #include <Button.h>
 #include <ControlLook.h>
+#include <Menu.h>
+#include <MenuBar.h>
+#include <MenuItem.h>
+#include <PngWriter.h>
 #include <RadioButton.h>
 #include <StringView.h>
 #include <TestApplication.h>
@@ -77,14 +86,87 @@ void Check(const BView* view, std::vector<std::string>* problems)
     }
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Paints every shown window where it stands on the screen, back to front,
+// with a dark line round each, and keeps the part of the screen they cover
+// plus a margin.
+status_t SaveScreen(HeadlessDisplay& display, const std::string& path)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s output.png\n", argv[0]);
-        return 2;
+    std::vector<HeadlessDisplay::WindowInfo> windows = display.Windows();
+    BRect covered;
+    for (const auto& info : windows) {
+        if (info.shown)
+            covered = covered.IsValid() ? covered | info.frame : info.frame;
     }
+    if (!covered.IsValid())
+        return B_ERROR;
+    covered.InsetBy(-12, -12);
+    Framebuffer screen(covered.IntegerWidth() + 1, covered.IntegerHeight() + 1, 0x707C88);
+    for (auto info = windows.rbegin(); info != windows.rend(); ++info) {
+        if (!info->shown)
+            continue;
+        HeadlessDisplay::Image image = display.WindowImage(info->id);
+        BPoint at(info->frame.left - covered.left, info->frame.top - covered.top);
+        screen.StrokeRect(BRect(at.x - 1, at.y - 1, at.x + image.width, at.y + image.height),
+            make_color(40, 40, 40), B_OP_COPY);
+        for (int32 y = 0; y < image.height; y++) {
+            for (int32 x = 0; x < image.width; x++)
+                screen.SetPixel(int32(at.x) + x, int32(at.y) + y, image.At(x, y));
+        }
+    }
+    return WritePng(screen, path.c_str());
+}
+
+BPoint Centre(BRect rect)
+{
+    return BPoint(
+        std::floor((rect.left + rect.right) / 2), std::floor((rect.top + rect.bottom) / 2));
+}
+
+// Opens the Edit menu with a click on its title and moves the pointer onto
+// its second item.
+bool OpenEditMenu(GalleryWindow* window, WindowDriver& driver)
+{
+    BPoint title, item;
+    if (!window->Lock())
+        return false;
+    BMenuItem* edit = window->MenuBar()->ItemAt(1);
+    title = Centre(edit->Frame());
+    window->Unlock();
+    if (!driver.Click(title) || !driver.WaitForIdle())
+        return false;
+    if (!window->Lock())
+        return false;
+    BMenu* menu = edit->Submenu();
+    bool open = !menu->IsHidden();
+    if (open)
+        item = Centre(menu->ItemAt(1)->Frame()) + menu->Frame().LeftTop();
+    window->Unlock();
+    return open && driver.MouseMoved(item, 0) && driver.WaitForIdle();
+}
+
+// Waits until the newest alert has drawn what it shows.
+bool AlertSettled(HeadlessDisplay& display)
+{
+    std::vector<BMessenger> alerts = BAlert::Alerts();
+    if (alerts.empty())
+        return false;
+    BLooper* looper = nullptr;
+    alerts.back().Target(&looper);
+    auto* alert = dynamic_cast<BAlert*>(looper);
+    if (alert == nullptr)
+        return false;
+    WindowDriver driver(display, alert);
+    return driver.WaitForIdle();
+}
+
+bool Fail(const char* what)
+{
+    std::fprintf(stderr, "%s\n", what);
+    return false;
+}
+
+bool Shoot(const std::string& folder)
+{
     TestApplication application(BRect(0, 0, 1023, 767));
     GalleryWindow* window = nullptr;
     application.Start([&window] {
@@ -94,10 +176,8 @@ int main(int argc, char** argv)
         return app;
     });
     WindowDriver driver(application.Display(), window);
-    if (!driver.WaitForIdle()) {
-        std::fprintf(stderr, "the gallery did not settle\n");
-        return 1;
-    }
+    if (!driver.WaitForIdle())
+        return Fail("the gallery did not settle");
     std::vector<std::string> problems;
     if (window->Lock()) {
         for (int32 i = 0; i < window->CountChildren(); i++)
@@ -106,9 +186,37 @@ int main(int argc, char** argv)
     }
     for (const std::string& problem : problems)
         std::fprintf(stderr, "%s\n", problem.c_str());
-    if (driver.SavePng(argv[1]) != B_OK) {
-        std::fprintf(stderr, "could not write %s\n", argv[1]);
-        return 1;
+    if (driver.SavePng((folder + "/gallery.png").c_str()) != B_OK)
+        return Fail("could not write gallery.png");
+
+    if (!OpenEditMenu(window, driver))
+        return Fail("the Edit menu did not open");
+    if (driver.SavePng((folder + "/gallery-menu.png").c_str()) != B_OK)
+        return Fail("could not write gallery-menu.png");
+    const char escape[] = { B_ESCAPE, 0 };
+    if (!driver.Key(escape) || !driver.WaitForIdle())
+        return Fail("the menu did not close");
+
+    AlertDriver alerts(application.Display());
+    AlertDriver::Seen seen;
+    if (window->PostMessage(GalleryWindow::kShowAlert) != B_OK || !alerts.WaitForAlert(&seen))
+        return Fail("no alert came up");
+    if (!AlertSettled(application.Display()))
+        return Fail("the alert did not settle");
+    if (SaveScreen(application.Display(), folder + "/gallery-alert.png") != B_OK)
+        return Fail("could not write gallery-alert.png");
+    if (!alerts.Answer(0))
+        return Fail("the alert could not be answered");
+    return problems.empty();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s output-folder\n", argv[0]);
+        return 2;
     }
-    return problems.empty() ? 0 : 1;
+    return Shoot(argv[1]) ? 0 : 1;
 }

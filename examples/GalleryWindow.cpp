@@ -1,10 +1,15 @@
 #include "GalleryWindow.h"
 
+#include <Alert.h>
 #include <AppDefs.h>
 #include <Application.h>
 #include <Box.h>
 #include <Button.h>
+#include <ColorControl.h>
 #include <ControlLook.h>
+#include <Menu.h>
+#include <MenuBar.h>
+#include <MenuItem.h>
 #include <RadioButton.h>
 #include <ScrollView.h>
 #include <StringView.h>
@@ -14,11 +19,17 @@
 
 namespace {
 
-constexpr uint32 kButton = 'gbtn';
+constexpr uint32 kNothing = 'gnop';
+constexpr uint32 kColor = 'gcol';
 
 // A view with something to scroll: a grid of numbered cells.
 class GridView : public BView {
 public:
+    static constexpr int kColumns = 20;
+    static constexpr int kRows = 20;
+    static constexpr float kCellWidth = 40;
+    static constexpr float kCellHeight = 24;
+
     explicit GridView(BRect frame)
         : BView(frame, "grid", B_FOLLOW_ALL, B_WILL_DRAW)
     {
@@ -26,21 +37,27 @@ public:
 
     void Draw(BRect) override
     {
-        for (int row = 0; row < 20; row++) {
-            for (int column = 0; column < 20; column++) {
-                BRect cell(column * 40, row * 24, column * 40 + 39, row * 24 + 23);
-                SetHighColor((row + column) % 2 == 0 ? make_color(236, 242, 250)
-                                                     : make_color(255, 255, 255));
-                FillRect(cell);
-                char text[16];
-                std::snprintf(text, sizeof(text), "%d,%d", column, row);
-                SetHighColor(make_color(60, 60, 60));
-                SetLowColor(HighColor());
-                SetDrawingMode(B_OP_OVER);
-                DrawString(text, BPoint(cell.left + 4, cell.top + 16));
-                SetDrawingMode(B_OP_COPY);
-            }
+        for (int row = 0; row < kRows; row++) {
+            for (int column = 0; column < kColumns; column++)
+                DrawCell(column, row);
         }
+    }
+
+private:
+    void DrawCell(int column, int row)
+    {
+        BRect cell(column * kCellWidth, row * kCellHeight, (column + 1) * kCellWidth - 1,
+            (row + 1) * kCellHeight - 1);
+        SetHighColor(
+            (row + column) % 2 == 0 ? make_color(236, 242, 250) : make_color(255, 255, 255));
+        FillRect(cell);
+        char text[16];
+        std::snprintf(text, sizeof(text), "%d,%d", column, row);
+        SetHighColor(make_color(60, 60, 60));
+        SetLowColor(HighColor());
+        SetDrawingMode(B_OP_OVER);
+        DrawString(text, BPoint(cell.left + 4, cell.top + 16));
+        SetDrawingMode(B_OP_COPY);
     }
 };
 
@@ -52,21 +69,31 @@ BBox* NewBox(BView* parent, BRect frame, const char* label, border_style border 
     return box;
 }
 
+BMenuItem* NewItem(const char* label, char shortcut = 0)
+{
+    return new BMenuItem(label, new BMessage(kNothing), shortcut);
+}
+
 } // namespace
 
 GalleryWindow::GalleryWindow()
-    : BWindow(BRect(80, 80, 719, 539), "Gallery", B_TITLED_WINDOW, B_NOT_RESIZABLE)
+    : BWindow(BRect(80, 80, 729, 579), "Gallery", B_TITLED_WINDOW, B_NOT_RESIZABLE)
 {
-    BView* background = new BView(Bounds(), "background", B_FOLLOW_ALL, B_WILL_DRAW);
+    AddMenuBar();
+    BRect rest = Bounds();
+    rest.top = fMenuBar->Frame().bottom + 1;
+    BView* background = new BView(rest, "background", B_FOLLOW_ALL, B_WILL_DRAW);
     background->SetViewColor(ControlLook::PanelColor());
     AddChild(background);
 
-    AddControlPanel(background, BRect(0, 0, 100, Bounds().bottom));
+    AddControlPanel(background, BRect(0, 0, 100, rest.Height()));
     AddButtons(background, BRect(112, 8, 400, 100));
     AddFields(background, BRect(112, 108, 400, 240));
-    AddChoices(background, BRect(412, 8, 630, 120));
-    AddTexts(background, BRect(412, 128, 630, 240));
-    AddScrolled(background, BRect(112, 250, 400, 450));
+    AddScrolled(background, BRect(112, 250, 400, rest.Height() - 10));
+    AddChoices(background, BRect(412, 8, 640, 100));
+    AddTexts(background, BRect(412, 108, 640, 220));
+    AddColors(background, BRect(412, 228, 640, 312));
+    AddWindowButtons(background, BRect(412, 320, 640, rest.Height() - 10));
 }
 
 bool GalleryWindow::QuitRequested()
@@ -77,9 +104,65 @@ bool GalleryWindow::QuitRequested()
 
 void GalleryWindow::MessageReceived(BMessage* message)
 {
-    if (message->what == kButton)
-        return;
-    BWindow::MessageReceived(message);
+    switch (message->what) {
+    case kShowAlert:
+        ShowAlert();
+        break;
+    case kNothing:
+    case kColor:
+        break;
+    default:
+        BWindow::MessageReceived(message);
+        break;
+    }
+}
+
+// The Edit menu's Paste is on only when the field has text, the way programs
+// set their items' states just before a menu opens.
+void GalleryWindow::MenusBeginning()
+{
+    auto* field = dynamic_cast<BTextControl*>(FindView("name"));
+    BMenuItem* paste = fMenuBar->FindItem("Paste");
+    if (field != nullptr && paste != nullptr)
+        paste->SetEnabled(field->Text()[0] != '\0');
+}
+
+void GalleryWindow::AddMenuBar()
+{
+    fMenuBar = new BMenuBar(BRect(0, 0, 0, 0), "MenuBar");
+    auto* file = new BMenu("File");
+    file->AddItem(NewItem("New", 'N'));
+    file->AddItem(NewItem("Open…", 'O'));
+    file->AddItem(NewItem("Save", 'S'));
+    file->AddSeparatorItem();
+    file->AddItem(new BMenuItem("Quit", new BMessage(B_QUIT_REQUESTED), 'Q'));
+    fMenuBar->AddItem(file);
+
+    auto* edit = new BMenu("Edit");
+    edit->AddItem(NewItem("Cut", 'X'));
+    edit->AddItem(NewItem("Copy", 'C'));
+    edit->AddItem(NewItem("Paste", 'V'));
+    edit->AddSeparatorItem();
+    edit->AddItem(NewItem("Select all", 'A'));
+    BMenuItem* marked = NewItem("Marked item");
+    marked->SetMarked(true);
+    edit->AddItem(marked);
+    BMenuItem* disabled = NewItem("Disabled item");
+    disabled->SetEnabled(false);
+    edit->AddItem(disabled);
+    fMenuBar->AddItem(edit);
+
+    auto* gene = new BMenu("Gene");
+    gene->AddItem(NewItem("Go", 'G'));
+    gene->AddItem(NewItem("Step", 'T'));
+    gene->AddItem(NewItem("Enbloc 100 generations", 'B'));
+    fMenuBar->AddItem(gene);
+
+    auto* help = new BMenu("ヘルプ");
+    help->AddItem(NewItem("ヘルプを表示"));
+    help->AddItem(NewItem("About Gallery…"));
+    fMenuBar->AddItem(help);
+    AddChild(fMenuBar);
 }
 
 void GalleryWindow::AddButtons(BView* parent, BRect frame)
@@ -88,7 +171,7 @@ void GalleryWindow::AddButtons(BView* parent, BRect frame)
     const char* labels[] = { "OK", "Cancel", "Disabled" };
     for (int i = 0; i < 3; i++) {
         BRect place(10 + i * 80, 22, 79 + i * 80, 51);
-        auto* button = new BButton(place, labels[i], labels[i], new BMessage(kButton));
+        auto* button = new BButton(place, labels[i], labels[i], new BMessage(kNothing));
         box->AddChild(button);
         if (i == 0)
             button->MakeDefault(true);
@@ -96,7 +179,7 @@ void GalleryWindow::AddButtons(BView* parent, BRect frame)
             button->SetEnabled(false);
     }
     auto* focused
-        = new BButton(BRect(10, 58, 160, 83), "focused", "Focused button", new BMessage(kButton));
+        = new BButton(BRect(10, 58, 160, 83), "focused", "Focused button", new BMessage(kNothing));
     box->AddChild(focused);
     focused->MakeFocus(true);
 }
@@ -167,6 +250,22 @@ void GalleryWindow::AddTexts(BView* parent, BRect frame)
     NewBox(plain, BRect(10, 84, frame.Width() - 10, 104), "A box without a border", B_NO_BORDER);
 }
 
+void GalleryWindow::AddColors(BView* parent, BRect frame)
+{
+    BBox* box = NewBox(parent, frame, "Colour control");
+    auto* colors
+        = new BColorControl(BPoint(10, 24), B_CELLS_32x8, 6, "colors", new BMessage(kColor));
+    colors->SetValue(make_color(64, 160, 96));
+    box->AddChild(colors);
+}
+
+void GalleryWindow::AddWindowButtons(BView* parent, BRect frame)
+{
+    BBox* box = NewBox(parent, frame, "Windows");
+    box->AddChild(
+        new BButton(BRect(10, 24, 109, 53), "alert", "Show alert…", new BMessage(kShowAlert)));
+}
+
 void GalleryWindow::AddScrolled(BView* parent, BRect frame)
 {
     BRect inner(frame.left + 2, frame.top + 2, frame.right - 2 - B_V_SCROLL_BAR_WIDTH,
@@ -174,12 +273,14 @@ void GalleryWindow::AddScrolled(BView* parent, BRect frame)
     auto* grid = new GridView(inner);
     auto* scroll = new BScrollView("scroll", grid, B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, true, true);
     parent->AddChild(scroll);
-    float width = inner.Width();
-    float height = inner.Height();
-    scroll->ScrollBar(B_HORIZONTAL)->SetRange(0, 20 * 40 - 1 - width);
-    scroll->ScrollBar(B_HORIZONTAL)->SetProportion(width / (20 * 40));
-    scroll->ScrollBar(B_VERTICAL)->SetRange(0, 20 * 24 - 1 - height);
-    scroll->ScrollBar(B_VERTICAL)->SetProportion(height / (20 * 24));
+    float contentWidth = GridView::kColumns * GridView::kCellWidth;
+    float contentHeight = GridView::kRows * GridView::kCellHeight;
+    BScrollBar* horizontal = scroll->ScrollBar(B_HORIZONTAL);
+    horizontal->SetRange(0, contentWidth - 1 - inner.Width());
+    horizontal->SetProportion((inner.Width() + 1) / contentWidth);
+    BScrollBar* vertical = scroll->ScrollBar(B_VERTICAL);
+    vertical->SetRange(0, contentHeight - 1 - inner.Height());
+    vertical->SetProportion((inner.Height() + 1) / contentHeight);
 }
 
 // Built the way the program builds its panel: each control below the one
@@ -193,7 +294,7 @@ void GalleryWindow::AddControlPanel(BView* parent, BRect frame)
     float bottom = 0;
     for (const char* label : labels) {
         auto* button = new BButton(BRect(10, bottom + 10, 90, bottom + 40), label, label,
-            new BMessage(kButton), B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
+            new BMessage(kNothing), B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE);
         panel->AddChild(button);
         bottom = button->Frame().bottom;
     }
@@ -206,4 +307,13 @@ void GalleryWindow::AddControlPanel(BView* parent, BRect frame)
         new BStringView(BRect(54, field.top, 90, field.bottom), "StrViewEnbloc", " gen."));
     for (int32 i = 0; i < panel->CountChildren(); i++)
         panel->ChildAt(i)->SetViewColor(panel->ViewColor());
+}
+
+// Go() waits in this window's thread; the window goes on drawing meanwhile.
+void GalleryWindow::ShowAlert()
+{
+    auto* alert = new BAlert("Gallery",
+        "The pattern has changed since it was saved.\nSave it before closing?", "Cancel",
+        "Don't save", "Save", B_WIDTH_AS_USUAL, B_OFFSET_SPACING, B_WARNING_ALERT);
+    alert->Go();
 }
