@@ -1,0 +1,80 @@
+#!/bin/bash
+# Takes screenshots of the gallery in a real X server (Xvfb) with the SDL
+# display: the window, the window with its Edit menu open, and the screen with
+# an alert over the window. They are written as PNGs into the output folder.
+#
+#   examples/screenshot_xvfb.sh BUILD-DIR OUTPUT-DIR
+
+set -eu
+build=$(cd "$1" && pwd)
+mkdir -p "$2"
+out=$(cd "$2" && pwd)
+gallery="$build/examples/gallery"
+convert_xwd="$build/examples/xwd_to_png"
+for tool in Xvfb xwd xdotool; do
+    command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+gallery_pid=
+cleanup() {
+    [ -z "$gallery_pid" ] || { kill "$gallery_pid" 2>/dev/null; wait "$gallery_pid" 2>/dev/null || true; }
+    [ -z "$xvfb_pid" ] || { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null || true; }
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# wait_for SECONDS COMMAND...: retries the command every 0.2 s until it succeeds.
+wait_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.2
+    done
+}
+
+# The screen has settled when two shots half a second apart are the same.
+settled() {
+    xwd -root -silent >"$work/a.xwd"
+    sleep 0.5
+    xwd -root -silent >"$work/b.xwd"
+    cmp -s "$work/a.xwd" "$work/b.xwd"
+}
+
+# shot NAME [WINDOW]: the window (or the whole screen) as NAME.png.
+shot() {
+    wait_for 20 settled || { echo "the screen did not settle" >&2; exit 1; }
+    if [ $# -gt 1 ]; then
+        xwd -silent -id "$2" >"$work/shot.xwd"
+    else
+        xwd -silent -root >"$work/shot.xwd"
+    fi
+    "$convert_xwd" "$work/shot.xwd" "$out/$1.png"
+    echo "$out/$1.png"
+}
+
+Xvfb -displayfd 3 -screen 0 800x640x24 -nolisten tcp 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+wait_for 60 test -s "$work/displayfd" || { cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=:$(head -n1 "$work/displayfd")
+unset WAYLAND_DISPLAY
+
+"$gallery" >"$work/gallery.log" 2>&1 &
+gallery_pid=$!
+find_window() { xdotool search --name '^Gallery$' >"$work/window" 2>/dev/null; }
+wait_for 30 find_window || { cat "$work/gallery.log" >&2; exit 1; }
+window=$(head -n1 "$work/window")
+shot gallery-x11 "$window"
+
+# The window's content starts at (80, 80) on the screen; the Edit title is
+# the second of the menu bar.
+xdotool mousemove 137 89 click 1
+shot gallery-x11-menu "$window"
+xdotool key Escape
+
+# "Show alert…" stands in the Windows box on the right.
+xdotool mousemove 552 448 click 1
+shot gallery-x11-alert
+xdotool key Escape
