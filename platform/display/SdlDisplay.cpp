@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <utility>
 
@@ -19,6 +20,12 @@ constexpr display_pixel kBlank = 0x00FFFFFF;
 // The display thread also wakes on its own now and then, so a lost wake-up
 // event can delay a request but never strand it.
 constexpr int kIdleWaitMilliseconds = 100;
+
+bool IsSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
 
 // The positions or sizes a window asked for that the desktop has not yet
 // reported back. Reports of them are the window's own doing and are not passed
@@ -296,8 +303,9 @@ bool SdlDisplay::StartSdl(std::string* error)
     // Windows are drawn in memory already; copying them to the desktop's own
     // window buffer is all there is to do, and needs no OpenGL renderer.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        *error = SDL_GetError();
+    if (!InitVideo(error)) {
+        // Releases what SDL holds even after a failed start (its hints, D-Bus).
+        SDL_Quit();
         return false;
     }
     fWakeEvent = SDL_RegisterEvents(1);
@@ -310,6 +318,29 @@ bool SdlDisplay::StartSdl(std::string* error)
     fScreenFrame = BRect(bounds.x, bounds.y, bounds.x + bounds.w - 1, bounds.y + bounds.h - 1);
     SDL_StartTextInput();
     return true;
+}
+
+bool SdlDisplay::InitVideo(std::string* error)
+{
+    // Only the desktop the environment names is tried: left to itself SDL would
+    // go on to take over a text console's screen. X11 comes first, as it can
+    // place windows where they ask to be, even under Wayland.
+    std::vector<const char*> drivers;
+    if (IsSet("DISPLAY"))
+        drivers.push_back("x11");
+    if (IsSet("WAYLAND_DISPLAY"))
+        drivers.push_back("wayland");
+    if (IsSet("SDL_VIDEODRIVER"))
+        drivers.assign(1, nullptr); // the user's own choice
+    *error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    for (const char* driver : drivers) {
+        if (driver != nullptr)
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (SDL_Init(SDL_INIT_VIDEO) == 0)
+            return true;
+        *error = SDL_GetError();
+    }
+    return false;
 }
 
 void SdlDisplay::Loop()

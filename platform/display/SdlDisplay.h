@@ -82,6 +82,7 @@ private:
     void WakeLocked();
     void ThreadMain(std::string* error, bool* started);
     bool StartSdl(std::string* error);
+    bool InitVideo(std::string* error);
     void Loop();
     void StopSdl();
     void RunRequests();

@@ -1,0 +1,71 @@
+#include <DefaultDisplay.h>
+#include <HeadlessDisplay.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+// SDL's start-up opens a D-Bus connection whose buffer D-Bus never frees; the
+// leak checker is told so.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
+
+namespace {
+
+// Sets an environment variable for the test's lifetime and restores it after.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value)
+        : fName(name)
+    {
+        if (const char* old = std::getenv(name))
+            fOld = old;
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnvironment()
+    {
+        if (fOld)
+            setenv(fName.c_str(), fOld->c_str(), 1);
+        else
+            unsetenv(fName.c_str());
+    }
+
+private:
+    std::string fName;
+    std::optional<std::string> fOld;
+};
+
+TEST(DefaultDisplay, RunsHeadlessWithoutADesktopAndSaysSo)
+{
+    struct Case {
+        const char* display;
+        const char* expected;
+    };
+    // ":54321" names an X server that is not there.
+    const Case cases[] = {
+        { nullptr, "running headless" },
+        { "", "running headless" },
+        { ":54321", "Cannot open the desktop display" },
+    };
+    ScopedEnvironment wayland("WAYLAND_DISPLAY", nullptr);
+    ScopedEnvironment driver("SDL_VIDEODRIVER", nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.display != nullptr ? c.display : "unset");
+        ScopedEnvironment display("DISPLAY", c.display);
+        testing::internal::CaptureStderr();
+        std::unique_ptr<Display> made = DefaultDisplay::Make();
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(dynamic_cast<HeadlessDisplay*>(made.get()), nullptr);
+        EXPECT_NE(said.find(c.expected), std::string::npos) << said;
+        EXPECT_NE(said.find("running headless"), std::string::npos) << said;
+    }
+}
+
+} // namespace
