@@ -138,8 +138,9 @@ void MenuTracker::Open(BMenu* menu)
 }
 
 // A menu opens below its title in a row and beside its item in a column,
-// moved back inside the window where it would stick out. A menu taller than
-// the window starts at the window's top and is cut off at its bottom; the
+// moved back inside the window where it would stick out. A menu below a
+// title stays below it, so it never covers the title the pointer is on; one
+// too tall for the room it has is cut off at the window's bottom, and the
 // keys and the wheel scroll it.
 void MenuTracker::Place(BMenu* menu) const
 {
@@ -161,7 +162,7 @@ void MenuTracker::Place(BMenu* menu) const
         where.x = parent->Layout() == B_ITEMS_IN_COLUMN ? parentFrame.left - width + 1
                                                         : bounds.right - width;
     }
-    if (where.y + height > bounds.bottom)
+    if (parent->Layout() == B_ITEMS_IN_COLUMN && where.y + height > bounds.bottom)
         where.y = bounds.bottom - height;
     menu->MoveTo(std::max(where.x, 0.0f), std::max(where.y, 0.0f));
 }

@@ -1,0 +1,152 @@
+#pragma once
+
+// A shown window with a menu bar over a coloured panel, a window that notes
+// when its MenusBeginning runs and what messages reach it, and helpers that
+// find where titles and items stand, for clicking on them.
+
+#include "ControlWindow.h"
+
+#include <Menu.h>
+#include <MenuBar.h>
+#include <MenuItem.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+class MenuWindow : public BWindow {
+public:
+    explicit MenuWindow(BRect frame)
+        : BWindow(frame, "menus", B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, 0)
+    {
+    }
+
+    void MenusBeginning() override
+    {
+        fBeginnings++;
+        if (fOnBeginning)
+            fOnBeginning();
+    }
+
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what >= 'a' << 24)
+            fMessages.push_back(*message);
+        else
+            BWindow::MessageReceived(message);
+    }
+
+    std::function<void()> fOnBeginning;
+    int32 fBeginnings = 0;
+    std::vector<BMessage> fMessages;
+};
+
+class MenuWindowTest : public ::testing::Test {
+protected:
+    static constexpr display_pixel kPanel = 0xC83C28;
+
+    explicit MenuWindowTest(BRect frame = BRect(100, 100, 499, 399))
+    {
+        fWindow = new MenuWindow(frame);
+        fPanel = new BView(fWindow->Bounds(), "panel", B_FOLLOW_ALL, B_WILL_DRAW);
+        fPanel->SetViewColor(200, 60, 40);
+        fWindow->AddChild(fPanel);
+        fBar = new BMenuBar(BRect(0, 0, 0, 0), "MenuBar");
+        fWindow->AddChild(fBar);
+        fWindow->AddHandler(&fRecorder);
+    }
+
+    ~MenuWindowTest() override
+    {
+        if (fWindow->Lock()) {
+            fWindow->RemoveHandler(&fRecorder);
+            fWindow->Quit();
+        }
+    }
+
+    // An item whose message, of the given code, goes to the recorder.
+    BMenuItem* Item(const char* label, uint32 what, char shortcut = 0, bool toRecorder = true)
+    {
+        auto* item = new BMenuItem(label, new BMessage(what), shortcut);
+        if (toRecorder)
+            item->SetTarget(&fRecorder);
+        return item;
+    }
+
+    WindowDriver& Show()
+    {
+        fWindow->Show();
+        fDriver = std::make_unique<WindowDriver>(fApplication.Display(), fWindow);
+        EXPECT_TRUE(fDriver->WaitForIdle());
+        return *fDriver;
+    }
+
+    template <class Function> void Locked(Function function)
+    {
+        ASSERT_TRUE(fWindow->Lock());
+        function();
+        fWindow->Unlock();
+    }
+
+    bool Hidden(BMenu* menu)
+    {
+        bool hidden = false;
+        Locked([&] { hidden = menu->IsHidden(); });
+        return hidden;
+    }
+
+    // Where an item stands, in window coordinates; its menu must be open
+    // (or be the bar).
+    BRect ItemFrame(BMenuItem* item)
+    {
+        BRect frame;
+        Locked([&] {
+            BPoint origin = fWindow->Frame().LeftTop();
+            frame = item->Menu()->ConvertToScreen(item->Frame()).OffsetByCopy(-origin.x, -origin.y);
+        });
+        return frame;
+    }
+
+    BPoint Centre(BMenuItem* item)
+    {
+        BRect frame = ItemFrame(item);
+        return BPoint(
+            std::floor((frame.left + frame.right) / 2), std::floor((frame.top + frame.bottom) / 2));
+    }
+
+    void Click(BMenuItem* item)
+    {
+        ASSERT_TRUE(fDriver->Click(Centre(item)));
+        ASSERT_TRUE(fDriver->WaitForIdle());
+    }
+
+    void Type(char key, int32 modifiers = 0)
+    {
+        const char bytes[] = { key, 0 };
+        ASSERT_TRUE(fDriver->Key(bytes, modifiers));
+        ASSERT_TRUE(fDriver->WaitForIdle());
+    }
+
+    // The codes that reached the recorder and the window, in order.
+    std::vector<uint32> Sent()
+    {
+        EXPECT_TRUE(fDriver->WaitForIdle());
+        std::vector<uint32> codes;
+        Locked([&] {
+            for (const BMessage& message : fRecorder.fMessages)
+                codes.push_back(message.what);
+            for (const BMessage& message : fWindow->fMessages)
+                codes.push_back(message.what);
+            fRecorder.fMessages.clear();
+            fWindow->fMessages.clear();
+        });
+        return codes;
+    }
+
+    TestApplication fApplication;
+    MenuWindow* fWindow;
+    BView* fPanel;
+    BMenuBar* fBar;
+    Recorder fRecorder;
+    std::unique_ptr<WindowDriver> fDriver;
+};
