@@ -52,6 +52,34 @@ private:
     std::deque<std::pair<int, int>> fPending;
 };
 
+// Copies area (inside both the image and the surface) of an image width pixels
+// wide to the same place on the surface, in whatever pixel format it has.
+void CopyToSurface(const display_pixel* image, int32 width, PixelRect area, SDL_Surface* surface)
+{
+    if (area.IsEmpty() || (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0))
+        return;
+    const display_pixel* source = image + static_cast<size_t>(area.top) * width + area.left;
+    auto* target = static_cast<uint8*>(surface->pixels) + area.top * surface->pitch
+        + area.left * surface->format->BytesPerPixel;
+    SDL_ConvertPixels(area.Width(), area.Height(), SDL_PIXELFORMAT_RGB888, source,
+        width * static_cast<int>(sizeof(display_pixel)), surface->format->format, target,
+        surface->pitch);
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+}
+
+// Blanks the part of the surface that a width x height image does not cover.
+void BlankBeyond(int32 width, int32 height, SDL_Surface* surface)
+{
+    Uint32 blank = SDL_MapRGB(surface->format, 0xFF, 0xFF, 0xFF);
+    SDL_Rect right { width, 0, surface->w - width, surface->h };
+    SDL_Rect below { 0, height, std::min(width, surface->w), surface->h - height };
+    if (right.w > 0)
+        SDL_FillRect(surface, &right, blank);
+    if (below.h > 0)
+        SDL_FillRect(surface, &below, blank);
+}
+
 } // namespace
 
 struct SdlDisplay::Window {
@@ -425,8 +453,6 @@ void SdlDisplay::Paint(Window& window)
     SDL_Surface* surface = SDL_GetWindowSurface(window.window);
     if (surface == nullptr)
         return;
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
-        return;
     bool all;
     PixelRect area;
     {
@@ -438,28 +464,10 @@ void SdlDisplay::Paint(Window& window)
         // The surface may not have the image's size yet while a resize is under way.
         area = PixelRect::Clip(BRect(area.left, area.top, area.right, area.bottom),
             std::min(window.width, surface->w), std::min(window.height, surface->h));
-        if (!area.IsEmpty()) {
-            const display_pixel* source
-                = window.image.data() + static_cast<size_t>(area.top) * window.width + area.left;
-            auto* target = static_cast<uint8*>(surface->pixels) + area.top * surface->pitch
-                + area.left * surface->format->BytesPerPixel;
-            SDL_ConvertPixels(area.Width(), area.Height(), SDL_PIXELFORMAT_RGB888, source,
-                window.width * static_cast<int>(sizeof(display_pixel)), surface->format->format,
-                target, surface->pitch);
-        }
-        if (all) {
-            Uint32 blank = SDL_MapRGB(surface->format, 0xFF, 0xFF, 0xFF);
-            SDL_Rect right { window.width, 0, surface->w - window.width, surface->h };
-            SDL_Rect below { 0, window.height, std::min(window.width, surface->w),
-                surface->h - window.height };
-            if (right.w > 0)
-                SDL_FillRect(surface, &right, blank);
-            if (below.h > 0)
-                SDL_FillRect(surface, &below, blank);
-        }
+        CopyToSurface(window.image.data(), window.width, area, surface);
+        if (all)
+            BlankBeyond(window.width, window.height, surface);
     }
-    if (SDL_MUSTLOCK(surface))
-        SDL_UnlockSurface(surface);
     if (all) {
         SDL_UpdateWindowSurface(window.window);
     } else if (!area.IsEmpty()) {
