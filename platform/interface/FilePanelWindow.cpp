@@ -1,0 +1,335 @@
+#include "FilePanelWindow.h"
+
+#include "Button.h"
+#include "ControlLook.h"
+#include "FolderListView.h"
+#include "Screen.h"
+#include "ScrollView.h"
+#include "StringView.h"
+#include "TextControl.h"
+
+#include <AppDefs.h>
+#include <Entry.h>
+#include <Message.h>
+#include <Path.h>
+#include <StorageDefs.h>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <utility>
+
+namespace {
+
+constexpr float kWidth = 520;
+constexpr float kHeight = 360;
+constexpr float kMargin = 10;
+constexpr float kGap = 8;
+constexpr float kButtonWidth = 80;
+
+std::mutex sPanelsLock;
+std::vector<std::pair<const FilePanelWindow*, BMessenger>> sPanels;
+
+uint32 DefaultCommand(file_panel_mode mode)
+{
+    return mode == B_SAVE_PANEL ? B_SAVE_REQUESTED : B_REFS_RECEIVED;
+}
+
+} // namespace
+
+FilePanelWindow::FilePanelWindow(
+    file_panel_mode mode, bool modal, uint32 nodeFlavors, BRefFilter* filter)
+    : BWindow(BRect(0, 0, kWidth, kHeight), mode == B_SAVE_PANEL ? "Save" : "Open",
+        B_TITLED_WINDOW_LOOK, modal ? B_MODAL_APP_WINDOW_FEEL : B_NORMAL_WINDOW_FEEL,
+        B_NOT_ZOOMABLE)
+    , fMode(mode)
+    , fNodeFlavors(nodeFlavors)
+    , fFilter(filter)
+{
+    Build();
+    BRect screen = BScreen().Frame();
+    MoveTo(std::floor(screen.left + (screen.Width() - kWidth) / 2),
+        std::floor(screen.top + std::max(0.0f, (screen.Height() - kHeight) / 3)));
+    std::lock_guard guard(sPanelsLock);
+    sPanels.emplace_back(this, BMessenger(this));
+}
+
+FilePanelWindow::~FilePanelWindow()
+{
+    std::lock_guard guard(sPanelsLock);
+    std::erase_if(sPanels, [this](const auto& entry) { return entry.first == this; });
+}
+
+std::vector<BMessenger> FilePanelWindow::Panels()
+{
+    std::lock_guard guard(sPanelsLock);
+    std::vector<BMessenger> panels;
+    for (const auto& entry : sPanels)
+        panels.push_back(entry.second);
+    return panels;
+}
+
+// From the bottom up: the buttons with the notice beside them, the name field
+// of a save panel, then the list fills what is left below the path.
+void FilePanelWindow::Build()
+{
+    auto* background = new BView(Bounds(), "PanelBackground", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
+    background->SetViewColor(ControlLook::PanelColor());
+    AddChild(background);
+
+    fAction
+        = new BButton(BRect(0, 0, 10, 10), "ActionButton", fMode == B_SAVE_PANEL ? "Save" : "Open",
+            new BMessage(kActionPressed), B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
+    fCancel = new BButton(BRect(0, 0, 10, 10), "CancelButton", "Cancel",
+        new BMessage(kCancelPressed), B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
+    float buttonHeight = 0;
+    fAction->GetPreferredSize(nullptr, &buttonHeight);
+    float buttonTop = kHeight - kMargin - buttonHeight;
+    fAction->MoveTo(kWidth - kMargin - kButtonWidth, buttonTop);
+    fAction->ResizeTo(kButtonWidth, buttonHeight);
+    fCancel->MoveTo(kWidth - kMargin - 2 * kButtonWidth - kGap, buttonTop);
+    fCancel->ResizeTo(kButtonWidth, buttonHeight);
+    fNotice = new BStringView(
+        BRect(kMargin, buttonTop, fCancel->Frame().left - kGap, buttonTop + buttonHeight), "Notice",
+        "", B_FOLLOW_LEFT_RIGHT | B_FOLLOW_BOTTOM);
+
+    float listBottom = buttonTop - kGap;
+    if (fMode == B_SAVE_PANEL) {
+        fNameField = new BTextControl(BRect(kMargin, 0, kWidth - kMargin, 0), "NameField", nullptr,
+            "", nullptr, B_FOLLOW_LEFT_RIGHT | B_FOLLOW_BOTTOM);
+        fNameField->SetModificationMessage(new BMessage(kNameChanged));
+        float fieldHeight = fNameField->Frame().Height();
+        fNameField->MoveTo(kMargin, buttonTop - kGap - fieldHeight);
+        listBottom = fNameField->Frame().top - kGap;
+        background->AddChild(fNameField);
+    }
+
+    fPath = new BStringView(BRect(kMargin, kMargin, kWidth - kMargin, kMargin + 16), "PathView", "",
+        B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP);
+    background->AddChild(fPath);
+    float border = 2;
+    BRect listFrame(kMargin + border, fPath->Frame().bottom + kGap + border,
+        kWidth - kMargin - border - B_V_SCROLL_BAR_WIDTH, listBottom - border);
+    fList = new FolderListView(listFrame);
+    background->AddChild(
+        new BScrollView("ListScroll", fList, B_FOLLOW_ALL_SIDES, 0, false, true, B_FANCY_BORDER));
+    background->AddChild(fNotice);
+    background->AddChild(fCancel);
+    background->AddChild(fAction);
+    fAction->MakeDefault(true);
+}
+
+void FilePanelWindow::MessageReceived(BMessage* message)
+{
+    switch (message->what) {
+    case kActionPressed:
+        Act();
+        break;
+    case kCancelPressed:
+        Cancel();
+        break;
+    case kNameChanged:
+        SetNotice("");
+        break;
+    case FolderListView::kSelectionChanged:
+        SelectionChanged();
+        break;
+    case FolderListView::kRowOpened:
+        OpenRow(fList->Selection());
+        break;
+    default:
+        BWindow::MessageReceived(message);
+        break;
+    }
+}
+
+void FilePanelWindow::DispatchMessage(BMessage* message, BHandler* target)
+{
+    if (message->what == B_QUIT_REQUESTED && (target == nullptr || target == this)) {
+        Cancel();
+        return;
+    }
+    BWindow::DispatchMessage(message, target);
+}
+
+void FilePanelWindow::SetFolder(const std::string& path)
+{
+    fFolder = path;
+    fPath->SetText(fFolder.c_str());
+    Reload();
+}
+
+entry_ref FilePanelWindow::FolderRef() const
+{
+    return entry_ref(BPath::FolderOf(fFolder).c_str(), BPath::LeafOf(fFolder).c_str());
+}
+
+void FilePanelWindow::Reload()
+{
+    fList->SetEntries(FolderListing::Read(fFolder, fFilter), fFolder != "/");
+    SetNotice("");
+    if (fMode == B_OPEN_PANEL)
+        fAction->SetEnabled(false);
+}
+
+void FilePanelWindow::PrepareToShow()
+{
+    Reload();
+    if (fNameField != nullptr)
+        fNameField->MakeFocus(true);
+    else
+        fList->MakeFocus(true);
+}
+
+void FilePanelWindow::SetSaveText(const char* text)
+{
+    if (fNameField != nullptr)
+        fNameField->SetText(text);
+}
+
+void FilePanelWindow::SetButtonLabel(file_panel_button button, const char* label)
+{
+    (button == B_CANCEL_BUTTON ? fCancel : fAction)->SetLabel(label != nullptr ? label : "");
+}
+
+const char* FilePanelWindow::Notice() const
+{
+    return fNotice->Text();
+}
+
+const char* FilePanelWindow::PathText() const
+{
+    return fPath->Text();
+}
+
+// The default button: in an open panel it goes into a selected folder (or
+// takes it, when folders may be chosen) and takes a selected file; in a save
+// panel it saves under the typed name.
+void FilePanelWindow::Act()
+{
+    if (fMode == B_SAVE_PANEL) {
+        Save();
+        return;
+    }
+    int32 row = fList->Selection();
+    if (row < 0)
+        return;
+    const FolderEntry& entry = fList->RowAt(row);
+    if (fList->IsParentRow(row))
+        GoUp();
+    else if (entry.isFolder && (fNodeFlavors & B_DIRECTORY_NODE) == 0)
+        EnterFolder(entry.name);
+    else
+        Choose(entry.name);
+}
+
+// A double click goes into folders; on a file it opens it, or in a save
+// panel only takes its name, since saving over it should be a decision.
+void FilePanelWindow::OpenRow(int32 row)
+{
+    if (row < 0)
+        return;
+    const FolderEntry& entry = fList->RowAt(row);
+    if (fList->IsParentRow(row))
+        GoUp();
+    else if (entry.isFolder)
+        EnterFolder(entry.name);
+    else if (fMode == B_OPEN_PANEL)
+        Choose(entry.name);
+}
+
+void FilePanelWindow::SelectionChanged()
+{
+    SetNotice("");
+    int32 row = fList->Selection();
+    bool file = row >= 0 && !fList->RowAt(row).isFolder;
+    if (fMode == B_OPEN_PANEL)
+        fAction->SetEnabled(row >= 0);
+    else if (file)
+        fNameField->SetText(fList->RowAt(row).name.c_str());
+}
+
+void FilePanelWindow::EnterFolder(const std::string& name)
+{
+    std::string path;
+    if (BPath::Normalize(fFolder + "/" + name, &path) == B_OK)
+        SetFolder(path);
+}
+
+// Going up selects the folder just left, so the user sees where they were.
+void FilePanelWindow::GoUp()
+{
+    if (fFolder == "/")
+        return;
+    std::string child = BPath::LeafOf(fFolder);
+    SetFolder(BPath::FolderOf(fFolder));
+    fList->Select(fList->IndexOf(child));
+}
+
+void FilePanelWindow::Choose(const std::string& name)
+{
+    BMessage message(fMessage != nullptr ? *fMessage : BMessage(DefaultCommand(fMode)));
+    entry_ref ref(fFolder.c_str(), name.c_str());
+    message.AddRef("refs", &ref);
+    Send(&message);
+    Done();
+}
+
+void FilePanelWindow::Save()
+{
+    std::string name = fNameField->Text();
+    std::string refusal = SaveRefusal(name);
+    if (!refusal.empty()) {
+        SetNotice(refusal);
+        return;
+    }
+    BMessage message(fMessage != nullptr ? *fMessage : BMessage(DefaultCommand(fMode)));
+    entry_ref folder = FolderRef();
+    message.AddRef("directory", &folder);
+    message.AddString("name", name.c_str());
+    Send(&message);
+    Done();
+}
+
+void FilePanelWindow::Cancel()
+{
+    BMessage message(B_CANCEL);
+    message.AddInt32("old_what",
+        static_cast<int32>(fMessage != nullptr ? fMessage->what : DefaultCommand(fMode)));
+    Send(&message);
+    if (!IsHidden())
+        Hide();
+}
+
+std::string FilePanelWindow::SaveRefusal(const std::string& name) const
+{
+    if (name.empty())
+        return "Type a name for the file.";
+    if (name.find('/') != std::string::npos)
+        return "A file name cannot contain \"/\".";
+    if (name.size() >= B_FILE_NAME_LENGTH)
+        return "The name is too long.";
+    BEntry folder(fFolder.c_str(), true);
+    if (folder.InitCheck() != B_OK || !folder.IsDirectory())
+        return "This folder cannot be found.";
+    BEntry entry((fFolder + "/" + name).c_str(), true);
+    if (name == "." || name == ".." || (entry.InitCheck() == B_OK && entry.IsDirectory()))
+        return "\"" + name + "\" is a folder. Type another name.";
+    return "";
+}
+
+void FilePanelWindow::SetNotice(const std::string& text)
+{
+    fNotice->SetText(text.c_str());
+}
+
+void FilePanelWindow::Send(BMessage* message)
+{
+    fTarget.SendMessage(message);
+}
+
+void FilePanelWindow::Done()
+{
+    if (fHideWhenDone && !IsHidden())
+        Hide();
+}
