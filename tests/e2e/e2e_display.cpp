@@ -10,7 +10,8 @@
 //   window-moved X Y, active 0|1, quit
 //   drop X Y PATH...        files dropped, the point in window coordinates
 // Typing "t" renames the window; "d" makes SDL report a drop of two files, as
-// its video driver does for a drop from a file manager. Escape closes the
+// its video driver does for a drop from a file manager; "m" opens a modal
+// window over it. Escape closes the
 // window and ends the program; so does a minute of silence.
 
 #include <SdlDisplay.h>
@@ -34,6 +35,7 @@ namespace {
 constexpr display_pixel kBackground = 0x00C03A7E;
 constexpr display_pixel kMark = 0x00000000;
 constexpr display_pixel kResized = 0x003A7EC0;
+constexpr display_pixel kDialog = 0x00FFD700;
 constexpr int32 kWidth = 200;
 constexpr int32 kHeight = 150;
 
@@ -167,6 +169,17 @@ void PushDrop(const std::vector<std::string>& paths)
     SDL_PushEvent(&event);
 }
 
+// A modal window of its own colour, 80 x 60 at (320, 220).
+display_window_id OpenDialog(Display& display, DisplayClient& client)
+{
+    display_window_id dialog
+        = display.OpenWindow(&client, BRect(320, 220, 399, 279), "Quelvo dialog", DISPLAY_MODAL);
+    std::vector<display_pixel> pixels(80 * 60, kDialog);
+    display.ShowWindow(dialog, true);
+    display.Present(dialog, pixels.data(), 80, 60, 80, BRect(0, 0, 79, 59));
+    return dialog;
+}
+
 } // namespace
 
 int main()
@@ -201,6 +214,8 @@ int main()
     display->Present(id, pixels.data(), kWidth, kHeight, kWidth, BRect(10, 10, 19, 19));
     std::printf("drawn\n");
 
+    display_window_id dialog = 0;
+
     while (std::unique_ptr<BMessage> message = client.Next(std::chrono::seconds(60))) {
         if (!Report(*message))
             break;
@@ -210,6 +225,8 @@ int main()
                 display->SetTitle(id, "Quelvo renamed \xe3\x81\x82");
             else if (std::string(bytes) == "d")
                 PushDrop({ "/tmp/x/a.qvf", "/tmp/y/b.life" });
+            else if (std::string(bytes) == "m" && dialog == 0)
+                dialog = OpenDialog(*display, client);
         }
         float width = 0;
         float height = 0;
@@ -221,6 +238,8 @@ int main()
             display->Present(id, pixels.data(), w, h, w, BRect(0, 0, width, height));
         }
     }
+    if (dialog != 0)
+        display->CloseWindow(dialog);
     display->CloseWindow(id);
     std::printf("closed\n");
     return 0;
