@@ -28,6 +28,10 @@ TEST_F(MenuBarTest, TheBarTakesTheWindowsWidthAndItsFontsHeightAndFollowsAResize
     large->SetFont(&font);
     large->AddItem(new BMenu("Gene"));
     fPanel->AddChild(large);
+    // Attaching sizes the bar, so a window can lay out its views below it
+    // before it is shown.
+    EXPECT_EQ(fBar->Frame().Width(), 399);
+    EXPECT_GT(fBar->Frame().Height(), 10);
     WindowDriver& driver = Show();
 
     BRect bar;
