@@ -209,11 +209,12 @@ void FolderListView::TargetedByScrollView(BScrollView*)
     UpdateScrollBar();
 }
 
+// The window may already have moved the focus when it tells the view, so the
+// selected row is redrawn whatever the view's state was.
 void FolderListView::MakeFocus(bool focus)
 {
-    bool changed = focus != IsFocus();
     BView::MakeFocus(focus);
-    if (changed && fSelection >= 0)
+    if (fSelection >= 0)
         Invalidate(RowFrame(fSelection));
 }
 
