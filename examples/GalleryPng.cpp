@@ -1,7 +1,9 @@
 // Renders the gallery on the headless display and saves what it shows as
 // PNGs in the given folder: the window (gallery.png), the window with its Edit
 // menu open and an item under the pointer (gallery-menu.png), and the screen
-// with an alert over the window (gallery-alert.png). Before saving it checks
+// with an alert (gallery-alert.png), the open panel (gallery-open.png) and the
+// save panel (gallery-save.png) over the window. The panels show a small
+// folder made for the purpose, and what they send must reach the window. Before saving it checks
 // the layout as a reader of the screenshots would: every view inside its
 // parent, and every label, text and box title with the room it needs, so
 // nothing is clipped. It exits with 1 and says what is wrong when a check or
@@ -18,6 +20,7 @@
 #include <Menu.h>
 #include <MenuBar.h>
 #include <MenuItem.h>
+#include <PanelDriver.h>
 #include <PngWriter.h>
 #include <RadioButton.h>
 #include <StringView.h>
@@ -27,7 +30,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -165,6 +172,60 @@ bool Fail(const char* what)
     return false;
 }
 
+// A folder of a few patterns and a subfolder for the panels to show.
+std::string MakeFolder()
+{
+    char pattern[] = "/tmp/gallery-XXXXXX";
+    if (mkdtemp(pattern) == nullptr)
+        return "";
+    std::string folder = pattern;
+    for (const char* name : { "glider.qvf", "pulsar.qvf", "ライフ.qvf", "notes.txt" })
+        std::ofstream(folder + "/" + name) << "QVMD$1\n";
+    std::string sub = folder + "/more patterns";
+    mkdir(sub.c_str(), 0700);
+    return folder;
+}
+
+void RemoveFolder(const std::string& folder)
+{
+    for (const char* name : { "glider.qvf", "pulsar.qvf", "ライフ.qvf", "notes.txt" })
+        std::remove((folder + "/" + name).c_str());
+    rmdir((folder + "/more patterns").c_str());
+    rmdir(folder.c_str());
+}
+
+std::string Answer(GalleryWindow* window)
+{
+    std::string text;
+    if (window->Lock()) {
+        if (auto* answer = dynamic_cast<BStringView*>(window->FindView("answer")))
+            text = answer->Text();
+        window->Unlock();
+    }
+    return text;
+}
+
+// Opens the panel from the gallery, picks glider.qvf in it, takes the shot,
+// and finishes with the panel's action button: the window must hear of it.
+bool ShootPanel(TestApplication& application, GalleryWindow* window, WindowDriver& driver,
+    file_panel_mode mode, const std::string& path, const char* heard)
+{
+    PanelDriver panel(application.Display());
+    uint32 what
+        = mode == B_SAVE_PANEL ? GalleryWindow::kShowSavePanel : GalleryWindow::kShowOpenPanel;
+    if (window->PostMessage(what) != B_OK || !panel.WaitForPanel(mode))
+        return Fail("no file panel came up");
+    if (!panel.ClickRow("glider.qvf"))
+        return Fail("the panel has no row for glider.qvf");
+    if (SaveScreen(application.Display(), path) != B_OK)
+        return Fail("could not write a panel's shot");
+    if (!panel.PressAction() || !driver.WaitForIdle())
+        return Fail("the panel's action button could not be pressed");
+    if (Answer(window) != heard)
+        return Fail("the window did not hear the panel's answer");
+    return true;
+}
+
 bool Shoot(const std::string& folder)
 {
     TestApplication application(BRect(0, 0, 1023, 767));
@@ -207,7 +268,20 @@ bool Shoot(const std::string& folder)
         return Fail("could not write gallery-alert.png");
     if (!alerts.Answer(0))
         return Fail("the alert could not be answered");
-    return problems.empty();
+
+    std::string files = MakeFolder();
+    if (files.empty())
+        return Fail("could not make a folder for the panels");
+    if (window->Lock()) {
+        window->SetPanelFolder(files.c_str());
+        window->Unlock();
+    }
+    bool panels = ShootPanel(application, window, driver, B_OPEN_PANEL,
+                      folder + "/gallery-open.png", "Open glider.qvf")
+        && ShootPanel(application, window, driver, B_SAVE_PANEL, folder + "/gallery-save.png",
+            "Save as glider.qvf");
+    RemoveFolder(files);
+    return panels && problems.empty();
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <Button.h>
 #include <ColorControl.h>
 #include <ControlLook.h>
+#include <Entry.h>
+#include <FilePanel.h>
 #include <Menu.h>
 #include <MenuBar.h>
 #include <MenuItem.h>
@@ -16,6 +18,7 @@
 #include <TextControl.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -96,6 +99,8 @@ GalleryWindow::GalleryWindow()
     AddWindowButtons(background, BRect(412, 320, 640, rest.Height() - 10));
 }
 
+GalleryWindow::~GalleryWindow() = default;
+
 bool GalleryWindow::QuitRequested()
 {
     be_app->PostMessage(B_QUIT_REQUESTED);
@@ -107,6 +112,17 @@ void GalleryWindow::MessageReceived(BMessage* message)
     switch (message->what) {
     case kShowAlert:
         ShowAlert();
+        break;
+    case kShowOpenPanel:
+        ShowPanel(fOpenPanel, false);
+        break;
+    case kShowSavePanel:
+        ShowPanel(fSavePanel, true);
+        break;
+    case B_REFS_RECEIVED:
+    case B_SAVE_REQUESTED:
+    case B_CANCEL:
+        ShowAnswer(message);
         break;
     case kNothing:
     case kColor:
@@ -262,8 +278,22 @@ void GalleryWindow::AddColors(BView* parent, BRect frame)
 void GalleryWindow::AddWindowButtons(BView* parent, BRect frame)
 {
     BBox* box = NewBox(parent, frame, "Windows");
-    box->AddChild(
-        new BButton(BRect(10, 24, 109, 53), "alert", "Show alert…", new BMessage(kShowAlert)));
+    const struct {
+        const char* label;
+        uint32 what;
+    } buttons[] = {
+        { "Alert…", kShowAlert },
+        { "Open…", kShowOpenPanel },
+        { "Save…", kShowSavePanel },
+    };
+    for (int i = 0; i < 3; i++) {
+        BRect place(10 + i * 72, 24, 75 + i * 72, 53);
+        box->AddChild(
+            new BButton(place, buttons[i].label, buttons[i].label, new BMessage(buttons[i].what)));
+    }
+    fAnswer
+        = new BStringView(BRect(10, 64, frame.Width() - 10, 78), "answer", "Nothing chosen yet");
+    box->AddChild(fAnswer);
 }
 
 void GalleryWindow::AddScrolled(BView* parent, BRect frame)
@@ -316,4 +346,31 @@ void GalleryWindow::ShowAlert()
         "The pattern has changed since it was saved.\nSave it before closing?", "Cancel",
         "Don't save", "Save", B_WIDTH_AS_USUAL, B_OFFSET_SPACING, B_WARNING_ALERT);
     alert->Go();
+}
+
+void GalleryWindow::ShowPanel(std::unique_ptr<BFilePanel>& panel, bool save)
+{
+    if (panel == nullptr) {
+        BMessenger self(this);
+        panel = std::make_unique<BFilePanel>(save ? B_SAVE_PANEL : B_OPEN_PANEL, &self);
+        const char* home = std::getenv("HOME");
+        std::string folder = !fPanelFolder.empty() ? fPanelFolder : home != nullptr ? home : "/";
+        panel->SetPanelDirectory(folder.c_str());
+        if (save)
+            panel->SetSaveText("pattern.qvf");
+    }
+    panel->Show();
+}
+
+// What the panels answered, as the program would hear it.
+void GalleryWindow::ShowAnswer(BMessage* message)
+{
+    std::string text = "Cancelled";
+    entry_ref ref;
+    const char* name = nullptr;
+    if (message->what == B_REFS_RECEIVED && message->FindRef("refs", &ref) == B_OK)
+        text = std::string("Open ") + ref.name;
+    else if (message->what == B_SAVE_REQUESTED && message->FindString("name", &name) == B_OK)
+        text = std::string("Save as ") + name;
+    fAnswer->SetText(text.c_str());
 }

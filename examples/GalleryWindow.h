@@ -9,19 +9,29 @@
 
 #include <Window.h>
 
+#include <memory>
+#include <string>
+
+class BFilePanel;
 class BMenuBar;
+class BStringView;
 
 class GalleryWindow : public BWindow {
 public:
     static constexpr uint32 kShowAlert = 'galr';
+    static constexpr uint32 kShowOpenPanel = 'gopn';
+    static constexpr uint32 kShowSavePanel = 'gsav';
 
     GalleryWindow();
+    ~GalleryWindow() override;
 
     bool QuitRequested() override;
     void MessageReceived(BMessage* message) override;
     void MenusBeginning() override;
 
     BMenuBar* MenuBar() const { return fMenuBar; }
+    // The folder the file panels open in; the home folder unless set.
+    void SetPanelFolder(const char* path) { fPanelFolder = path != nullptr ? path : ""; }
 
 private:
     void AddMenuBar();
@@ -34,6 +44,12 @@ private:
     void AddScrolled(BView* parent, BRect frame);
     void AddControlPanel(BView* parent, BRect frame);
     void ShowAlert();
+    void ShowPanel(std::unique_ptr<BFilePanel>& panel, bool save);
+    void ShowAnswer(BMessage* message);
 
     BMenuBar* fMenuBar = nullptr;
+    BStringView* fAnswer = nullptr;
+    std::string fPanelFolder;
+    std::unique_ptr<BFilePanel> fOpenPanel;
+    std::unique_ptr<BFilePanel> fSavePanel;
 };

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Takes screenshots of the gallery in a real X server (Xvfb) with the SDL
 # display: the window, the window with its Edit menu open, and the screen with
-# an alert over the window. They are written as PNGs into the output folder.
+# an alert or the open panel over the window. They are written as PNGs into
+# the output folder.
 #
 #   examples/screenshot_xvfb.sh BUILD-DIR OUTPUT-DIR
 
@@ -74,7 +75,10 @@ xdotool mousemove 137 89 click 1
 shot gallery-x11-menu "$window"
 xdotool key Escape
 
-# "Show alert…" stands in the Windows box on the right.
-xdotool mousemove 552 448 click 1
+# "Alert…" and "Open…" stand in the Windows box on the right; the alert's
+# first button is Cancel, which Escape presses.
+xdotool mousemove 534 458 click 1
 shot gallery-x11-alert
 xdotool key Escape
+xdotool mousemove 606 458 click 1
+shot gallery-x11-open
