@@ -62,6 +62,11 @@ wait_for 60 test -s "$work/displayfd" || { cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=:$(head -n1 "$work/displayfd")
 unset WAYLAND_DISPLAY
 
+# The open panel starts in the home folder; give it a few patterns to show.
+export HOME="$work/home"
+mkdir -p "$HOME/more patterns"
+for name in glider.qvf pulsar.qvf ライフ.qvf notes.txt; do echo 'QVMD$1' >"$HOME/$name"; done
+
 "$gallery" >"$work/gallery.log" 2>&1 &
 gallery_pid=$!
 find_window() { xdotool search --name '^Gallery$' >"$work/window" 2>/dev/null; }
