@@ -1,6 +1,7 @@
 #include "FilePanel.h"
 
 #include "FilePanelWindow.h"
+#include "PanelFolder.h"
 
 #include <Application.h>
 #include <Directory.h>
@@ -33,6 +34,7 @@ BFilePanel::BFilePanel(file_panel_mode mode, BMessenger* target, const entry_ref
     : fMode(mode)
     , fWindow(new FilePanelWindow(mode, modal, nodeFlavors, filter))
     , fWindowMessenger(fWindow)
+    , fFolder(fWindow->SharedFolder())
 {
     fWindow->SetTarget(target != nullptr ? *target : be_app_messenger);
     if (message != nullptr)
@@ -156,8 +158,9 @@ status_t BFilePanel::GetPanelDirectory(entry_ref* ref) const
 {
     if (ref == nullptr)
         return B_BAD_VALUE;
-    bool found = WithWindow([ref](FilePanelWindow* window) { *ref = window->FolderRef(); });
-    return found ? B_OK : B_NO_INIT;
+    std::string folder = fFolder->Get();
+    *ref = entry_ref(BPath::FolderOf(folder).c_str(), BPath::LeafOf(folder).c_str());
+    return B_OK;
 }
 
 void BFilePanel::SetSaveText(const char* text)

@@ -25,6 +25,7 @@
 #include <RefFilter.h>
 #include <SupportDefs.h>
 
+#include <memory>
 #include <string>
 
 class BDirectory;
@@ -32,6 +33,7 @@ class BEntry;
 class BMessage;
 class BWindow;
 class FilePanelWindow;
+class PanelFolder;
 
 enum file_panel_mode {
     B_OPEN_PANEL,
@@ -82,7 +84,7 @@ public:
     void SetPanelDirectory(const entry_ref* ref);
     void SetPanelDirectory(const BEntry* entry);
     void SetPanelDirectory(const BDirectory* directory);
-    // B_NO_INIT once the window has gone.
+    // Answers the folder shown last, also once the window has gone.
     status_t GetPanelDirectory(entry_ref* ref) const;
 
     // The name offered in a save panel.
@@ -96,4 +98,5 @@ private:
     file_panel_mode fMode;
     FilePanelWindow* fWindow;
     BMessenger fWindowMessenger;
+    std::shared_ptr<PanelFolder> fFolder;
 };

@@ -155,6 +155,7 @@ void FilePanelWindow::DispatchMessage(BMessage* message, BHandler* target)
 void FilePanelWindow::SetFolder(const std::string& path)
 {
     fFolder = path;
+    fShared->Set(path);
     fPath->SetText(fFolder.c_str());
     Reload();
 }

@@ -6,6 +6,7 @@
 // runs in the window's thread or with the window locked.
 
 #include <FilePanel.h>
+#include <PanelFolder.h>
 #include <Window.h>
 
 #include <memory>
@@ -42,6 +43,7 @@ public:
     void SetFolder(const std::string& path);
     const std::string& Folder() const { return fFolder; }
     entry_ref FolderRef() const;
+    std::shared_ptr<PanelFolder> SharedFolder() const { return fShared; }
     void Reload();
     // Reads the folder again and puts the focus where the user starts.
     void PrepareToShow();
@@ -84,6 +86,7 @@ private:
     std::unique_ptr<BMessage> fMessage;
     bool fHideWhenDone = true;
     std::string fFolder = "/";
+    std::shared_ptr<PanelFolder> fShared = std::make_shared<PanelFolder>();
 
     BStringView* fPath = nullptr;
     FolderListView* fList = nullptr;

@@ -302,6 +302,17 @@ TEST_F(FilePanelTest, PanelDirectoryRoundTripsAndFollowsTheUser)
     ASSERT_TRUE(fDriver.DoubleClickRow("b_folder"));
     ASSERT_EQ(fPanel->GetPanelDirectory(&ref), B_OK);
     EXPECT_EQ(PathOf(ref), (fRoot / "b_folder").string());
+
+    // The application may close the window before the panel goes: the panel
+    // still knows its folder and its other calls do nothing.
+    BWindow* window = fPanel->Window();
+    ASSERT_TRUE(window->Lock());
+    window->Quit();
+    EXPECT_EQ(fPanel->Window(), nullptr);
+    fPanel->Show();
+    EXPECT_FALSE(fPanel->IsShowing());
+    ASSERT_EQ(fPanel->GetPanelDirectory(&ref), B_OK);
+    EXPECT_EQ(PathOf(ref), (fRoot / "b_folder").string());
 }
 
 TEST_F(FilePanelTest, LabelsAndTitleAreTheProgramsToChoose)
