@@ -173,9 +173,17 @@ void BTextControl::KeepCaretVisible()
         fFirst = 0;
         return;
     }
-    fFirst = std::min(fFirst, fCaret);
-    while (fFirst < fCaret && Width(fFirst, fCaret) > room)
-        fFirst = NextCharacter(fText, fFirst);
+    // A caret past the right edge becomes the last thing in view; the text
+    // before it is measured from the caret back, so a long text costs the
+    // characters in view, not all of them.
+    if (fCaret < fFirst) {
+        fFirst = fCaret;
+    } else if (Width(fFirst, fCaret) > room) {
+        size_t first = fCaret;
+        while (first > 0 && Width(PreviousCharacter(fText, first), fCaret) <= room)
+            first = PreviousCharacter(fText, first);
+        fFirst = first;
+    }
     // Deleting at the end pulls the text back into the room it left.
     while (fFirst > 0 && Width(PreviousCharacter(fText, fFirst), fText.size()) <= room)
         fFirst = PreviousCharacter(fText, fFirst);

@@ -182,18 +182,20 @@ TEST_F(TextControlTest, LongTextStaysInsideTheField)
         for (int32 x = int32(frame.right) + 1; x < int32(frame.right) + 40; x++)
             ASSERT_EQ(driver.Pixel(x, y), panel) << x << ", " << y;
     }
-    // The last character typed is the one drawn at the right end: the field
-    // with "#" at its end differs from the same field ending in "m".
-    std::vector<display_pixel> withHash;
-    for (int32 x = int32(frame.left); x <= int32(frame.right); x++)
-        withHash.push_back(driver.Pixel(x, int32(frame.top + frame.Height() / 2)));
-    Type(kBackspace);
-    Type("m");
-    ASSERT_TRUE(driver.WaitForIdle());
-    std::vector<display_pixel> withM;
-    for (int32 x = int32(frame.left); x <= int32(frame.right); x++)
-        withM.push_back(driver.Pixel(x, int32(frame.top + frame.Height() / 2)));
-    EXPECT_NE(withHash, withM);
+    // The end of the text is in view, after typing and after SetText alike:
+    // the typed text looks as the same text set at once, and unlike a text
+    // that differs only in its last character.
+    auto middleRow = [&] {
+        std::vector<display_pixel> row;
+        for (int32 x = int32(frame.left); x <= int32(frame.right); x++)
+            row.push_back(driver.Pixel(x, int32(frame.top + frame.Height() / 2)));
+        return row;
+    };
+    std::vector<display_pixel> typed = middleRow();
+    Locked([&] { field->SetText((std::string(29, 'm') + "#").c_str()); });
+    EXPECT_EQ(middleRow(), typed);
+    Locked([&] { field->SetText(std::string(30, 'm').c_str()); });
+    EXPECT_NE(middleRow(), typed);
 }
 
 TEST_F(TextControlTest, TabSkipsADisabledField)
