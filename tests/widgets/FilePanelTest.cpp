@@ -329,6 +329,9 @@ TEST_F(FilePanelTest, LabelsAndTitleAreTheProgramsToChoose)
     EXPECT_EQ(fDriver.CancelLabel(), "Back");
     EXPECT_EQ(fDriver.Title(), "Keep the pattern");
     EXPECT_EQ(fDriver.Name(), "untitled");
+    HeadlessDisplay::WindowInfo info;
+    ASSERT_TRUE(fApplication.Display().GetWindow(fPanel->Window()->DisplayWindow(), &info));
+    EXPECT_TRUE(info.modal);
     // Clicking a file offers its name.
     ASSERT_TRUE(fDriver.ClickRow("zeta.qvf"));
     EXPECT_EQ(fDriver.Name(), "zeta.qvf");
