@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 class DrawingTest : public WindowTest {
@@ -189,7 +191,8 @@ TEST_F(DrawingTest, DrawingIsShownAfterTheMessageOrAtOnceByUpdateIfNeeded)
     ASSERT_TRUE(driver.WaitForIdle());
     EXPECT_EQ(driver.Pixel(30, 30), kBlue);
 
-    std::string path = ::testing::TempDir() + "/interface-drawing.png";
+    std::string path
+        = ::testing::TempDir() + "/interface-drawing-" + std::to_string(getpid()) + ".png";
     ASSERT_EQ(driver.SavePng(path.c_str()), B_OK);
     FILE* file = std::fopen(path.c_str(), "rb");
     ASSERT_NE(file, nullptr);

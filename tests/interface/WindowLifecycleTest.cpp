@@ -95,6 +95,8 @@ TEST_F(WindowLifecycleTest, TheCloseBoxQuitsAWindowOnlyWhenItAgrees)
     ASSERT_TRUE(refusing.Close());
     ASSERT_TRUE(refusing.WaitForIdle());
     EXPECT_EQ(windows.refusing->fAsked.load(), 1);
+    // From here on it agrees, so that the application can end whatever fails below.
+    windows.refusing->fAgree = true;
 
     ASSERT_TRUE(agreeing.Close());
     fAgreeingGone.get_future().wait();
@@ -104,10 +106,10 @@ TEST_F(WindowLifecycleTest, TheCloseBoxQuitsAWindowOnlyWhenItAgrees)
 
     // A window may quit itself from inside its own message.
     WindowDriver quitting(Display(), windows.quitting);
-    ASSERT_TRUE(quitting.Click(BPoint(5, 5)));
+    // The press closes the window, so no release can follow it.
+    ASSERT_TRUE(quitting.MouseDown(BPoint(5, 5)));
     EXPECT_TRUE(WaitForWindowCount(1));
 
-    windows.refusing->fAgree = true;
     fApplication.Stop();
     EXPECT_EQ(
         fRefusingGone.get_future().wait_for(std::chrono::seconds(0)), std::future_status::ready);
