@@ -138,19 +138,6 @@ void Paced(benchmark::State& state, int32 side, int32 threads)
     SetCounters(state, side, seconds);
 }
 
-const char* IsaName(LifeIsa isa)
-{
-    switch (isa) {
-    case LifeIsa::Portable:
-        return "portable";
-    case LifeIsa::Sse2:
-        return "sse2";
-    case LifeIsa::Avx2:
-        return "avx2";
-    }
-    return "?";
-}
-
 void RegisterAll()
 {
     std::vector<int32> sides = { 500, 2000 };
@@ -167,8 +154,8 @@ void RegisterAll()
             if (!LifeEngine::Supports(isa))
                 continue;
             for (int32 threads : { 1, cores }) {
-                std::string name
-                    = "Engine/" + size + "/" + IsaName(isa) + "/threads:" + std::to_string(threads);
+                std::string name = "Engine/" + size + "/" + LifeEngine::IsaName(isa)
+                    + "/threads:" + std::to_string(threads);
                 benchmark::RegisterBenchmark(name.c_str(), Engine, side, isa, threads)
                     ->Unit(benchmark::kMillisecond)
                     ->UseRealTime();

@@ -70,6 +70,19 @@ bool LifeEngine::Supports(LifeIsa isa)
     return KernelFor(isa) != nullptr;
 }
 
+const char* LifeEngine::IsaName(LifeIsa isa)
+{
+    switch (isa) {
+    case LifeIsa::Portable:
+        return "portable";
+    case LifeIsa::Sse2:
+        return "sse2";
+    case LifeIsa::Avx2:
+        return "avx2";
+    }
+    return "?";
+}
+
 bool LifeEngine::SetIsa(LifeIsa isa)
 {
     const LifeKernel* kernel = KernelFor(isa);

@@ -43,6 +43,8 @@ public:
     LifeIsa Isa() const { return fIsa; }
     bool SetIsa(LifeIsa isa);
     static bool Supports(LifeIsa isa);
+    // A short lower-case name, such as "avx2", for benchmarks and messages.
+    static const char* IsaName(LifeIsa isa);
 
     // How many threads a generation uses. Each is given at least cellsPerThread cells
     // and columnsPerThread columns. A generation that closely follows the previous one

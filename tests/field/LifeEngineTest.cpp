@@ -29,19 +29,6 @@ std::vector<LifeIsa> SupportedIsas()
     return isas;
 }
 
-const char* IsaName(LifeIsa isa)
-{
-    switch (isa) {
-    case LifeIsa::Portable:
-        return "portable";
-    case LifeIsa::Sse2:
-        return "sse2";
-    case LifeIsa::Avx2:
-        return "avx2";
-    }
-    return "?";
-}
-
 int32 AllThreads()
 {
     return static_cast<int32>(std::max(1u, std::thread::hardware_concurrency()));
@@ -65,7 +52,7 @@ std::vector<EngineCase> AllEngines()
             EXPECT_TRUE(engine->SetIsa(isa));
             engine->SetParallelism({ 1, 1, 0 });
             cases.push_back({ isa, threads, std::move(engine),
-                std::string(IsaName(isa)) + " x" + std::to_string(threads) });
+                std::string(LifeEngine::IsaName(isa)) + " x" + std::to_string(threads) });
         }
     }
     return cases;
@@ -260,7 +247,7 @@ TEST(LifeEngine, ChoosesOnlyInstructionSetsTheProcessorHas)
     EXPECT_TRUE(LifeEngine::Supports(LifeIsa::Sse2));
 #endif
     for (LifeIsa isa : { LifeIsa::Portable, LifeIsa::Sse2, LifeIsa::Avx2 }) {
-        EXPECT_EQ(engine.SetIsa(isa), LifeEngine::Supports(isa)) << IsaName(isa);
+        EXPECT_EQ(engine.SetIsa(isa), LifeEngine::Supports(isa)) << LifeEngine::IsaName(isa);
         if (LifeEngine::Supports(isa)) {
             EXPECT_EQ(engine.Isa(), isa);
         }
