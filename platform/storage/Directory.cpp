@@ -1,9 +1,9 @@
 #include "Directory.h"
 
 #include "Entry.h"
+#include "EntryPaths.h"
 #include "EntryRef.h"
 #include "File.h"
-#include "Path.h"
 
 #include <cerrno>
 #include <cstring>
@@ -85,52 +85,30 @@ BDirectory::~BDirectory() = default;
 
 status_t BDirectory::SetTo(const char* path)
 {
-    if (path == nullptr || path[0] == '\0') {
-        Fail(B_BAD_VALUE);
-        return B_BAD_VALUE;
-    }
     std::string clean;
-    status_t status = BPath::Normalize(path, &clean);
-    if (status != B_OK) {
-        Fail(status);
-        return status;
-    }
-    return OpenClean(clean);
+    status_t status = EntryPaths::Clean(path, &clean);
+    return status == B_OK ? OpenClean(clean) : Fail(status);
 }
 
 status_t BDirectory::SetTo(const entry_ref* ref)
 {
-    if (ref == nullptr || ref->directory.empty()) {
-        Fail(B_BAD_VALUE);
-        return B_BAD_VALUE;
-    }
-    return SetTo(ref->FullPath().c_str());
+    std::string path;
+    status_t status = EntryPaths::OfRef(ref, &path);
+    return status == B_OK ? SetTo(path.c_str()) : Fail(status);
 }
 
 status_t BDirectory::SetTo(const BEntry* entry)
 {
-    if (entry == nullptr || entry->InitCheck() != B_OK) {
-        status_t status = entry == nullptr ? B_BAD_VALUE : entry->InitCheck();
-        Fail(status);
-        return status;
-    }
-    return SetTo(entry->FullPath().c_str());
+    std::string path;
+    status_t status = EntryPaths::OfEntry(entry, &path);
+    return status == B_OK ? SetTo(path.c_str()) : Fail(status);
 }
 
 status_t BDirectory::SetTo(const BDirectory* dir, const char* path)
 {
-    if (dir == nullptr || path == nullptr || path[0] == '\0') {
-        Fail(B_BAD_VALUE);
-        return B_BAD_VALUE;
-    }
-    if (dir->InitCheck() != B_OK) {
-        status_t status = dir->InitCheck();
-        Fail(status);
-        return status;
-    }
-    if (path[0] == '/')
-        return SetTo(path);
-    return SetTo((dir->FullPath() + "/" + path).c_str());
+    std::string full;
+    status_t status = EntryPaths::Below(dir, path, &full);
+    return status == B_OK ? SetTo(full.c_str()) : Fail(status);
 }
 
 status_t BDirectory::GetEntry(BEntry* entry) const
@@ -231,11 +209,8 @@ void BDirectory::DescriptorChanged()
 status_t BDirectory::OpenClean(const std::string& path)
 {
     int descriptor = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) {
-        status_t status = status_from_errno(errno);
-        Fail(status);
-        return status;
-    }
+    if (descriptor < 0)
+        return Fail(status_from_errno(errno));
     Adopt(descriptor);
     fPath = path;
     return B_OK;
@@ -259,10 +234,8 @@ bool BDirectory::IsDotOrDotDot(const char* name)
 
 status_t create_directory(const char* path, mode_t mode)
 {
-    if (path == nullptr || path[0] == '\0')
-        return B_BAD_VALUE;
     std::string clean;
-    status_t status = BPath::Normalize(path, &clean);
+    status_t status = EntryPaths::Clean(path, &clean);
     if (status != B_OK)
         return status;
     size_t end = 0;

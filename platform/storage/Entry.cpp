@@ -1,6 +1,7 @@
 #include "Entry.h"
 
 #include "Directory.h"
+#include "EntryPaths.h"
 #include "EntryRef.h"
 #include "Path.h"
 
@@ -48,10 +49,8 @@ BEntry::BEntry(const BDirectory* dir, const char* path, bool traverse)
 
 status_t BEntry::SetTo(const char* path, bool traverse)
 {
-    if (path == nullptr || path[0] == '\0')
-        return Fail(B_BAD_VALUE);
     std::string clean;
-    status_t status = BPath::Normalize(path, &clean);
+    status_t status = EntryPaths::Clean(path, &clean);
     if (status != B_OK)
         return Fail(status);
     status = SetToClean(clean);
@@ -62,20 +61,16 @@ status_t BEntry::SetTo(const char* path, bool traverse)
 
 status_t BEntry::SetTo(const entry_ref* ref, bool traverse)
 {
-    if (ref == nullptr || ref->directory.empty())
-        return Fail(B_BAD_VALUE);
-    return SetTo(ref->FullPath().c_str(), traverse);
+    std::string path;
+    status_t status = EntryPaths::OfRef(ref, &path);
+    return status == B_OK ? SetTo(path.c_str(), traverse) : Fail(status);
 }
 
 status_t BEntry::SetTo(const BDirectory* dir, const char* path, bool traverse)
 {
-    if (dir == nullptr || path == nullptr || path[0] == '\0')
-        return Fail(B_BAD_VALUE);
-    if (dir->InitCheck() != B_OK)
-        return Fail(dir->InitCheck());
-    if (path[0] == '/')
-        return SetTo(path, traverse);
-    return SetTo((dir->FullPath() + "/" + path).c_str(), traverse);
+    std::string full;
+    status_t status = EntryPaths::Below(dir, path, &full);
+    return status == B_OK ? SetTo(full.c_str(), traverse) : Fail(status);
 }
 
 void BEntry::Unset()
@@ -116,24 +111,12 @@ status_t BEntry::GetRef(entry_ref* ref) const
 
 status_t BEntry::GetParent(BEntry* parent) const
 {
-    if (parent == nullptr)
-        return B_BAD_VALUE;
-    if (fStatus != B_OK)
-        return fStatus;
-    if (fPath == "/")
-        return B_ENTRY_NOT_FOUND;
-    return parent->SetTo(BPath::FolderOf(fPath).c_str());
+    return EntryPaths::SetToParent(fStatus, fPath, parent);
 }
 
 status_t BEntry::GetParent(BDirectory* parent) const
 {
-    if (parent == nullptr)
-        return B_BAD_VALUE;
-    if (fStatus != B_OK)
-        return fStatus;
-    if (fPath == "/")
-        return B_ENTRY_NOT_FOUND;
-    return parent->SetTo(BPath::FolderOf(fPath).c_str());
+    return EntryPaths::SetToParent(fStatus, fPath, parent);
 }
 
 status_t BEntry::GetName(char* buffer) const
@@ -191,11 +174,9 @@ status_t BEntry::Fail(status_t status)
 status_t BEntry::SetToClean(const std::string& path)
 {
     if (path != "/") {
-        struct stat st;
-        if (stat(BPath::FolderOf(path).c_str(), &st) != 0)
-            return Fail(status_from_errno(errno));
-        if (!S_ISDIR(st.st_mode))
-            return Fail(B_NOT_A_DIRECTORY);
+        status_t status = EntryPaths::CheckFolderOf(path);
+        if (status != B_OK)
+            return Fail(status);
     }
     fPath = path;
     fStatus = B_OK;

@@ -2,6 +2,7 @@
 
 #include "Directory.h"
 #include "Entry.h"
+#include "EntryPaths.h"
 #include "EntryRef.h"
 
 #include <algorithm>
@@ -144,37 +145,23 @@ status_t BFile::SetTo(const char* path, uint32 openMode)
 
 status_t BFile::SetTo(const entry_ref* ref, uint32 openMode)
 {
-    if (ref == nullptr || ref->directory.empty()) {
-        Fail(B_BAD_VALUE);
-        return B_BAD_VALUE;
-    }
-    return Open(ref->FullPath().c_str(), openMode);
+    std::string path;
+    status_t status = EntryPaths::OfRef(ref, &path);
+    return status == B_OK ? Open(path.c_str(), openMode) : Fail(status);
 }
 
 status_t BFile::SetTo(const BEntry* entry, uint32 openMode)
 {
-    if (entry == nullptr || entry->InitCheck() != B_OK) {
-        status_t status = entry == nullptr ? B_BAD_VALUE : entry->InitCheck();
-        Fail(status);
-        return status;
-    }
-    return Open(entry->FullPath().c_str(), openMode);
+    std::string path;
+    status_t status = EntryPaths::OfEntry(entry, &path);
+    return status == B_OK ? Open(path.c_str(), openMode) : Fail(status);
 }
 
 status_t BFile::SetTo(const BDirectory* dir, const char* path, uint32 openMode)
 {
-    if (dir == nullptr || path == nullptr || path[0] == '\0') {
-        Fail(B_BAD_VALUE);
-        return B_BAD_VALUE;
-    }
-    if (dir->InitCheck() != B_OK) {
-        status_t status = dir->InitCheck();
-        Fail(status);
-        return status;
-    }
-    if (path[0] == '/')
-        return Open(path, openMode);
-    return Open((dir->FullPath() + "/" + path).c_str(), openMode);
+    std::string full;
+    status_t status = EntryPaths::Below(dir, path, &full);
+    return status == B_OK ? Open(full.c_str(), openMode) : Fail(status);
 }
 
 bool BFile::IsReadable() const
@@ -349,24 +336,18 @@ void BFile::DescriptorChanged()
 status_t BFile::Open(const char* path, uint32 openMode)
 {
     int flags = OpenFlags(openMode);
-    if (path == nullptr || path[0] == '\0' || flags < 0) {
-        Fail(B_BAD_VALUE);
-        return B_BAD_VALUE;
-    }
+    if (path == nullptr || path[0] == '\0' || flags < 0)
+        return Fail(B_BAD_VALUE);
     // Opened without blocking so that a named pipe cannot hang the program; only a
     // regular file is kept.
     int descriptor = open(path, flags, 0666);
-    if (descriptor < 0) {
-        status_t status = status_from_errno(errno);
-        Fail(status);
-        return status;
-    }
+    if (descriptor < 0)
+        return Fail(status_from_errno(errno));
     struct stat st;
     status_t status = PrepareRegularFile(descriptor, flags, &st);
     if (status != B_OK) {
         close(descriptor);
-        Fail(status);
-        return status;
+        return Fail(status);
     }
     Adopt(descriptor);
     fOpenMode = openMode;

@@ -1,6 +1,7 @@
 #include "Node.h"
 
 #include "Entry.h"
+#include "EntryPaths.h"
 #include "EntryRef.h"
 
 #include <cerrno>
@@ -44,34 +45,27 @@ BNode::~BNode()
 
 status_t BNode::SetTo(const char* path)
 {
-    if (path == nullptr || path[0] == '\0') {
-        Fail(B_BAD_VALUE);
-        return fStatus;
-    }
+    if (path == nullptr || path[0] == '\0')
+        return Fail(B_BAD_VALUE);
     int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
-        Fail(status_from_errno(errno));
-    else
-        Adopt(descriptor);
-    return fStatus;
+        return Fail(status_from_errno(errno));
+    Adopt(descriptor);
+    return B_OK;
 }
 
 status_t BNode::SetTo(const entry_ref* ref)
 {
-    if (ref == nullptr || ref->IsEmpty()) {
-        Fail(B_BAD_VALUE);
-        return fStatus;
-    }
+    if (ref == nullptr || ref->IsEmpty())
+        return Fail(B_BAD_VALUE);
     return SetTo(ref->FullPath().c_str());
 }
 
 status_t BNode::SetTo(const BEntry* entry)
 {
-    if (entry == nullptr || entry->InitCheck() != B_OK) {
-        Fail(entry == nullptr ? B_BAD_VALUE : entry->InitCheck());
-        return fStatus;
-    }
-    return SetTo(entry->FullPath().c_str());
+    std::string path;
+    status_t status = EntryPaths::OfEntry(entry, &path);
+    return status == B_OK ? SetTo(path.c_str()) : Fail(status);
 }
 
 void BNode::Unset()
@@ -102,10 +96,11 @@ void BNode::Adopt(int descriptor)
     fStatus = B_OK;
 }
 
-void BNode::Fail(status_t status)
+status_t BNode::Fail(status_t status)
 {
     Close();
     fStatus = status;
+    return status;
 }
 
 void BNode::DescriptorChanged() { }

@@ -31,8 +31,8 @@ protected:
     int Descriptor() const { return fDescriptor; }
     // Takes ownership of an open descriptor in place of the current one.
     void Adopt(int descriptor);
-    // Closes the node and records why it is not open.
-    void Fail(status_t status);
+    // Closes the node and records why it is not open; gives back that reason.
+    status_t Fail(status_t status);
     // Called whenever the descriptor is closed or replaced, so that a subclass can drop
     // what it has cached about the old file.
     virtual void DescriptorChanged();

@@ -2,10 +2,10 @@
 
 #include "Directory.h"
 #include "Entry.h"
+#include "EntryPaths.h"
 #include "EntryRef.h"
 
 #include <cerrno>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -83,11 +83,9 @@ status_t BPath::SetTo(const char* path, const char* leaf, bool normalize)
     if (status != B_OK)
         return Fail(status);
     if (normalize) {
-        struct stat st;
-        if (stat(FolderOf(clean).c_str(), &st) != 0)
-            return Fail(status_from_errno(errno));
-        if (!S_ISDIR(st.st_mode))
-            return Fail(B_NOT_A_DIRECTORY);
+        status = EntryPaths::CheckFolderOf(clean);
+        if (status != B_OK)
+            return Fail(status);
     }
     fPath = clean;
     fStatus = B_OK;
@@ -96,27 +94,23 @@ status_t BPath::SetTo(const char* path, const char* leaf, bool normalize)
 
 status_t BPath::SetTo(const entry_ref* ref)
 {
-    if (ref == nullptr || ref->directory.empty())
-        return Fail(B_BAD_VALUE);
-    return SetTo(ref->FullPath().c_str());
+    std::string path;
+    status_t status = EntryPaths::OfRef(ref, &path);
+    return status == B_OK ? SetTo(path.c_str()) : Fail(status);
 }
 
 status_t BPath::SetTo(const BEntry* entry)
 {
-    if (entry == nullptr)
-        return Fail(B_BAD_VALUE);
-    if (entry->InitCheck() != B_OK)
-        return Fail(entry->InitCheck());
-    return SetTo(entry->FullPath().c_str());
+    std::string path;
+    status_t status = EntryPaths::OfEntry(entry, &path);
+    return status == B_OK ? SetTo(path.c_str()) : Fail(status);
 }
 
 status_t BPath::SetTo(const BDirectory* dir, const char* leaf)
 {
-    if (dir == nullptr)
-        return Fail(B_BAD_VALUE);
-    if (dir->InitCheck() != B_OK)
-        return Fail(dir->InitCheck());
-    return SetTo(dir->FullPath().c_str(), leaf);
+    std::string folder;
+    status_t status = EntryPaths::OfFolder(dir, &folder);
+    return status == B_OK ? SetTo(folder.c_str(), leaf) : Fail(status);
 }
 
 status_t BPath::Append(const char* leaf)
@@ -156,13 +150,7 @@ const char* BPath::Leaf() const
 
 status_t BPath::GetParent(BPath* parent) const
 {
-    if (parent == nullptr)
-        return B_BAD_VALUE;
-    if (fStatus != B_OK)
-        return fStatus;
-    if (fPath == "/")
-        return B_ENTRY_NOT_FOUND;
-    return parent->SetTo(FolderOf(fPath).c_str());
+    return EntryPaths::SetToParent(fStatus, fPath, parent);
 }
 
 bool BPath::operator==(const BPath& other) const
