@@ -454,6 +454,20 @@ TIniFilePair* TIniFile::FindCurrentPair(const char* key) const
     return CurSection != nullptr ? CurSection->FindPair(key) : nullptr;
 }
 
+// A value that is not a number of the type's range leaves the variable as it was.
+template <typename Integer> bool TIniFile::ReadInteger(const char* key, Integer* value)
+{
+    TIniFilePair* pair = FindCurrentPair(key);
+    if (pair == nullptr)
+        return false;
+    const char* text = pair->Value.get();
+    int64 number;
+    if (ParseInteger(
+            text, std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max(), number))
+        *value = static_cast<Integer>(number);
+    return true;
+}
+
 bool TIniFile::ReadValue(const char* key, char* buffer)
 {
     TIniFilePair* pair = FindCurrentPair(key);
@@ -465,28 +479,12 @@ bool TIniFile::ReadValue(const char* key, char* buffer)
 
 bool TIniFile::ReadValue(const char* key, int32* value)
 {
-    TIniFilePair* pair = FindCurrentPair(key);
-    if (pair == nullptr)
-        return false;
-    const char* text = pair->Value.get();
-    int64 number;
-    if (ParseInteger(
-            text, std::numeric_limits<int32>::min(), std::numeric_limits<int32>::max(), number))
-        *value = static_cast<int32>(number);
-    return true;
+    return ReadInteger(key, value);
 }
 
 bool TIniFile::ReadValue(const char* key, int64* value)
 {
-    TIniFilePair* pair = FindCurrentPair(key);
-    if (pair == nullptr)
-        return false;
-    const char* text = pair->Value.get();
-    int64 number;
-    if (ParseInteger(
-            text, std::numeric_limits<int64>::min(), std::numeric_limits<int64>::max(), number))
-        *value = number;
-    return true;
+    return ReadInteger(key, value);
 }
 
 bool TIniFile::ReadValue(const char* key, float* value)

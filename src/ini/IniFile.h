@@ -86,4 +86,5 @@ private:
     bool WriteTextLine(const char* text);
     void StoreValue(const char* key, const char* text);
     TIniFilePair* FindCurrentPair(const char* key) const;
+    template <typename Integer> bool ReadInteger(const char* key, Integer* value);
 };
