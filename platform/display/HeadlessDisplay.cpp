@@ -6,7 +6,6 @@
 #include <AppDefs.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -15,16 +14,17 @@ BRect ToRect(const PixelRect& rect)
     return BRect(rect.left, rect.top, rect.right, rect.bottom);
 }
 
-constexpr display_pixel kBlank = 0x00FFFFFF;
+BRect MovedTo(const BRect& frame, BPoint leftTop)
+{
+    return frame.OffsetToCopy(leftTop.x, leftTop.y);
+}
+
+BRect ResizedTo(const BRect& frame, float width, float height)
+{
+    return BRect(frame.left, frame.top, frame.left + width, frame.top + height);
+}
 
 } // namespace
-
-display_pixel HeadlessDisplay::Image::At(int32 x, int32 y) const
-{
-    if (x < 0 || y < 0 || x >= width || y >= height)
-        return 0;
-    return pixels[static_cast<size_t>(y) * width + x];
-}
 
 HeadlessDisplay::HeadlessDisplay(BRect screenFrame)
     : fScreenFrame(screenFrame)
@@ -46,10 +46,8 @@ display_window_id HeadlessDisplay::OpenWindow(
     window.info.flags = flags;
     window.info.modal = (flags & DISPLAY_MODAL) != 0;
     // Until the window presents, it shows a blank content area of its size.
-    window.image.width = window.info.frame.IntegerWidth() + 1;
-    window.image.height = window.info.frame.IntegerHeight() + 1;
-    window.image.pixels.assign(
-        static_cast<size_t>(window.image.width) * window.image.height, kBlank);
+    window.image.SetSize(
+        window.info.frame.IntegerWidth() + 1, window.info.frame.IntegerHeight() + 1);
     fOrder.push_back(id);
     Raise(id);
     return id;
@@ -84,22 +82,12 @@ void HeadlessDisplay::SetTitle(display_window_id id, const char* title)
 
 void HeadlessDisplay::MoveWindow(display_window_id id, BPoint leftTop)
 {
-    std::lock_guard lock(fMutex);
-    if (Window* window = Find(id)) {
-        BRect frame = window->info.frame;
-        frame.OffsetTo(leftTop);
-        window->info.frame = ToRect(PixelRect::Frame(frame));
-    }
+    Reframe(id, false, [&](const BRect& frame) { return MovedTo(frame, leftTop); });
 }
 
 void HeadlessDisplay::ResizeWindow(display_window_id id, float width, float height)
 {
-    std::lock_guard lock(fMutex);
-    if (Window* window = Find(id)) {
-        BRect& frame = window->info.frame;
-        frame = ToRect(
-            PixelRect::Frame(BRect(frame.left, frame.top, frame.left + width, frame.top + height)));
-    }
+    Reframe(id, false, [&](const BRect& frame) { return ResizedTo(frame, width, height); });
 }
 
 void HeadlessDisplay::RaiseWindow(display_window_id id)
@@ -112,24 +100,12 @@ void HeadlessDisplay::RaiseWindow(display_window_id id)
 void HeadlessDisplay::Present(display_window_id id, const display_pixel* pixels, int32 width,
     int32 height, int32 stride, BRect dirty)
 {
-    if (pixels == nullptr || width <= 0 || height <= 0 || width > PixelRect::kMaxSide
-        || height > PixelRect::kMaxSide || stride < width)
+    if (!Image::CanPresent(pixels, width, height, stride))
         return;
     std::lock_guard lock(fMutex);
-    Window* window = Find(id);
-    if (window == nullptr)
-        return;
-    Image& image = window->image;
-    if (image.width != width || image.height != height) {
-        image.width = width;
-        image.height = height;
-        image.pixels.assign(static_cast<size_t>(width) * height, kBlank);
-    }
-    PixelRect area = PixelRect::Clip(dirty, width, height);
-    for (int32 y = area.top; y <= area.bottom; y++) {
-        std::memcpy(&image.pixels[static_cast<size_t>(y) * width + area.left],
-            pixels + static_cast<size_t>(y) * stride + area.left,
-            sizeof(display_pixel) * area.Width());
+    if (Window* window = Find(id)) {
+        window->image.SetSize(width, height);
+        window->image.Copy(pixels, stride, dirty);
     }
 }
 
@@ -245,31 +221,18 @@ bool HeadlessDisplay::InjectKey(display_window_id id, const char* bytes, int32 k
 bool HeadlessDisplay::InjectResize(display_window_id id, float width, float height)
 {
     BRect frame;
-    {
-        std::lock_guard lock(fMutex);
-        Window* window = Find(id);
-        if (window == nullptr || !window->info.shown)
-            return false;
-        BRect& current = window->info.frame;
-        current = ToRect(PixelRect::Frame(
-            BRect(current.left, current.top, current.left + width, current.top + height)));
-        frame = current;
-    }
+    if (!Reframe(
+            id, true, [&](const BRect& old) { return ResizedTo(old, width, height); }, &frame))
+        return false;
     return Inject(id, InputMessage::Resized(frame.Width(), frame.Height()));
 }
 
 bool HeadlessDisplay::InjectMove(display_window_id id, BPoint leftTop)
 {
     BRect frame;
-    {
-        std::lock_guard lock(fMutex);
-        Window* window = Find(id);
-        if (window == nullptr || !window->info.shown)
-            return false;
-        BRect& current = window->info.frame;
-        current = ToRect(PixelRect::Frame(current.OffsetToCopy(leftTop.x, leftTop.y)));
-        frame = current;
-    }
+    if (!Reframe(
+            id, true, [&](const BRect& old) { return MovedTo(old, leftTop); }, &frame))
+        return false;
     return Inject(id, InputMessage::Moved(frame.LeftTop()));
 }
 
@@ -336,6 +299,20 @@ const HeadlessDisplay::Window* HeadlessDisplay::Find(display_window_id id) const
 {
     auto it = fWindows.find(id);
     return it != fWindows.end() ? &it->second : nullptr;
+}
+
+bool HeadlessDisplay::Reframe(display_window_id id, bool shownOnly,
+    const std::function<BRect(const BRect&)>& change, BRect* frame)
+{
+    std::lock_guard lock(fMutex);
+    Window* window = Find(id);
+    if (window == nullptr || (shownOnly && !window->info.shown))
+        return false;
+    BRect& current = window->info.frame;
+    current = ToRect(PixelRect::Frame(change(current)));
+    if (frame != nullptr)
+        *frame = current;
+    return true;
 }
 
 void HeadlessDisplay::Raise(display_window_id id)

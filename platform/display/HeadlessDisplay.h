@@ -19,9 +19,12 @@
 // window has returned (except from inside its own DisplayInput), so a window may
 // be destroyed as soon as it has closed its display window.
 
+#include "PresentedImage.h"
+
 #include <Display.h>
 
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -40,13 +43,7 @@ public:
     };
 
     // A copy of a window's presented pixels; At() answers 0 outside it.
-    struct Image {
-        int32 width = 0;
-        int32 height = 0;
-        std::vector<display_pixel> pixels;
-
-        display_pixel At(int32 x, int32 y) const;
-    };
+    using Image = PresentedImage;
 
     explicit HeadlessDisplay(BRect screenFrame = BRect(0, 0, 1279, 1023));
     ~HeadlessDisplay() override;
@@ -109,6 +106,11 @@ private:
     Window* Find(display_window_id id);
     const Window* Find(display_window_id id) const;
     void Raise(display_window_id id);
+    // Gives the window, in whole pixels, the frame change makes of its current one
+    // and answers that frame; false, changing nothing, for an unknown window or,
+    // with shownOnly, a hidden one.
+    bool Reframe(display_window_id id, bool shownOnly,
+        const std::function<BRect(const BRect&)>& change, BRect* frame = nullptr);
     void WaitForDeliveries(std::unique_lock<std::mutex>& lock, display_window_id id);
 
     mutable std::mutex fMutex;

@@ -8,6 +8,19 @@
 
 #include <climits>
 
+namespace {
+
+std::unique_ptr<BMessage> WithTwoFloats(
+    uint32 what, const char* firstName, float first, const char* secondName, float second)
+{
+    auto message = std::make_unique<BMessage>(what);
+    message->AddFloat(firstName, first);
+    message->AddFloat(secondName, second);
+    return message;
+}
+
+} // namespace
+
 std::unique_ptr<BMessage> InputMessage::Mouse(
     uint32 what, BPoint where, int32 buttons, int32 modifiers, int32 clicks)
 {
@@ -22,10 +35,8 @@ std::unique_ptr<BMessage> InputMessage::Mouse(
 
 std::unique_ptr<BMessage> InputMessage::Wheel(float deltaX, float deltaY)
 {
-    auto message = std::make_unique<BMessage>(B_MOUSE_WHEEL_CHANGED);
-    message->AddFloat("be:wheel_delta_x", deltaX);
-    message->AddFloat("be:wheel_delta_y", deltaY);
-    return message;
+    return WithTwoFloats(
+        B_MOUSE_WHEEL_CHANGED, "be:wheel_delta_x", deltaX, "be:wheel_delta_y", deltaY);
 }
 
 std::unique_ptr<BMessage> InputMessage::Key(const char* bytes, int32 key, int32 modifiers)
@@ -39,10 +50,7 @@ std::unique_ptr<BMessage> InputMessage::Key(const char* bytes, int32 key, int32 
 
 std::unique_ptr<BMessage> InputMessage::Resized(float width, float height)
 {
-    auto message = std::make_unique<BMessage>(B_WINDOW_RESIZED);
-    message->AddFloat("width", width);
-    message->AddFloat("height", height);
-    return message;
+    return WithTwoFloats(B_WINDOW_RESIZED, "width", width, "height", height);
 }
 
 std::unique_ptr<BMessage> InputMessage::Moved(BPoint leftTop)

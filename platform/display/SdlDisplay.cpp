@@ -2,6 +2,7 @@
 
 #include "InputMessage.h"
 #include "PixelRect.h"
+#include "PresentedImage.h"
 #include "SdlInput.h"
 
 #include <AppDefs.h>
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr display_pixel kBlank = 0x00FFFFFF;
 // The display thread also wakes on its own now and then, so a lost wake-up
 // event can delay a request but never strand it.
 constexpr int kIdleWaitMilliseconds = 100;
@@ -88,9 +88,7 @@ struct SdlDisplay::Window {
     PixelRect frame;
 
     // Guarded by the display's mutex.
-    std::vector<display_pixel> image;
-    int32 width = 0;
-    int32 height = 0;
+    PresentedImage image;
     PixelRect pending;
     bool paintAll = false;
 
@@ -141,9 +139,7 @@ display_window_id SdlDisplay::OpenWindow(
         window->client = client;
         window->flags = flags;
         window->frame = PixelRect::Frame(frame);
-        window->width = window->frame.Width();
-        window->height = window->frame.Height();
-        window->image.assign(static_cast<size_t>(window->width) * window->height, kBlank);
+        window->image.SetSize(window->frame.Width(), window->frame.Height());
         fWindows[id] = std::move(window);
     }
     Perform(
@@ -222,8 +218,7 @@ void SdlDisplay::RaiseWindow(display_window_id id)
 void SdlDisplay::Present(display_window_id id, const display_pixel* pixels, int32 width,
     int32 height, int32 stride, BRect dirty)
 {
-    if (pixels == nullptr || width <= 0 || height <= 0 || width > PixelRect::kMaxSide
-        || height > PixelRect::kMaxSide || stride < width)
+    if (!PresentedImage::CanPresent(pixels, width, height, stride))
         return;
     std::lock_guard lock(fMutex);
     Window* window = FindLocked(id);
@@ -231,18 +226,9 @@ void SdlDisplay::Present(display_window_id id, const display_pixel* pixels, int3
         return;
     // One wake-up serves every present until the display thread has painted.
     bool wake = !fPaintPending;
-    if (window->width != width || window->height != height) {
-        window->width = width;
-        window->height = height;
-        window->image.assign(static_cast<size_t>(width) * height, kBlank);
+    if (window->image.SetSize(width, height))
         RepaintAllLocked(*window);
-    }
-    PixelRect area = PixelRect::Clip(dirty, width, height);
-    for (int32 y = area.top; y <= area.bottom; y++) {
-        std::copy_n(pixels + static_cast<size_t>(y) * stride + area.left, area.Width(),
-            window->image.begin() + static_cast<size_t>(y) * width + area.left);
-    }
-    window->pending = window->pending.Union(area);
+    window->pending = window->pending.Union(window->image.Copy(pixels, stride, dirty));
     if (window->pending.IsEmpty() && !window->paintAll)
         return;
     fPaintPending = true;
@@ -458,15 +444,16 @@ void SdlDisplay::Paint(Window& window)
     {
         std::lock_guard lock(fMutex);
         all = window.paintAll;
-        area = all ? PixelRect(0, 0, window.width - 1, window.height - 1) : window.pending;
+        const PresentedImage& image = window.image;
+        area = all ? PixelRect(0, 0, image.width - 1, image.height - 1) : window.pending;
         window.pending = PixelRect();
         window.paintAll = false;
         // The surface may not have the image's size yet while a resize is under way.
         area = PixelRect::Clip(BRect(area.left, area.top, area.right, area.bottom),
-            std::min(window.width, surface->w), std::min(window.height, surface->h));
-        CopyToSurface(window.image.data(), window.width, area, surface);
+            std::min(image.width, surface->w), std::min(image.height, surface->h));
+        CopyToSurface(image.pixels.data(), image.width, area, surface);
         if (all)
-            BlankBeyond(window.width, window.height, surface);
+            BlankBeyond(image.width, image.height, surface);
     }
     if (all) {
         SDL_UpdateWindowSurface(window.window);
