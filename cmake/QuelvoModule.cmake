@@ -15,6 +15,13 @@ function(quelvo_module target)
   endif()
 endfunction()
 
+# In a sanitizer build every executable gets the one list of leaks to overlook.
+function(quelvo_leak_checked target)
+  if(TARGET quelvo_leak_suppressions)
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:quelvo_leak_suppressions>)
+  endif()
+endfunction()
+
 # One GoogleTest executable per tests/ folder, from the .cpp files it holds.
 function(quelvo_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -24,6 +31,7 @@ function(quelvo_test name)
   endif()
   set(target test_${name})
   add_executable(${target} ${sources})
+  quelvo_leak_checked(${target})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE
     QUELVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QUELVO_BINARY_DIR="${PROJECT_BINARY_DIR}")

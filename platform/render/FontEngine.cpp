@@ -94,23 +94,6 @@ struct Glyph {
 
 } // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
-#define QUELVO_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUELVO_LEAK_CHECKED 1
-#endif
-#endif
-
-#if defined(QUELVO_LEAK_CHECKED)
-// fontconfig keeps a little global state that only FcFini releases, and FcFini
-// cannot run while a window may still draw text; the leak checker is told so.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-#endif
-
 struct FontEngine::Impl {
     explicit Impl(const char* family);
     ~Impl();

@@ -7,13 +7,6 @@
 #include <optional>
 #include <string>
 
-// SDL's start-up opens a D-Bus connection whose buffer D-Bus never frees; the
-// leak checker is told so.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libdbus-1.so\n";
-}
-
 namespace {
 
 // Sets an environment variable for the test's lifetime and restores it after.
