@@ -43,10 +43,15 @@ int32 trimright(char* dest, const char* source)
     return length;
 }
 
+// The result is measured before it is copied, so a destination with room for the
+// trimmed text alone is never written past, even when trailing blanks are dropped.
 int32 trim(char* dest, const char* source)
 {
-    int32 length = trimleft(dest, source);
-    length = LengthWithoutTrailingBlanks(dest, length);
+    int32 skipped = 0;
+    while (IsBlank(source[skipped]))
+        skipped++;
+    int32 length = LengthWithoutTrailingBlanks(source + skipped, Length(source) - skipped);
+    memmove(dest, source + skipped, length);
     dest[length] = '\0';
     return length;
 }

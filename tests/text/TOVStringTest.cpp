@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,10 +29,10 @@ using TrimFunction = int32 (*)(char*, const char*);
 
 void ExpectTrim(TrimFunction function, const char* source, const char* expected)
 {
-    char separate[64];
-    memset(separate, 'x', sizeof separate);
-    EXPECT_EQ(function(separate, source), static_cast<int32>(strlen(expected))) << source;
-    EXPECT_STREQ(separate, expected);
+    // Exactly the room the result needs, so that a write past it is caught.
+    std::vector<char> separate(strlen(expected) + 1, 'x');
+    EXPECT_EQ(function(separate.data(), source), static_cast<int32>(strlen(expected))) << source;
+    EXPECT_STREQ(separate.data(), expected);
 
     char inPlace[64];
     strcpy(inPlace, source);
