@@ -13,16 +13,18 @@ struct Entry {
     std::shared_ptr<LooperLock> lock;
 };
 
+// Both are never destroyed: a window whose thread is still deleting it while the
+// process exits leaves the registry after the static destructors have run.
 std::mutex& Mutex()
 {
-    static std::mutex mutex;
-    return mutex;
+    static auto* mutex = new std::mutex;
+    return *mutex;
 }
 
 std::map<int32, Entry>& Loopers()
 {
-    static std::map<int32, Entry> loopers;
-    return loopers;
+    static auto* loopers = new std::map<int32, Entry>;
+    return *loopers;
 }
 
 int32 gNextId = 1;

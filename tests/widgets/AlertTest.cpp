@@ -46,6 +46,18 @@ protected:
         return false;
     }
 
+    // The alert leaves the list of alerts before its window has finished closing.
+    bool WaitUntilClosed(display_window_id id)
+    {
+        HeadlessDisplay::WindowInfo info;
+        for (int i = 0; i < 500; i++) {
+            if (!fApplication.Display().GetWindow(id, &info))
+                return true;
+            snooze(2000);
+        }
+        return false;
+    }
+
     TestApplication fApplication;
     AlertDriver fAlerts { fApplication.Display() };
 };
@@ -68,8 +80,7 @@ TEST_F(AlertTest, GoAnswersTheIndexOfTheClickedButtonAndTheAlertIsGone)
         EXPECT_EQ(static_cast<int32>(seen.buttons.size()), c.buttons);
         EXPECT_EQ(seen.defaultButton, c.buttons - 1);
         ASSERT_TRUE(WaitUntilNoAlertLeft());
-        HeadlessDisplay::WindowInfo info;
-        EXPECT_FALSE(fApplication.Display().GetWindow(seen.id, &info));
+        EXPECT_TRUE(WaitUntilClosed(seen.id));
     }
 }
 
@@ -161,8 +172,8 @@ TEST(LineWrapperTest, LinesFitTheWidthAndKeepEveryCharacterInOrder)
 {
     BFont font;
     const char* texts[] = {
-        "Quelvo\nThe file cannot be opened.\n/home/user/a/very/long/path/without/any/spaces/"
-        "in/it/at/all/pattern.qvf",
+        ("Quelvo\nThe file cannot be opened.\n/home/user/a/very/long/path/without/any/spaces/"
+         "in/it/at/all/pattern.qvf"),
         "ファイルを開けません。パターンファイルではありません。もう一度選んでください。",
         "word word word word word word word word word word word word word word word",
         "",

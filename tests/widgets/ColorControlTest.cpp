@@ -14,7 +14,6 @@ constexpr uint32 kChanged = 'colc';
 class ColorControlTest : public ControlWindowTest {
 protected:
     static constexpr float kRampStart = 28;
-    static constexpr float kRampEnd = 297;
 
     void SetUp() override
     {
