@@ -136,8 +136,14 @@ void BScrollBar::SetTarget(BView* target)
     if (fTarget != nullptr && fTarget->ScrollBar(fOrientation) == this)
         fTarget->SetScrollBar(fOrientation, nullptr);
     fTarget = target;
-    if (fTarget != nullptr)
-        fTarget->SetScrollBar(fOrientation, this);
+    if (fTarget == nullptr)
+        return;
+    // A view has one bar on each axis, so that either of the two can let go of
+    // the other when it is deleted.
+    BScrollBar* previous = fTarget->ScrollBar(fOrientation);
+    if (previous != nullptr && previous != this)
+        previous->fTarget = nullptr;
+    fTarget->SetScrollBar(fOrientation, this);
 }
 
 // Geometry. The arrow buttons are squares as deep as the bar is thick, at both

@@ -19,10 +19,11 @@
 // the target's visible extent on the bar's axis (100 pixels without a target).
 //
 // The bar enters itself as the target's scroll bar for its orientation, so
-// BView::ScrollBar() finds it. A bar that leaves its window lets go of its
-// target, since the two may then be destroyed in any order; a scroll view links
-// its bars to its target again when it is attached. Outside a window the target
-// must outlive the bar or be replaced with SetTarget(nullptr) before it goes.
+// BView::ScrollBar() finds it, and takes the place of any bar the target had
+// on that axis. Bar and target may be destroyed in either order: whichever goes
+// first lets go of the other. A bar that leaves its window lets go of its
+// target too; a scroll view links its bars to its target again when it is
+// attached. Scrolling the target by other means sets the bar's value.
 
 #include <RepeatTimer.h>
 #include <View.h>
@@ -63,8 +64,6 @@ public:
     void DetachedFromWindow() override;
 
 private:
-    friend class BScrollView;
-
     enum class Part { None, Decrement, Increment, TroughBefore, TroughAfter, Thumb };
 
     // The bar's pieces in its own coordinates; thumb is invalid when there is

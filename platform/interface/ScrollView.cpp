@@ -42,20 +42,9 @@ BScrollView::BScrollView(const char* name, BView* target, uint32 resizingMode, u
         fTarget->TargetedByScrollView(this);
 }
 
-// The children go after this body has run, the target first; the bars must not
-// reach for it then.
-BScrollView::~BScrollView()
-{
-    bool held = HoldsTarget();
-    for (BScrollBar* bar : { fHorizontal, fVertical }) {
-        if (bar == nullptr)
-            continue;
-        if (held)
-            bar->SetTarget(nullptr);
-        else
-            bar->fTarget = nullptr;
-    }
-}
+// The target goes before the bars and lets go of them, and a target taken out
+// earlier was let go of by its bars or let go of them itself.
+BScrollView::~BScrollView() = default;
 
 BRect BScrollView::FrameFor(BView* target, bool horizontal, bool vertical, border_style border)
 {

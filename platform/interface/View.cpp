@@ -1,5 +1,6 @@
 #include "View.h"
 
+#include "ScrollBar.h"
 #include "Window.h"
 
 #include <AppDefs.h>
@@ -45,6 +46,10 @@ BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
 
 BView::~BView()
 {
+    for (BScrollBar* bar : fScrollBars) {
+        if (bar != nullptr && bar->Target() == this)
+            bar->SetTarget(nullptr);
+    }
     if (fParent != nullptr)
         fParent->RemoveChild(this);
     else if (fWindow != nullptr && !IsTopView())
@@ -106,11 +111,24 @@ bool BView::IsFocus() const
 
 void BView::ScrollTo(BPoint where)
 {
-    if (!IsUsable(where.x) || !IsUsable(where.y) || where == fScroll)
+    if (!IsUsable(where.x) || !IsUsable(where.y) || where == fScroll || fScrollBarsFollowing)
         return;
     fScroll = where;
     GeometryChanged();
     Invalidate();
+    ScrollBarsFollow();
+}
+
+// A bar whose value changes scrolls its target, which is this view; while the
+// bars follow, that echo must not move the view to the clamped value.
+void BView::ScrollBarsFollow()
+{
+    fScrollBarsFollowing = true;
+    if (BScrollBar* bar = fScrollBars[0])
+        bar->SetValue(fScroll.x);
+    if (BScrollBar* bar = fScrollBars[1])
+        bar->SetValue(fScroll.y);
+    fScrollBarsFollowing = false;
 }
 
 void BView::ScrollBy(float dx, float dy)

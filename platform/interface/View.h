@@ -55,6 +55,9 @@ public:
     virtual void MakeFocus(bool focus = true);
     virtual void WindowActivated(bool active);
     virtual void TargetedByScrollView(BScrollView* scrollView);
+    // Sets the scroll bars' values too, each kept inside its bar's range; the
+    // bars' own attempt to scroll this view back there is ignored, so a view
+    // may stand beyond the range of its bars.
     virtual void ScrollTo(BPoint where);
     // A key pressed with the Command key (Ctrl) is offered to every shown view of
     // the window in tree order before it goes to the focus view; the first view
@@ -116,7 +119,8 @@ public:
     status_t SetMouseEventMask(uint32 mask, uint32 options = 0);
 
     // The scroll bars that scroll this view; a scroll bar enters itself here
-    // when it is given the view as its target, and leaves when it goes.
+    // when it is given the view as its target, and leaves when it goes. A view
+    // that goes first lets go of its bars.
     BScrollBar* ScrollBar(orientation direction) const;
     void SetScrollBar(orientation direction, BScrollBar* bar);
 
@@ -178,6 +182,7 @@ private:
     BPoint ConvertFromWindow(BPoint point) const;
     BRect ConvertFromWindow(BRect rect) const;
     void GeometryChanged();
+    void ScrollBarsFollow();
     void InvalidateInParent();
     void SetFrame(BRect frame);
     void FollowParent(float dx, float dy);
@@ -207,6 +212,7 @@ private:
     std::vector<std::unique_ptr<BView>> fChildren;
     Placement fPlacement;
     BScrollBar* fScrollBars[2] = { nullptr, nullptr };
+    bool fScrollBarsFollowing = false;
 
     rgb_color fViewColor = make_color(255, 255, 255);
     rgb_color fHighColor = make_color(0, 0, 0);

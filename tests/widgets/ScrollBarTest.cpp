@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -97,6 +98,56 @@ TEST(ScrollBarValueTest, TheValueScrollsTheTargetOnItsAxisWithinTheRange)
     EXPECT_EQ(max, 10) << "a range that is not a number is refused";
 }
 
+// Counts the values it hears of, passing them on to scroll the target.
+class CountingBar : public BScrollBar {
+public:
+    CountingBar(BView* target, float min, float max, orientation direction)
+        : BScrollBar(BRect(0, 0, 13, 99), nullptr, target, min, max, direction)
+    {
+    }
+
+    void ValueChanged(float newValue) override
+    {
+        fHeard.push_back(newValue);
+        BScrollBar::ValueChanged(newValue);
+    }
+
+    std::vector<float> fHeard;
+};
+
+TEST(ScrollBarValueTest, BarsFollowTheirTargetScrolledWithinTheirRange)
+{
+    BView target(BRect(0, 0, 99, 99), "target", B_FOLLOW_NONE, 0);
+    CountingBar horizontal(&target, 0, 200, B_HORIZONTAL);
+    CountingBar vertical(&target, -20, 50, B_VERTICAL);
+
+    struct Case {
+        BPoint scrollTo;
+        float horizontalValue;
+        float verticalValue;
+    };
+    const Case cases[] = {
+        { BPoint(30, 10), 30, 10 },
+        { BPoint(30, 110), 30, 50 }, // beyond the range the bar stops at its end
+        { BPoint(-5, -40), 0, -20 },
+        { BPoint(250.4f, 0), 200, 0 },
+    };
+    for (const Case& c : cases) {
+        target.ScrollTo(c.scrollTo);
+        EXPECT_EQ(target.Bounds().LeftTop(), c.scrollTo) << "the bars do not pull the view back";
+        EXPECT_EQ(horizontal.Value(), c.horizontalValue) << c.scrollTo.x;
+        EXPECT_EQ(vertical.Value(), c.verticalValue) << c.scrollTo.y;
+    }
+    EXPECT_EQ(horizontal.fHeard, (std::vector<float> { 30, 0, 200 })) << "once for each change";
+    EXPECT_EQ(vertical.fHeard, (std::vector<float> { 10, 50, -20, 0 }));
+
+    target.ScrollBy(-50, 5);
+    EXPECT_EQ(horizontal.Value(), 200) << "the view is still beyond the end";
+    EXPECT_EQ(vertical.Value(), 5);
+    vertical.SetValue(30);
+    EXPECT_EQ(target.Bounds().LeftTop(), BPoint(200.4f, 30)) << "the bar still scrolls the view";
+}
+
 TEST(ScrollBarValueTest, TheTargetFindsItsBarsUntilTheyGo)
 {
     BView target(BRect(0, 0, 99, 99), "target", B_FOLLOW_NONE, 0);
@@ -113,6 +164,17 @@ TEST(ScrollBarValueTest, TheTargetFindsItsBarsUntilTheyGo)
         EXPECT_EQ(target.Bounds().top, 0);
     }
     EXPECT_EQ(other.ScrollBar(B_VERTICAL), nullptr) << "a deleted bar leaves no pointer behind";
+
+    BScrollBar first(BRect(0, 0, 13, 99), "first", &target, 0, 10, B_VERTICAL);
+    BScrollBar second(BRect(0, 0, 13, 99), "second", &target, 0, 10, B_VERTICAL);
+    EXPECT_EQ(target.ScrollBar(B_VERTICAL), &second);
+    EXPECT_EQ(first.Target(), nullptr) << "a new bar on the same axis takes the place of the old";
+    {
+        BView going(BRect(0, 0, 99, 99), "going", B_FOLLOW_NONE, 0);
+        second.SetTarget(&going);
+    }
+    EXPECT_EQ(second.Target(), nullptr) << "a deleted target leaves no pointer behind";
+    second.SetValue(3);
 }
 
 TEST(ScrollBarValueTest, StepsDefaultToTenPixelsAndAPageOfTheTarget)

@@ -108,6 +108,14 @@ TEST(ScrollViewLayoutTest, TargetsThatCannotBeTakenOrThatGoFirstAreSafe)
     scrollView->RemoveChild(target);
     delete target;
     delete scrollView; // the bars must not reach for the deleted target
+
+    BView kept(BRect(0, 0, 49, 49), "kept", B_FOLLOW_NONE, 0);
+    scrollView = new BScrollView("scroll", &kept, B_FOLLOW_NONE, 0, true, true);
+    scrollView->RemoveChild(&kept);
+    delete scrollView;
+    EXPECT_EQ(kept.ScrollBar(B_VERTICAL), nullptr) << "the deleted bars leave no pointer behind";
+    EXPECT_EQ(kept.ScrollBar(B_HORIZONTAL), nullptr);
+    kept.ScrollTo(4, 4);
 }
 
 class ScrollViewTest : public WindowTest { };
