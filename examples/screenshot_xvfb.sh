@@ -16,25 +16,7 @@ for tool in Xvfb xwd xdotool; do
     command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-xvfb_pid=
-gallery_pid=
-cleanup() {
-    [ -z "$gallery_pid" ] || { kill "$gallery_pid" 2>/dev/null; wait "$gallery_pid" 2>/dev/null || true; }
-    [ -z "$xvfb_pid" ] || { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null || true; }
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# wait_for SECONDS COMMAND...: retries the command every 0.2 s until it succeeds.
-wait_for() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.2
-    done
-}
+. "$(dirname "$0")/../tests/e2e/xvfb.sh"
 
 # The screen has settled when two shots half a second apart are the same.
 settled() {
@@ -44,9 +26,9 @@ settled() {
     cmp -s "$work/a.xwd" "$work/b.xwd"
 }
 
-# shot NAME [WINDOW]: the window (or the whole screen) as NAME.png.
-shot() {
-    wait_for 20 settled || { echo "the screen did not settle" >&2; exit 1; }
+# save_shot NAME [WINDOW]: the window (or the whole screen) as NAME.png.
+save_shot() {
+    wait_for 20 settled || fail "the screen did not settle"
     if [ $# -gt 1 ]; then
         xwd -silent -id "$2" >"$work/shot.xwd"
     else
@@ -56,34 +38,29 @@ shot() {
     echo "$out/$1.png"
 }
 
-Xvfb -displayfd 3 -screen 0 800x640x24 -nolisten tcp 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-wait_for 60 test -s "$work/displayfd" || { cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=:$(head -n1 "$work/displayfd")
-unset WAYLAND_DISPLAY
+start_xvfb 800x640x24
 
 # The open panel starts in the home folder; give it a few patterns to show.
 export HOME="$work/home"
 mkdir -p "$HOME/more patterns"
 for name in glider.qvf pulsar.qvf ライフ.qvf notes.txt; do echo 'QVMD$1' >"$HOME/$name"; done
 
-"$gallery" >"$work/gallery.log" 2>&1 &
-gallery_pid=$!
+start_program "$gallery"
 find_window() { xdotool search --name '^Gallery$' >"$work/window" 2>/dev/null; }
-wait_for 30 find_window || { cat "$work/gallery.log" >&2; exit 1; }
+wait_for 30 find_window || fail "the gallery window did not appear"
 window=$(head -n1 "$work/window")
-shot gallery-x11 "$window"
+save_shot gallery-x11 "$window"
 
 # The window's content starts at (80, 80) on the screen; the Edit title is
 # the second of the menu bar.
 xdotool mousemove 137 89 click 1
-shot gallery-x11-menu "$window"
+save_shot gallery-x11-menu "$window"
 xdotool key Escape
 
 # "Alert…" and "Open…" stand in the Windows box on the right; the alert's
 # first button is Cancel, which Escape presses.
 xdotool mousemove 534 458 click 1
-shot gallery-x11-alert
+save_shot gallery-x11-alert
 xdotool key Escape
 xdotool mousemove 606 458 click 1
-shot gallery-x11-open
+save_shot gallery-x11-open

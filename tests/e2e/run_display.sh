@@ -8,9 +8,7 @@ program=$1
 xwd_find=$2
 . "$(dirname "$0")/xvfb.sh"
 
-start_xvfb
-start_program "$program"
-wait_line drawn
+start_drawn "$program"
 has_line "screen 0 0 1023 767" || fail "wrong screen frame"
 has_line "clipboard ok" || fail "clipboard text did not come back"
 

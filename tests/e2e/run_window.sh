@@ -8,9 +8,7 @@ program=$1
 xwd_find=$2
 . "$(dirname "$0")/xvfb.sh"
 
-start_xvfb
-start_program "$program"
-wait_line drawn
+start_drawn "$program"
 
 # The window's content is at (120, 100), 300 x 200, all of the view's colour
 # but for the text, which starts 20 pixels in with its baseline at 60.

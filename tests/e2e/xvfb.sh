@@ -1,5 +1,6 @@
-# Shared by the end-to-end scripts: starts a private X server and cleans up
-# after the test, whatever way it ends. Source it, then call start_xvfb.
+# Shared by the end-to-end scripts and the screenshot script: starts a private
+# X server and a program on it, and cleans up after them whatever way the
+# script ends. Source it, then call start_xvfb (or start_drawn).
 # Exit code 77 tells CTest the test was skipped.
 
 if ! command -v Xvfb >/dev/null; then
@@ -14,9 +15,13 @@ work=$(mktemp -d)
 xvfb_pid=
 program_pid=
 
+# Written so that a script running with set -e still removes its work folder.
+stop() {
+    [ -z "$1" ] || { kill "$1" 2>/dev/null; wait "$1" 2>/dev/null; } || true
+}
 cleanup() {
-    if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null; fi
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
+    stop "$program_pid"
+    stop "$xvfb_pid"
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -39,10 +44,11 @@ wait_for() {
     done
 }
 
-# The server picks a free display number itself and writes it once it accepts
-# connections, so there is no race with other servers on the machine.
+# start_xvfb [WIDTHxHEIGHTxDEPTH]: the server picks a free display number itself
+# and writes it once it accepts connections, so there is no race with other
+# servers on the machine.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/displayfd" \
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp 3>"$work/displayfd" \
         >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     wait_for 60 test -s "$work/displayfd" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
@@ -59,6 +65,14 @@ start_program() {
 
 has_line() { grep -qxF -- "$1" "$work/out"; }
 wait_line() { wait_for "${2:-30}" has_line "$1" || fail "no line \"$1\""; }
+
+# start_drawn PATH...: starts the server and the program on it, and waits until
+# the program says it has drawn.
+start_drawn() {
+    start_xvfb
+    start_program "$@"
+    wait_line drawn
+}
 
 # wait_exit SECONDS: the program ends by itself with status 0.
 wait_exit() {
