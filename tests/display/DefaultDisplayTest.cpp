@@ -1,39 +1,13 @@
+#include "ScopedEnvironment.h"
+
 #include <DefaultDisplay.h>
 #include <HeadlessDisplay.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 namespace {
-
-// Sets an environment variable for the test's lifetime and restores it after.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value)
-        : fName(name)
-    {
-        if (const char* old = std::getenv(name))
-            fOld = old;
-        if (value != nullptr)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnvironment()
-    {
-        if (fOld)
-            setenv(fName.c_str(), fOld->c_str(), 1);
-        else
-            unsetenv(fName.c_str());
-    }
-
-private:
-    std::string fName;
-    std::optional<std::string> fOld;
-};
 
 TEST(DefaultDisplay, RunsHeadlessWithoutADesktopAndSaysSo)
 {

@@ -1,42 +1,16 @@
+#include "ScopedEnvironment.h"
 #include "TempFolder.h"
 
 #include <FindDirectory.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <pwd.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-// Sets an environment variable for one test and puts back what was there.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value)
-        : fName(name)
-    {
-        if (const char* old = getenv(name))
-            fOld = old;
-        if (value != nullptr)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedVariable()
-    {
-        if (fOld)
-            setenv(fName.c_str(), fOld->c_str(), 1);
-        else
-            unsetenv(fName.c_str());
-    }
-
-private:
-    std::string fName;
-    std::optional<std::string> fOld;
-};
 
 struct FolderCase {
     const char* name;
@@ -55,8 +29,8 @@ TEST_P(FindDirectoryTest, FollowsTheEnvironment)
     std::string config = c.configHome != nullptr && std::string(c.configHome) == "@"
         ? folder / "config"
         : (c.configHome != nullptr ? c.configHome : "");
-    ScopedVariable homeVariable("HOME", home.c_str());
-    ScopedVariable configVariable(
+    ScopedEnvironment homeVariable("HOME", home.c_str());
+    ScopedEnvironment configVariable(
         "XDG_CONFIG_HOME", c.configHome != nullptr ? config.c_str() : nullptr);
 
     BPath path;
@@ -83,8 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FindDirectoryTest,
 
 TEST(FindDirectoryFallbackTest, UsesTheAccountsHomeWithoutHome)
 {
-    ScopedVariable homeVariable("HOME", nullptr);
-    ScopedVariable configVariable("XDG_CONFIG_HOME", nullptr);
+    ScopedEnvironment homeVariable("HOME", nullptr);
+    ScopedEnvironment configVariable("XDG_CONFIG_HOME", nullptr);
     passwd* account = getpwuid(getuid());
     ASSERT_NE(account, nullptr);
     BPath path;
