@@ -3,33 +3,107 @@
 #include "MessageCodec.h"
 
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace {
 
-template <typename T> std::string BytesOf(const T& value)
+// Each value type's code and the bytes it is kept as. Strings are kept without
+// their NUL, refs as the folder and the name joined by one. The bytes Decode
+// reads have been checked to be of the type's shape.
+template <typename T> constexpr type_code kTypeOf = B_ANY_TYPE;
+template <> constexpr type_code kTypeOf<const char*> = B_STRING_TYPE;
+template <> constexpr type_code kTypeOf<BString> = B_STRING_TYPE;
+template <> constexpr type_code kTypeOf<int32> = B_INT32_TYPE;
+template <> constexpr type_code kTypeOf<int64> = B_INT64_TYPE;
+template <> constexpr type_code kTypeOf<bool> = B_BOOL_TYPE;
+template <> constexpr type_code kTypeOf<float> = B_FLOAT_TYPE;
+template <> constexpr type_code kTypeOf<BPoint> = B_POINT_TYPE;
+template <> constexpr type_code kTypeOf<BRect> = B_RECT_TYPE;
+template <> constexpr type_code kTypeOf<entry_ref> = B_REF_TYPE;
+
+// Numbers are kept as their own bytes.
+template <typename T> std::string Encode(T value)
 {
+    static_assert(std::is_arithmetic_v<T>);
     return std::string(reinterpret_cast<const char*>(&value), sizeof(value));
 }
 
-std::string PointBytes(BPoint point)
+template <typename T> void Decode(const std::string& bytes, T* value)
 {
-    float values[2] = { point.x, point.y };
-    return BytesOf(values);
+    static_assert(std::is_arithmetic_v<T>);
+    std::memcpy(value, bytes.data(), sizeof(T));
 }
 
-std::string RectBytes(BRect rect)
+// A bool is one byte, and any byte but 0 reads as true.
+std::string Encode(bool value)
 {
-    float values[4] = { rect.left, rect.top, rect.right, rect.bottom };
-    return BytesOf(values);
+    return std::string(1, value ? 1 : 0);
 }
 
-std::string RefBytes(const entry_ref& ref)
+void Decode(const std::string& bytes, bool* value)
+{
+    *value = bytes[0] != 0;
+}
+
+std::string Encode(const char* string)
+{
+    return string;
+}
+
+void Decode(const std::string& bytes, const char** string)
+{
+    *string = bytes.c_str();
+}
+
+void Decode(const std::string& bytes, BString* string)
+{
+    string->SetTo(bytes.c_str());
+}
+
+std::string Encode(BPoint point)
+{
+    return Encode(point.x) + Encode(point.y);
+}
+
+std::string Encode(BRect rect)
+{
+    return Encode(rect.left) + Encode(rect.top) + Encode(rect.right) + Encode(rect.bottom);
+}
+
+std::string Encode(const entry_ref& ref)
 {
     std::string bytes = ref.directory;
     bytes.push_back('\0');
     bytes += ref.name;
     return bytes;
+}
+
+// Floats in a row, read in the order Encode wrote them.
+void DecodeFloats(const std::string& bytes, float* values, size_t count)
+{
+    std::memcpy(values, bytes.data(), count * sizeof(float));
+}
+
+void Decode(const std::string& bytes, BPoint* point)
+{
+    float values[2];
+    DecodeFloats(bytes, values, 2);
+    *point = BPoint(values[0], values[1]);
+}
+
+void Decode(const std::string& bytes, BRect* rect)
+{
+    float values[4];
+    DecodeFloats(bytes, values, 4);
+    *rect = BRect(values[0], values[1], values[2], values[3]);
+}
+
+void Decode(const std::string& bytes, entry_ref* ref)
+{
+    size_t separator = bytes.find('\0');
+    ref->directory = bytes.substr(0, separator);
+    ref->name = bytes.substr(separator + 1);
 }
 
 } // namespace
@@ -112,23 +186,39 @@ status_t BMessage::ReplaceValue(const char* name, type_code type, int32 index, s
     return B_OK;
 }
 
-template <typename T>
-status_t BMessage::FindFixed(const char* name, type_code type, int32 index, T* value) const
+template <typename T> status_t BMessage::AddTyped(const char* name, const T& value)
 {
+    return AddValue(name, kTypeOf<T>, Encode(value));
+}
+
+template <typename T> status_t BMessage::FindTyped(const char* name, int32 index, T* value) const
+{
+    static_assert(kTypeOf<T> != B_ANY_TYPE, "B_ANY_TYPE would find a value of any type");
     const std::string* bytes;
     if (value == nullptr)
         return B_BAD_VALUE;
-    status_t status = FindValue(name, type, index, &bytes);
+    status_t status = FindValue(name, kTypeOf<T>, index, &bytes);
     if (status == B_OK)
-        std::memcpy(value, bytes->data(), sizeof(T));
+        Decode(*bytes, value);
     return status;
+}
+
+template <typename T> status_t BMessage::ReplaceTyped(const char* name, int32 index, const T& value)
+{
+    return ReplaceValue(name, kTypeOf<T>, index, Encode(value));
+}
+
+template <typename T> T BMessage::GetTyped(const char* name, T defaultValue) const
+{
+    FindTyped(name, 0, &defaultValue);
+    return defaultValue;
 }
 
 status_t BMessage::AddString(const char* name, const char* string)
 {
     if (string == nullptr)
         return B_BAD_VALUE;
-    return AddValue(name, B_STRING_TYPE, string);
+    return AddTyped(name, string);
 }
 
 status_t BMessage::AddString(const char* name, const BString& string)
@@ -138,39 +228,39 @@ status_t BMessage::AddString(const char* name, const BString& string)
 
 status_t BMessage::AddInt32(const char* name, int32 value)
 {
-    return AddValue(name, B_INT32_TYPE, BytesOf(value));
+    return AddTyped(name, value);
 }
 
 status_t BMessage::AddInt64(const char* name, int64 value)
 {
-    return AddValue(name, B_INT64_TYPE, BytesOf(value));
+    return AddTyped(name, value);
 }
 
 status_t BMessage::AddBool(const char* name, bool value)
 {
-    return AddValue(name, B_BOOL_TYPE, std::string(1, value ? 1 : 0));
+    return AddTyped(name, value);
 }
 
 status_t BMessage::AddFloat(const char* name, float value)
 {
-    return AddValue(name, B_FLOAT_TYPE, BytesOf(value));
+    return AddTyped(name, value);
 }
 
 status_t BMessage::AddPoint(const char* name, BPoint point)
 {
-    return AddValue(name, B_POINT_TYPE, PointBytes(point));
+    return AddTyped(name, point);
 }
 
 status_t BMessage::AddRect(const char* name, BRect rect)
 {
-    return AddValue(name, B_RECT_TYPE, RectBytes(rect));
+    return AddTyped(name, rect);
 }
 
 status_t BMessage::AddRef(const char* name, const entry_ref* ref)
 {
     if (ref == nullptr)
         return B_BAD_VALUE;
-    return AddValue(name, B_REF_TYPE, RefBytes(*ref));
+    return AddTyped(name, *ref);
 }
 
 status_t BMessage::AddData(const char* name, type_code type, const void* data, ssize_t numBytes)
@@ -185,131 +275,92 @@ status_t BMessage::AddData(const char* name, type_code type, const void* data, s
 
 status_t BMessage::FindString(const char* name, const char** string) const
 {
-    return FindString(name, 0, string);
+    return FindTyped(name, 0, string);
 }
 
 status_t BMessage::FindString(const char* name, int32 index, const char** string) const
 {
-    const std::string* bytes;
-    if (string == nullptr)
-        return B_BAD_VALUE;
-    status_t status = FindValue(name, B_STRING_TYPE, index, &bytes);
-    if (status == B_OK)
-        *string = bytes->c_str();
-    return status;
+    return FindTyped(name, index, string);
 }
 
 status_t BMessage::FindString(const char* name, BString* string) const
 {
-    return FindString(name, 0, string);
+    return FindTyped(name, 0, string);
 }
 
 status_t BMessage::FindString(const char* name, int32 index, BString* string) const
 {
-    const char* text;
-    if (string == nullptr)
-        return B_BAD_VALUE;
-    status_t status = FindString(name, index, &text);
-    if (status == B_OK)
-        string->SetTo(text);
-    return status;
+    return FindTyped(name, index, string);
 }
 
 status_t BMessage::FindInt32(const char* name, int32* value) const
 {
-    return FindFixed(name, B_INT32_TYPE, 0, value);
+    return FindTyped(name, 0, value);
 }
 
 status_t BMessage::FindInt32(const char* name, int32 index, int32* value) const
 {
-    return FindFixed(name, B_INT32_TYPE, index, value);
+    return FindTyped(name, index, value);
 }
 
 status_t BMessage::FindInt64(const char* name, int64* value) const
 {
-    return FindFixed(name, B_INT64_TYPE, 0, value);
+    return FindTyped(name, 0, value);
 }
 
 status_t BMessage::FindInt64(const char* name, int32 index, int64* value) const
 {
-    return FindFixed(name, B_INT64_TYPE, index, value);
+    return FindTyped(name, index, value);
 }
 
 status_t BMessage::FindBool(const char* name, bool* value) const
 {
-    return FindBool(name, 0, value);
+    return FindTyped(name, 0, value);
 }
 
 status_t BMessage::FindBool(const char* name, int32 index, bool* value) const
 {
-    uint8 byte;
-    if (value == nullptr)
-        return B_BAD_VALUE;
-    status_t status = FindFixed(name, B_BOOL_TYPE, index, &byte);
-    if (status == B_OK)
-        *value = byte != 0;
-    return status;
+    return FindTyped(name, index, value);
 }
 
 status_t BMessage::FindFloat(const char* name, float* value) const
 {
-    return FindFixed(name, B_FLOAT_TYPE, 0, value);
+    return FindTyped(name, 0, value);
 }
 
 status_t BMessage::FindFloat(const char* name, int32 index, float* value) const
 {
-    return FindFixed(name, B_FLOAT_TYPE, index, value);
+    return FindTyped(name, index, value);
 }
 
 status_t BMessage::FindPoint(const char* name, BPoint* point) const
 {
-    return FindPoint(name, 0, point);
+    return FindTyped(name, 0, point);
 }
 
 status_t BMessage::FindPoint(const char* name, int32 index, BPoint* point) const
 {
-    float values[2];
-    if (point == nullptr)
-        return B_BAD_VALUE;
-    status_t status = FindFixed(name, B_POINT_TYPE, index, &values);
-    if (status == B_OK)
-        *point = BPoint(values[0], values[1]);
-    return status;
+    return FindTyped(name, index, point);
 }
 
 status_t BMessage::FindRect(const char* name, BRect* rect) const
 {
-    return FindRect(name, 0, rect);
+    return FindTyped(name, 0, rect);
 }
 
 status_t BMessage::FindRect(const char* name, int32 index, BRect* rect) const
 {
-    float values[4];
-    if (rect == nullptr)
-        return B_BAD_VALUE;
-    status_t status = FindFixed(name, B_RECT_TYPE, index, &values);
-    if (status == B_OK)
-        *rect = BRect(values[0], values[1], values[2], values[3]);
-    return status;
+    return FindTyped(name, index, rect);
 }
 
 status_t BMessage::FindRef(const char* name, entry_ref* ref) const
 {
-    return FindRef(name, 0, ref);
+    return FindTyped(name, 0, ref);
 }
 
 status_t BMessage::FindRef(const char* name, int32 index, entry_ref* ref) const
 {
-    const std::string* bytes;
-    if (ref == nullptr)
-        return B_BAD_VALUE;
-    status_t status = FindValue(name, B_REF_TYPE, index, &bytes);
-    if (status == B_OK) {
-        size_t separator = bytes->find('\0');
-        ref->directory = bytes->substr(0, separator);
-        ref->name = bytes->substr(separator + 1);
-    }
-    return status;
+    return FindTyped(name, index, ref);
 }
 
 status_t BMessage::FindData(
@@ -334,37 +385,27 @@ status_t BMessage::FindData(
 
 const char* BMessage::GetString(const char* name, const char* defaultValue) const
 {
-    const char* value = defaultValue;
-    FindString(name, &value);
-    return value;
+    return GetTyped(name, defaultValue);
 }
 
 int32 BMessage::GetInt32(const char* name, int32 defaultValue) const
 {
-    int32 value = defaultValue;
-    FindInt32(name, &value);
-    return value;
+    return GetTyped(name, defaultValue);
 }
 
 bool BMessage::GetBool(const char* name, bool defaultValue) const
 {
-    bool value = defaultValue;
-    FindBool(name, &value);
-    return value;
+    return GetTyped(name, defaultValue);
 }
 
 float BMessage::GetFloat(const char* name, float defaultValue) const
 {
-    float value = defaultValue;
-    FindFloat(name, &value);
-    return value;
+    return GetTyped(name, defaultValue);
 }
 
 BPoint BMessage::GetPoint(const char* name, BPoint defaultValue) const
 {
-    BPoint value = defaultValue;
-    FindPoint(name, &value);
-    return value;
+    return GetTyped(name, defaultValue);
 }
 
 status_t BMessage::ReplaceString(const char* name, const char* string)
@@ -376,7 +417,7 @@ status_t BMessage::ReplaceString(const char* name, int32 index, const char* stri
 {
     if (string == nullptr)
         return B_BAD_VALUE;
-    return ReplaceValue(name, B_STRING_TYPE, index, string);
+    return ReplaceTyped(name, index, string);
 }
 
 status_t BMessage::ReplaceInt32(const char* name, int32 value)
@@ -386,7 +427,7 @@ status_t BMessage::ReplaceInt32(const char* name, int32 value)
 
 status_t BMessage::ReplaceInt32(const char* name, int32 index, int32 value)
 {
-    return ReplaceValue(name, B_INT32_TYPE, index, BytesOf(value));
+    return ReplaceTyped(name, index, value);
 }
 
 status_t BMessage::ReplaceInt64(const char* name, int64 value)
@@ -396,7 +437,7 @@ status_t BMessage::ReplaceInt64(const char* name, int64 value)
 
 status_t BMessage::ReplaceInt64(const char* name, int32 index, int64 value)
 {
-    return ReplaceValue(name, B_INT64_TYPE, index, BytesOf(value));
+    return ReplaceTyped(name, index, value);
 }
 
 status_t BMessage::ReplaceBool(const char* name, bool value)
@@ -406,7 +447,7 @@ status_t BMessage::ReplaceBool(const char* name, bool value)
 
 status_t BMessage::ReplaceBool(const char* name, int32 index, bool value)
 {
-    return ReplaceValue(name, B_BOOL_TYPE, index, std::string(1, value ? 1 : 0));
+    return ReplaceTyped(name, index, value);
 }
 
 status_t BMessage::ReplaceFloat(const char* name, float value)
@@ -416,7 +457,7 @@ status_t BMessage::ReplaceFloat(const char* name, float value)
 
 status_t BMessage::ReplaceFloat(const char* name, int32 index, float value)
 {
-    return ReplaceValue(name, B_FLOAT_TYPE, index, BytesOf(value));
+    return ReplaceTyped(name, index, value);
 }
 
 status_t BMessage::ReplacePoint(const char* name, BPoint point)
@@ -426,7 +467,7 @@ status_t BMessage::ReplacePoint(const char* name, BPoint point)
 
 status_t BMessage::ReplacePoint(const char* name, int32 index, BPoint point)
 {
-    return ReplaceValue(name, B_POINT_TYPE, index, PointBytes(point));
+    return ReplaceTyped(name, index, point);
 }
 
 status_t BMessage::ReplaceRect(const char* name, BRect rect)
@@ -436,7 +477,7 @@ status_t BMessage::ReplaceRect(const char* name, BRect rect)
 
 status_t BMessage::ReplaceRect(const char* name, int32 index, BRect rect)
 {
-    return ReplaceValue(name, B_RECT_TYPE, index, RectBytes(rect));
+    return ReplaceTyped(name, index, rect);
 }
 
 status_t BMessage::ReplaceRef(const char* name, const entry_ref* ref)
@@ -448,7 +489,7 @@ status_t BMessage::ReplaceRef(const char* name, int32 index, const entry_ref* re
 {
     if (ref == nullptr)
         return B_BAD_VALUE;
-    return ReplaceValue(name, B_REF_TYPE, index, RefBytes(*ref));
+    return ReplaceTyped(name, index, *ref);
 }
 
 bool BMessage::HasString(const char* name, int32 index) const

@@ -141,8 +141,11 @@ private:
     status_t FindValue(
         const char* name, type_code type, int32 index, const std::string** bytes) const;
     status_t ReplaceValue(const char* name, type_code type, int32 index, std::string bytes);
-    template <typename T>
-    status_t FindFixed(const char* name, type_code type, int32 index, T* value) const;
+    // The typed calls, for every C++ type that has a type code and a byte form.
+    template <typename T> status_t AddTyped(const char* name, const T& value);
+    template <typename T> status_t FindTyped(const char* name, int32 index, T* value) const;
+    template <typename T> status_t ReplaceTyped(const char* name, int32 index, const T& value);
+    template <typename T> T GetTyped(const char* name, T defaultValue) const;
 
     std::vector<MessageField> fFields;
 
