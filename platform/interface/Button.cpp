@@ -4,14 +4,12 @@
 #include "Window.h"
 
 #include <AppDefs.h>
-#include <Looper.h>
-#include <Message.h>
 
 #include <cmath>
 
 BButton::BButton(BRect frame, const char* name, const char* label, BMessage* message,
     uint32 resizingMode, uint32 flags)
-    : BControl(frame, name, label, message, resizingMode, flags)
+    : PressableControl(frame, name, label, message, resizingMode, flags)
 {
 }
 
@@ -24,7 +22,7 @@ BButton::~BButton()
 void BButton::Draw(BRect)
 {
     uint32 flags = LookFlags();
-    if (fPressed)
+    if (IsPressed())
         flags |= ControlLook::kPressed;
     if (fDefault)
         flags |= ControlLook::kDefault;
@@ -33,49 +31,20 @@ void BButton::Draw(BRect)
         flags & ControlLook::kDisabled, B_ALIGN_CENTER);
 }
 
-void BButton::MouseDown(BPoint where)
+// Enter presses a focused button as Space does, also when it is not the default one.
+bool BButton::IsClickKey(char byte) const
 {
-    if (!IsEnabled())
-        return;
-    int32 buttons = B_PRIMARY_MOUSE_BUTTON;
-    if (Window() != nullptr && Window()->CurrentMessage() != nullptr)
-        Window()->CurrentMessage()->FindInt32("buttons", &buttons);
-    if ((buttons & B_PRIMARY_MOUSE_BUTTON) == 0)
-        return;
-    SetMouseEventMask(B_POINTER_EVENTS);
-    fTracking = true;
-    SetPressed(Bounds().Contains(where));
+    return byte == B_ENTER || PressableControl::IsClickKey(byte);
 }
 
-void BButton::MouseMoved(BPoint where, uint32, const BMessage*)
+void BButton::Clicked()
 {
-    if (fTracking)
-        SetPressed(Bounds().Contains(where));
-}
-
-void BButton::MouseUp(BPoint where)
-{
-    if (!fTracking)
-        return;
-    fTracking = false;
-    SetPressed(false);
-    if (IsEnabled() && Bounds().Contains(where))
-        Invoke();
-}
-
-void BButton::KeyDown(const char* bytes, int32 numBytes)
-{
-    if (numBytes == 1 && (bytes[0] == B_SPACE || bytes[0] == B_ENTER)) {
-        if (IsEnabled())
-            Invoke();
-        return;
-    }
-    BControl::KeyDown(bytes, numBytes);
+    Invoke();
 }
 
 void BButton::AttachedToWindow()
 {
-    BControl::AttachedToWindow();
+    PressableControl::AttachedToWindow();
     if (fDefault) {
         fDefault = false;
         MakeDefault(true);
@@ -86,18 +55,7 @@ void BButton::DetachedFromWindow()
 {
     if (Window()->DefaultButton() == this)
         Window()->SetDefaultButton(nullptr);
-    fTracking = false;
-    fPressed = false;
-    BControl::DetachedFromWindow();
-}
-
-void BButton::SetEnabled(bool enabled)
-{
-    if (!enabled) {
-        fTracking = false;
-        fPressed = false;
-    }
-    BControl::SetEnabled(enabled);
+    PressableControl::DetachedFromWindow();
 }
 
 void BButton::MakeDefault(bool isDefault)
@@ -125,12 +83,4 @@ void BButton::GetPreferredSize(float* width, float* height) const
         *width = std::ceil(StringWidth(Label())) + 24;
     if (height != nullptr)
         *height = ControlLook::LineHeight(this) + 10;
-}
-
-void BButton::SetPressed(bool pressed)
-{
-    if (pressed == fPressed)
-        return;
-    fPressed = pressed;
-    Invalidate();
 }

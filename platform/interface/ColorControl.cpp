@@ -210,13 +210,10 @@ void BColorControl::PickAt(BPoint where)
 
 void BColorControl::MouseDown(BPoint where)
 {
-    if (!IsEnabled())
+    if (!IsEnabled() || !IsPrimaryPress())
         return;
-    int32 buttons = B_PRIMARY_MOUSE_BUTTON;
-    if (Window() != nullptr && Window()->CurrentMessage() != nullptr)
-        Window()->CurrentMessage()->FindInt32("buttons", &buttons);
     int32 ramp = RampAt(where);
-    if ((buttons & B_PRIMARY_MOUSE_BUTTON) == 0 || ramp < 0)
+    if (ramp < 0)
         return;
     if ((Flags() & B_NAVIGABLE) != 0)
         MakeFocus(true);

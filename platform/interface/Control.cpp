@@ -3,6 +3,9 @@
 #include "ControlLook.h"
 #include "Window.h"
 
+#include <AppDefs.h>
+#include <Message.h>
+
 BControl::BControl(BRect frame, const char* name, const char* label, BMessage* message,
     uint32 resizingMode, uint32 flags)
     : BView(frame, name, resizingMode, flags)
@@ -65,6 +68,14 @@ status_t BControl::Invoke(BMessage* message)
     if (Window() != nullptr)
         window = BMessenger(static_cast<BHandler*>(Window()));
     return Send(message, static_cast<BControl*>(this), window);
+}
+
+bool BControl::IsPrimaryPress() const
+{
+    int32 buttons = B_PRIMARY_MOUSE_BUTTON;
+    if (Window() != nullptr && Window()->CurrentMessage() != nullptr)
+        Window()->CurrentMessage()->FindInt32("buttons", &buttons);
+    return (buttons & B_PRIMARY_MOUSE_BUTTON) != 0;
 }
 
 uint32 BControl::LookFlags() const

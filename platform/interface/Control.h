@@ -36,6 +36,9 @@ public:
 protected:
     // ControlLook's state flags for the control as it stands: disabled, focused.
     uint32 LookFlags() const;
+    // Whether the mouse message being handled presses the primary button. With
+    // no message in hand, or one without a "buttons" field, it counts as one.
+    bool IsPrimaryPress() const;
     // Sets the value without redrawing or telling anyone.
     void SetValueNoUpdate(int32 value) { fValue = value; }
 

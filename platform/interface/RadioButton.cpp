@@ -3,10 +3,6 @@
 #include "ControlLook.h"
 #include "Window.h"
 
-#include <AppDefs.h>
-#include <Looper.h>
-#include <Message.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -20,7 +16,7 @@ constexpr float kLabelGap = 5;
 
 BRadioButton::BRadioButton(BRect frame, const char* name, const char* label, BMessage* message,
     uint32 resizingMode, uint32 flags)
-    : BControl(frame, name, label, message, resizingMode, flags)
+    : PressableControl(frame, name, label, message, resizingMode, flags)
 {
 }
 
@@ -37,7 +33,7 @@ void BRadioButton::Draw(BRect)
     uint32 flags = LookFlags() & ControlLook::kDisabled;
     if (Value() != 0)
         flags |= ControlLook::kMarked;
-    if (fPressed)
+    if (IsPressed())
         flags |= ControlLook::kPressed;
     float side = MarkSide();
     float top = bounds.top + std::floor((bounds.Height() + 1 - side) / 2);
@@ -51,55 +47,6 @@ void BRadioButton::Draw(BRect)
         ControlLook::DrawFocusRing(
             this, BRect(text.left - 2, bounds.top, text.left + width + 1, bounds.bottom));
     }
-}
-
-void BRadioButton::MouseDown(BPoint where)
-{
-    if (!IsEnabled())
-        return;
-    int32 buttons = B_PRIMARY_MOUSE_BUTTON;
-    if (Window() != nullptr && Window()->CurrentMessage() != nullptr)
-        Window()->CurrentMessage()->FindInt32("buttons", &buttons);
-    if ((buttons & B_PRIMARY_MOUSE_BUTTON) == 0)
-        return;
-    SetMouseEventMask(B_POINTER_EVENTS);
-    fTracking = true;
-    SetPressed(Bounds().Contains(where));
-}
-
-void BRadioButton::MouseMoved(BPoint where, uint32, const BMessage*)
-{
-    if (fTracking)
-        SetPressed(Bounds().Contains(where));
-}
-
-void BRadioButton::MouseUp(BPoint where)
-{
-    if (!fTracking)
-        return;
-    fTracking = false;
-    SetPressed(false);
-    if (IsEnabled() && Bounds().Contains(where))
-        Select();
-}
-
-void BRadioButton::KeyDown(const char* bytes, int32 numBytes)
-{
-    if (numBytes == 1 && bytes[0] == B_SPACE) {
-        if (IsEnabled())
-            Select();
-        return;
-    }
-    BControl::KeyDown(bytes, numBytes);
-}
-
-void BRadioButton::SetEnabled(bool enabled)
-{
-    if (!enabled) {
-        fTracking = false;
-        fPressed = false;
-    }
-    BControl::SetEnabled(enabled);
 }
 
 void BRadioButton::SetValue(int32 value)
@@ -119,7 +66,7 @@ void BRadioButton::GetPreferredSize(float* width, float* height) const
         *height = ControlLook::LineHeight(this) - 1;
 }
 
-void BRadioButton::Select()
+void BRadioButton::Clicked()
 {
     SetValue(1);
     Invoke();
@@ -140,12 +87,4 @@ void BRadioButton::TurnOffSiblings()
         if (radio != nullptr && radio != this && radio->Value() != 0)
             radio->BControl::SetValue(0);
     }
-}
-
-void BRadioButton::SetPressed(bool pressed)
-{
-    if (pressed == fPressed)
-        return;
-    fPressed = pressed;
-    Invalidate();
 }

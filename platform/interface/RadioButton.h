@@ -4,9 +4,9 @@
 // (SetValue(1), a click, or Space while it has the focus) turns the others of
 // the group off; a click or Space also invokes it.
 
-#include <Control.h>
+#include <PressableControl.h>
 
-class BRadioButton : public BControl {
+class BRadioButton : public PressableControl {
 public:
     BRadioButton(BRect frame, const char* name, const char* label, BMessage* message,
         uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
@@ -14,23 +14,17 @@ public:
     ~BRadioButton() override;
 
     void Draw(BRect updateRect) override;
-    void MouseDown(BPoint where) override;
-    void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
-    void MouseUp(BPoint where) override;
-    void KeyDown(const char* bytes, int32 numBytes) override;
-    void SetEnabled(bool enabled) override;
 
     void SetValue(int32 value) override;
 
     void GetPreferredSize(float* width, float* height) const;
 
+protected:
+    // Turns the button on and invokes it.
+    void Clicked() override;
+
 private:
     // The side of the round mark, which stands at the left, centred vertically.
     float MarkSide() const;
-    void Select();
     void TurnOffSiblings();
-    void SetPressed(bool pressed);
-
-    bool fTracking = false;
-    bool fPressed = false;
 };
