@@ -464,12 +464,17 @@ void BWindow::RunUpdate()
     fInUpdate = false;
 }
 
-void BWindow::EraseTree(BView* view, BRect area)
+BRect BWindow::ShownPart(BView* view, BRect area)
 {
     const BView::Placement& placement = view->CurrentPlacement();
     if (placement.hidden)
-        return;
-    BRect clip = placement.visible & area;
+        return BRect();
+    return placement.visible & area;
+}
+
+void BWindow::EraseTree(BView* view, BRect area)
+{
+    BRect clip = ShownPart(view, area);
     if (!clip.IsValid())
         return;
     fBuffer.SetClip(clip);
@@ -481,10 +486,7 @@ void BWindow::EraseTree(BView* view, BRect area)
 // Draw may change the tree; the loop reads it afresh at every step.
 void BWindow::DrawTree(BView* view, BRect area)
 {
-    const BView::Placement& placement = view->CurrentPlacement();
-    if (placement.hidden)
-        return;
-    BRect clip = placement.visible & area;
+    BRect clip = ShownPart(view, area);
     if (!clip.IsValid())
         return;
     if ((view->Flags() & B_WILL_DRAW) != 0)

@@ -144,6 +144,8 @@ private:
     // The update path.
     void Flush();
     void RunUpdate();
+    // The part of the area a shown view covers, invalid when it covers none.
+    static BRect ShownPart(BView* view, BRect area);
     void EraseTree(BView* view, BRect area);
     void DrawTree(BView* view, BRect area);
     void Present();
