@@ -3,8 +3,7 @@
 #include <Alert.h>
 #include <AppDefs.h>
 #include <Button.h>
-
-#include <cmath>
+#include <WindowSearch.h>
 
 AlertDriver::AlertDriver(HeadlessDisplay& display)
     : fDisplay(display)
@@ -46,62 +45,46 @@ bool AlertDriver::WaitForAlert(Seen* seen, bigtime_t timeout)
 
 bool AlertDriver::AnyShown() const
 {
-    for (const BMessenger& messenger : BAlert::Alerts()) {
-        if (!messenger.LockTarget())
-            continue;
-        BLooper* looper = nullptr;
-        messenger.Target(&looper);
-        auto* alert = dynamic_cast<BAlert*>(looper);
-        bool shown = alert != nullptr && !alert->IsHidden();
-        looper->Unlock();
-        if (shown)
-            return true;
-    }
-    return false;
+    return FindLocked<BAlert>(BAlert::Alerts(), [](BAlert* alert) { return !alert->IsHidden(); });
 }
 
-// The alert is read with its window locked, so it cannot go away meanwhile; the
-// button's centre is taken in window coordinates, where the display delivers
-// the click.
+// The alert is read with its window locked, so it cannot go away meanwhile.
 bool AlertDriver::Find(Seen* seen, BPoint* buttonCentre, int32 index, bigtime_t timeout)
 {
-    bigtime_t deadline = system_time() + timeout;
-    do {
-        for (const BMessenger& messenger : BAlert::Alerts()) {
-            if (!messenger.LockTarget())
-                continue;
-            BLooper* looper = nullptr;
-            messenger.Target(&looper);
-            auto* alert = dynamic_cast<BAlert*>(looper);
-            HeadlessDisplay::WindowInfo info;
-            bool usable = alert != nullptr && !alert->IsHidden() && alert->DisplayWindow() != 0
-                && fAnswered.count(alert->DisplayWindow()) == 0
-                && fDisplay.GetWindow(alert->DisplayWindow(), &info) && info.shown;
-            if (usable) {
-                seen->title = alert->Title();
-                seen->text = alert->Text();
-                seen->type = alert->Type();
-                seen->id = alert->DisplayWindow();
-                seen->buttons.clear();
-                seen->defaultButton = -1;
-                for (int32 i = 0; i < alert->CountButtons(); i++) {
-                    BButton* button = alert->ButtonAt(i);
-                    seen->buttons.push_back(button->Label());
-                    if (button->IsDefault())
-                        seen->defaultButton = i;
-                    if (i == index) {
-                        BRect frame = button->ConvertToScreen(button->Bounds());
-                        frame.OffsetBy(-alert->Frame().left, -alert->Frame().top);
-                        *buttonCentre = BPoint(std::floor((frame.left + frame.right) / 2),
-                            std::floor((frame.top + frame.bottom) / 2));
-                    }
-                }
-            }
-            looper->Unlock();
-            if (usable)
-                return true;
+    auto take = [&](BAlert* alert) {
+        if (!IsWaiting(alert))
+            return false;
+        Describe(alert, seen);
+        if (index >= 0 && index < alert->CountButtons()) {
+            BButton* button = alert->ButtonAt(index);
+            *buttonCentre = CentreInWindow(button, button->Bounds());
         }
-        snooze(5000);
-    } while (system_time() < deadline);
-    return false;
+        return true;
+    };
+    return RetryUntil(timeout, [&] { return FindLocked<BAlert>(BAlert::Alerts(), take); });
+}
+
+// Shown on the display and not answered yet.
+bool AlertDriver::IsWaiting(BAlert* alert)
+{
+    HeadlessDisplay::WindowInfo info;
+    return !alert->IsHidden() && alert->DisplayWindow() != 0
+        && fAnswered.count(alert->DisplayWindow()) == 0
+        && fDisplay.GetWindow(alert->DisplayWindow(), &info) && info.shown;
+}
+
+void AlertDriver::Describe(BAlert* alert, Seen* seen)
+{
+    seen->title = alert->Title();
+    seen->text = alert->Text();
+    seen->type = alert->Type();
+    seen->id = alert->DisplayWindow();
+    seen->buttons.clear();
+    seen->defaultButton = -1;
+    for (int32 i = 0; i < alert->CountButtons(); i++) {
+        BButton* button = alert->ButtonAt(i);
+        seen->buttons.push_back(button->Label());
+        if (button->IsDefault())
+            seen->defaultButton = i;
+    }
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class BAlert;
+
 class AlertDriver {
 public:
     // What an alert showed when it was answered.
@@ -39,6 +41,8 @@ public:
 
 private:
     bool Find(Seen* seen, BPoint* buttonCentre, int32 index, bigtime_t timeout);
+    bool IsWaiting(BAlert* alert);
+    static void Describe(BAlert* alert, Seen* seen);
 
     HeadlessDisplay& fDisplay;
     std::set<display_window_id> fAnswered;

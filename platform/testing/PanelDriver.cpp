@@ -6,18 +6,11 @@
 #include <FolderListView.h>
 #include <Path.h>
 #include <TextControl.h>
+#include <WindowSearch.h>
 
 #include <cmath>
 
 namespace {
-
-BPoint CentreInWindow(BView* view, BRect rect)
-{
-    BRect inScreen = view->ConvertToScreen(rect);
-    BRect frame = view->Window()->Frame();
-    return BPoint(std::floor((inScreen.left + inScreen.right) / 2) - frame.left,
-        std::floor((inScreen.top + inScreen.bottom) / 2) - frame.top);
-}
 
 int32 CountCharacters(const std::string& text)
 {
@@ -45,31 +38,21 @@ template <class Function> bool PanelDriver::Locked(Function function)
 
 bool PanelDriver::WaitForPanel(file_panel_mode mode, bigtime_t timeout)
 {
-    bigtime_t deadline = system_time() + timeout;
-    do {
-        for (const BMessenger& messenger : FilePanelWindow::Panels()) {
-            if (!messenger.LockTarget())
-                continue;
-            BLooper* looper = nullptr;
-            messenger.Target(&looper);
-            auto* window = dynamic_cast<FilePanelWindow*>(looper);
-            HeadlessDisplay::WindowInfo info;
-            bool usable = window != nullptr && window->Mode() == mode && !window->IsHidden()
-                && fDisplay.GetWindow(window->DisplayWindow(), &info) && info.shown;
-            // A window takes one driver: its idle probe would swallow another's.
-            if (usable && window != fWindow) {
-                fPanel = messenger;
-                fWindow = window;
-                fId = window->DisplayWindow();
-                fDriver = std::make_unique<WindowDriver>(fDisplay, fWindow);
-            }
-            looper->Unlock();
-            if (usable)
-                return fDriver->WaitForIdle();
+    auto take = [&](FilePanelWindow* window) {
+        HeadlessDisplay::WindowInfo info;
+        bool usable = window->Mode() == mode && !window->IsHidden()
+            && fDisplay.GetWindow(window->DisplayWindow(), &info) && info.shown;
+        // A window takes one driver: its idle probe would swallow another's.
+        if (usable && window != fWindow) {
+            fPanel = BMessenger(window);
+            fWindow = window;
+            fId = window->DisplayWindow();
+            fDriver = std::make_unique<WindowDriver>(fDisplay, fWindow);
         }
-        snooze(5000);
-    } while (system_time() < deadline);
-    return false;
+        return usable;
+    };
+    auto search = [&] { return FindLocked<FilePanelWindow>(FilePanelWindow::Panels(), take); };
+    return RetryUntil(timeout, search) && fDriver->WaitForIdle();
 }
 
 bool PanelDriver::IsShown()
