@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include <unistd.h>
@@ -21,6 +22,32 @@ protected:
                 count += driver.Pixel(x, y) == colour ? 1 : 0;
         }
         return count;
+    }
+
+    struct PixelCase {
+        int32 x;
+        int32 y;
+        display_pixel colour;
+    };
+
+    static void ExpectPixels(WindowDriver& driver, std::initializer_list<PixelCase> cases)
+    {
+        for (const PixelCase& c : cases)
+            EXPECT_EQ(driver.Pixel(c.x, c.y), c.colour) << "at " << c.x << ", " << c.y;
+    }
+
+    // A view that draws nothing of its own, standing in the window.
+    static BView* AddPlainView(BWindow* window, BRect frame)
+    {
+        auto* view = new BView(frame, "view", B_FOLLOW_NONE, 0);
+        window->AddChild(view);
+        return view;
+    }
+
+    static void FillRed(BView* view, BRect rect)
+    {
+        view->SetHighColor(255, 0, 0);
+        view->FillRect(rect);
     }
 };
 
@@ -47,39 +74,31 @@ public:
 TEST_F(DrawingTest, FillRectPaintsTheInclusiveRectangleAtTheViewsPlace)
 {
     BWindow* window = NewWindow();
-    auto* view = new BView(BRect(10, 20, 59, 69), "view", B_FOLLOW_NONE, 0);
-    window->AddChild(view);
+    BView* view = AddPlainView(window, BRect(10, 20, 59, 69));
     WindowDriver& driver = Show(window);
     InWindow(window, driver, [view] {
-        view->SetHighColor(255, 0, 0);
-        view->FillRect(BRect(0, 0, 9, 9));
+        FillRed(view, BRect(0, 0, 9, 9));
         view->SetLowColor(0, 0, 255);
         view->FillRect(BRect(20, 0, 20, 0), B_SOLID_LOW);
     });
 
     EXPECT_EQ(CountPixels(driver, kRed, window->Bounds()), 100);
-    EXPECT_EQ(driver.Pixel(10, 20), kRed);
-    EXPECT_EQ(driver.Pixel(19, 29), kRed);
-    EXPECT_EQ(driver.Pixel(20, 29), kWhite);
-    EXPECT_EQ(driver.Pixel(19, 30), kWhite);
-    EXPECT_EQ(driver.Pixel(30, 20), kBlue);
+    ExpectPixels(driver,
+        { { 10, 20, kRed }, { 19, 29, kRed }, { 20, 29, kWhite }, { 19, 30, kWhite },
+            { 30, 20, kBlue } });
 }
 
 TEST_F(DrawingTest, TwoInvertingFillsRestoreThePixels)
 {
     BWindow* window = NewWindow();
-    auto* view = new BView(BRect(0, 0, 49, 49), "view", B_FOLLOW_NONE, 0);
-    window->AddChild(view);
+    BView* view = AddPlainView(window, BRect(0, 0, 49, 49));
     WindowDriver& driver = Show(window);
     InWindow(window, driver, [view] {
-        view->SetHighColor(255, 0, 0);
-        view->FillRect(BRect(0, 0, 9, 9));
+        FillRed(view, BRect(0, 0, 9, 9));
         view->SetDrawingMode(B_OP_INVERT);
         view->FillRect(BRect(5, 5, 14, 14));
     });
-    EXPECT_EQ(driver.Pixel(7, 7), 0x00FFFFu);
-    EXPECT_EQ(driver.Pixel(12, 12), 0x000000u);
-    EXPECT_EQ(driver.Pixel(2, 2), kRed);
+    ExpectPixels(driver, { { 7, 7, 0x00FFFFu }, { 12, 12, 0x000000u }, { 2, 2, kRed } });
 
     InWindow(window, driver, [view] { view->FillRect(BRect(5, 5, 14, 14)); });
     EXPECT_EQ(driver.Pixel(7, 7), kRed);
@@ -101,14 +120,11 @@ TEST_F(DrawingTest, InvalidateErasesToTheViewColourAndCallsDraw)
 
     int32 drawsBefore = view->fDraws;
     InWindow(window, driver, [view] {
-        view->SetHighColor(255, 0, 0);
-        view->FillRect(view->Bounds());
+        FillRed(view, view->Bounds());
         view->Invalidate(BRect(0, 0, 9, 9));
     });
     EXPECT_EQ(view->fDraws.load(), drawsBefore + 1);
-    EXPECT_EQ(driver.Pixel(10, 10), kBlue);
-    EXPECT_EQ(driver.Pixel(19, 19), 0x00FF00u);
-    EXPECT_EQ(driver.Pixel(20, 20), kRed);
+    ExpectPixels(driver, { { 10, 10, kBlue }, { 19, 19, 0x00FF00u }, { 20, 20, kRed } });
     ASSERT_TRUE(window->Lock());
     EXPECT_EQ(view->fLastUpdate, BRect(0, 0, 9, 9));
     window->Unlock();
@@ -122,34 +138,23 @@ TEST_F(DrawingTest, AChildIsClippedToItsParent)
     parent->AddChild(child);
     window->AddChild(parent);
     WindowDriver& driver = Show(window);
-    InWindow(window, driver, [child] {
-        child->SetHighColor(255, 0, 0);
-        child->FillRect(child->Bounds());
-    });
+    InWindow(window, driver, [child] { FillRed(child, child->Bounds()); });
 
     // The child starts at (25, 25) in the window; the parent ends at (29, 29).
     EXPECT_EQ(CountPixels(driver, kRed, window->Bounds()), 25);
-    EXPECT_EQ(driver.Pixel(25, 25), kRed);
-    EXPECT_EQ(driver.Pixel(29, 29), kRed);
-    EXPECT_EQ(driver.Pixel(30, 30), kWhite);
+    ExpectPixels(driver, { { 25, 25, kRed }, { 29, 29, kRed }, { 30, 30, kWhite } });
 }
 
 TEST_F(DrawingTest, TheScrollOffsetShiftsDrawing)
 {
     BWindow* window = NewWindow();
-    auto* view = new BView(BRect(10, 10, 59, 59), "view", B_FOLLOW_NONE, 0);
-    window->AddChild(view);
+    BView* view = AddPlainView(window, BRect(10, 10, 59, 59));
     WindowDriver& driver = Show(window);
     // Scrolling marks the whole view for drawing, which would wipe a fill made
     // in the same message.
     InWindow(window, driver, [view] { view->ScrollTo(BPoint(5, 5)); });
-    InWindow(window, driver, [view] {
-        view->SetHighColor(255, 0, 0);
-        view->FillRect(BRect(5, 5, 14, 14));
-    });
-    EXPECT_EQ(driver.Pixel(10, 10), kRed);
-    EXPECT_EQ(driver.Pixel(19, 19), kRed);
-    EXPECT_EQ(driver.Pixel(20, 20), kWhite);
+    InWindow(window, driver, [view] { FillRed(view, BRect(5, 5, 14, 14)); });
+    ExpectPixels(driver, { { 10, 10, kRed }, { 19, 19, kRed }, { 20, 20, kWhite } });
     EXPECT_EQ(CountPixels(driver, kRed, window->Bounds()), 100);
     ASSERT_TRUE(window->Lock());
     EXPECT_EQ(view->Bounds(), BRect(5, 5, 54, 54));
@@ -170,8 +175,7 @@ TEST_F(DrawingTest, DrawingIsShownAfterTheMessageOrAtOnceByUpdateIfNeeded)
     display_pixel afterUpdate = 0;
     int32 drawsAfterUpdate = 0;
     InWindow(window, driver, [&] {
-        view->SetHighColor(255, 0, 0);
-        view->FillRect(BRect(10, 10, 19, 19));
+        FillRed(view, BRect(10, 10, 19, 19));
         view->Invalidate(BRect(0, 0, 4, 4));
         beforeUpdate = driver.Pixel(10, 10);
         window->UpdateIfNeeded();
@@ -229,14 +233,9 @@ TEST_F(DrawingTest, AnOverlayStaysOnTopAndTakesTheMouse)
     InWindow(window, driver, [&] { window->AddOverlay(&overlay); });
     EXPECT_EQ(driver.Pixel(30, 30), kBlue);
 
-    InWindow(window, driver, [below] {
-        below->SetHighColor(255, 0, 0);
-        below->FillRect(below->Bounds());
-    });
-    EXPECT_EQ(driver.Pixel(29, 29), kRed);
-    EXPECT_EQ(driver.Pixel(30, 30), kBlue);
-    EXPECT_EQ(driver.Pixel(69, 69), kBlue);
-    EXPECT_EQ(driver.Pixel(70, 70), kRed);
+    InWindow(window, driver, [below] { FillRed(below, below->Bounds()); });
+    ExpectPixels(
+        driver, { { 29, 29, kRed }, { 30, 30, kBlue }, { 69, 69, kBlue }, { 70, 70, kRed } });
 
     ASSERT_TRUE(driver.Click(BPoint(35, 40)));
     ASSERT_TRUE(driver.Click(BPoint(100, 80)));
