@@ -39,8 +39,8 @@ public:
 // The window itself notes what reaches it, for controls that have no target.
 class RecordingWindow : public BWindow {
 public:
-    RecordingWindow(BRect frame)
-        : BWindow(frame, "controls", B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, 0)
+    explicit RecordingWindow(BRect frame, const char* title = "controls")
+        : BWindow(frame, title, B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, 0)
     {
     }
     void MessageReceived(BMessage* message) override
@@ -54,32 +54,25 @@ public:
     std::vector<BMessage> fMessages;
 };
 
-class ControlWindowTest : public ::testing::Test {
+// A window of the type with a panel over all of it and the recorder among its
+// handlers; the window is shown by Show() and quit when the test ends.
+template <class WindowType> class PanelWindowTest : public ::testing::Test {
 protected:
-    static constexpr rgb_color kPanel = { 200, 210, 220, 255 };
-
-    ControlWindowTest()
+    PanelWindowTest(BRect frame, rgb_color panel)
     {
-        fWindow = new RecordingWindow(BRect(100, 100, 419, 259));
+        fWindow = new WindowType(frame);
         fPanel = new BView(fWindow->Bounds(), "panel", B_FOLLOW_ALL, B_WILL_DRAW);
-        fPanel->SetViewColor(kPanel);
+        fPanel->SetViewColor(panel);
         fWindow->AddChild(fPanel);
         fWindow->AddHandler(&fRecorder);
     }
 
-    ~ControlWindowTest() override
+    ~PanelWindowTest() override
     {
         if (fWindow->Lock()) {
             fWindow->RemoveHandler(&fRecorder);
             fWindow->Quit();
         }
-    }
-
-    // Adds the control to the panel before the window is shown.
-    template <class Control> Control* Add(Control* control)
-    {
-        fPanel->AddChild(control);
-        return control;
     }
 
     WindowDriver& Show()
@@ -90,13 +83,43 @@ protected:
         return *fDriver;
     }
 
-    // Runs function with the window locked, then draws what it changed.
     template <class Function> void Locked(Function function)
     {
         ASSERT_TRUE(fWindow->Lock());
         function();
-        fWindow->UpdateIfNeeded();
         fWindow->Unlock();
+    }
+
+    TestApplication fApplication;
+    WindowType* fWindow;
+    BView* fPanel;
+    Recorder fRecorder;
+    std::unique_ptr<WindowDriver> fDriver;
+};
+
+class ControlWindowTest : public PanelWindowTest<RecordingWindow> {
+protected:
+    static constexpr rgb_color kPanel = { 200, 210, 220, 255 };
+
+    ControlWindowTest()
+        : PanelWindowTest(BRect(100, 100, 419, 259), kPanel)
+    {
+    }
+
+    // Adds the control to the panel before the window is shown.
+    template <class Control> Control* Add(Control* control)
+    {
+        fPanel->AddChild(control);
+        return control;
+    }
+
+    // Runs function with the window locked, then draws what it changed.
+    template <class Function> void Locked(Function function)
+    {
+        PanelWindowTest::Locked([&] {
+            function();
+            fWindow->UpdateIfNeeded();
+        });
     }
 
     // Waits until the window has handled its input and the messages sent in
@@ -113,10 +136,4 @@ protected:
     {
         ASSERT_TRUE(fDriver->Key(bytes, modifiers));
     }
-
-    TestApplication fApplication;
-    RecordingWindow* fWindow;
-    BView* fPanel;
-    Recorder fRecorder;
-    std::unique_ptr<WindowDriver> fDriver;
 };

@@ -14,10 +14,10 @@
 #include <functional>
 #include <string>
 
-class MenuWindow : public BWindow {
+class MenuWindow : public RecordingWindow {
 public:
     explicit MenuWindow(BRect frame)
-        : BWindow(frame, "menus", B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, 0)
+        : RecordingWindow(frame, "menus")
     {
     }
 
@@ -28,40 +28,19 @@ public:
             fOnBeginning();
     }
 
-    void MessageReceived(BMessage* message) override
-    {
-        if (message->what >= 'a' << 24)
-            fMessages.push_back(*message);
-        else
-            BWindow::MessageReceived(message);
-    }
-
     std::function<void()> fOnBeginning;
     int32 fBeginnings = 0;
-    std::vector<BMessage> fMessages;
 };
 
-class MenuWindowTest : public ::testing::Test {
+class MenuWindowTest : public PanelWindowTest<MenuWindow> {
 protected:
     static constexpr display_pixel kPanel = 0xC83C28;
 
     explicit MenuWindowTest(BRect frame = BRect(100, 100, 499, 399))
+        : PanelWindowTest(frame, make_color(200, 60, 40))
     {
-        fWindow = new MenuWindow(frame);
-        fPanel = new BView(fWindow->Bounds(), "panel", B_FOLLOW_ALL, B_WILL_DRAW);
-        fPanel->SetViewColor(200, 60, 40);
-        fWindow->AddChild(fPanel);
         fBar = new BMenuBar(BRect(0, 0, 0, 0), "MenuBar");
         fWindow->AddChild(fBar);
-        fWindow->AddHandler(&fRecorder);
-    }
-
-    ~MenuWindowTest() override
-    {
-        if (fWindow->Lock()) {
-            fWindow->RemoveHandler(&fRecorder);
-            fWindow->Quit();
-        }
     }
 
     // An item whose message, of the given code, goes to the recorder.
@@ -71,21 +50,6 @@ protected:
         if (toRecorder)
             item->SetTarget(&fRecorder);
         return item;
-    }
-
-    WindowDriver& Show()
-    {
-        fWindow->Show();
-        fDriver = std::make_unique<WindowDriver>(fApplication.Display(), fWindow);
-        EXPECT_TRUE(fDriver->WaitForIdle());
-        return *fDriver;
-    }
-
-    template <class Function> void Locked(Function function)
-    {
-        ASSERT_TRUE(fWindow->Lock());
-        function();
-        fWindow->Unlock();
     }
 
     bool Hidden(BMenu* menu)
@@ -143,10 +107,5 @@ protected:
         return codes;
     }
 
-    TestApplication fApplication;
-    MenuWindow* fWindow;
-    BView* fPanel;
     BMenuBar* fBar;
-    Recorder fRecorder;
-    std::unique_ptr<WindowDriver> fDriver;
 };
