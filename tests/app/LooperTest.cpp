@@ -12,7 +12,6 @@
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -23,32 +22,19 @@ class Recorder : public BHandler {
 public:
     void MessageReceived(BMessage* message) override
     {
-        {
-            std::lock_guard lock(fMutex);
-            fCodes.push_back(message->what);
-            fThreads.push_back(find_thread(nullptr));
-        }
+        fCodes.Add(message->what);
+        fThreads.Add(find_thread(nullptr));
         fCount.Add();
     }
 
-    std::vector<uint32> Codes()
-    {
-        std::lock_guard lock(fMutex);
-        return fCodes;
-    }
-
-    std::vector<thread_id> Threads()
-    {
-        std::lock_guard lock(fMutex);
-        return fThreads;
-    }
+    std::vector<uint32> Codes() { return fCodes.Values(); }
+    std::vector<thread_id> Threads() { return fThreads.Values(); }
 
     Counter fCount;
 
 private:
-    std::mutex fMutex;
-    std::vector<uint32> fCodes;
-    std::vector<thread_id> fThreads;
+    LockedList<uint32> fCodes;
+    LockedList<thread_id> fThreads;
 };
 
 // A looper that says when it is destroyed, so tests can see who deleted it and when.

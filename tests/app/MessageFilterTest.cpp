@@ -11,7 +11,6 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -23,24 +22,16 @@ public:
     {
         int32 n = -1;
         message->FindInt32("n", &n);
-        {
-            std::lock_guard lock(fMutex);
-            fReceived.push_back(n);
-        }
+        fReceived.Add(n);
         fCount.Add();
     }
 
-    std::vector<int32> Received()
-    {
-        std::lock_guard lock(fMutex);
-        return fReceived;
-    }
+    std::vector<int32> Received() { return fReceived.Values(); }
 
     Counter fCount;
 
 private:
-    std::mutex fMutex;
-    std::vector<int32> fReceived;
+    LockedList<int32> fReceived;
 };
 
 class SinkLooper : public BLooper {
