@@ -42,8 +42,8 @@ BScrollView::BScrollView(const char* name, BView* target, uint32 resizingMode, u
         fTarget->TargetedByScrollView(this);
 }
 
-// The target goes before the bars and lets go of them, and a target taken out
-// earlier was let go of by its bars or let go of them itself.
+// Whichever of the target and a bar goes first lets go of the other, so the
+// children may go in any order.
 BScrollView::~BScrollView() = default;
 
 BRect BScrollView::FrameFor(BView* target, bool horizontal, bool vertical, border_style border)
