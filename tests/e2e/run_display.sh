@@ -36,8 +36,7 @@ xdotool key Left
 wait_line "key 1c -"
 xdotool key BackSpace
 wait_line "key 08 -"
-xdotool type "あ"
-wait_line "key e38182 -"
+type_until "あ" "key e38182 -"
 
 # Moved and resized by someone else (as a user would through the desktop), the
 # window hears of it and its new image is shown in full where it now is.

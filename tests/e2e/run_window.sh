@@ -27,8 +27,7 @@ grep -q "running headless" "$work/err" && fail "the program ran headless"
 
 xdotool mousemove 170 150 click 1
 wait_line "down 50 50"
-xdotool type "あ"
-wait_line "key e38182"
+type_until "あ" "key e38182"
 xdotool key Escape
 wait_line "key 1b"
 wait_exit 30

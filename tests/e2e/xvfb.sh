@@ -66,6 +66,19 @@ start_program() {
 has_line() { grep -qxF -- "$1" "$work/out"; }
 wait_line() { wait_for "${2:-30}" has_line "$1" || fail "no line \"$1\""; }
 
+# type_until TEXT LINE: types the text until the program answers with the line.
+# xdotool types a character the keyboard lacks by giving it a spare key for a
+# moment; a client that reads the keyboard map only after it is put back sees no
+# character, which happens on a busy machine, so the text is typed again.
+type_until() {
+    local deadline=$((SECONDS + 30))
+    until has_line "$2"; do
+        [ $SECONDS -lt $deadline ] || fail "no line \"$2\""
+        xdotool type "$1"
+        wait_for 2 has_line "$2" || true
+    done
+}
+
 # start_drawn PATH...: starts the server and the program on it, and waits until
 # the program says it has drawn.
 start_drawn() {
