@@ -4,6 +4,7 @@
 #include "PixelRect.h"
 #include "PresentedImage.h"
 #include "SdlInput.h"
+#include "StaleWindowErrors.h"
 
 #include <AppDefs.h>
 
@@ -291,6 +292,9 @@ void SdlDisplay::WakeLocked()
 
 void SdlDisplay::ThreadMain(std::string* error, bool* started)
 {
+    // Installed before SDL starts, so that SDL's own handler passes errors on to
+    // it and SDL puts it back while closing its connections.
+    StaleWindowErrors::Install();
     bool ok = StartSdl(error);
     {
         std::lock_guard lock(fMutex);
@@ -299,10 +303,11 @@ void SdlDisplay::ThreadMain(std::string* error, bool* started)
         *started = true;
     }
     fCondition.notify_all();
-    if (!ok)
-        return;
-    Loop();
-    StopSdl();
+    if (ok) {
+        Loop();
+        StopSdl();
+    }
+    StaleWindowErrors::Remove();
 }
 
 bool SdlDisplay::StartSdl(std::string* error)
@@ -666,17 +671,17 @@ void SdlDisplay::DoOpen(display_window_id id, std::string title)
     fBySdlId[SDL_GetWindowID(sdlWindow)] = id;
 }
 
+// The window is destroyed with the mutex held: other threads wake this one
+// through SDL_PushEvent only while holding it, and SDL's wake-up reads the data
+// of the window it sends to, which must not be freed meanwhile.
 void SdlDisplay::DoClose(display_window_id id)
 {
-    std::unique_ptr<Window> window;
-    {
-        std::lock_guard lock(fMutex);
-        auto it = fWindows.find(id);
-        if (it == fWindows.end())
-            return;
-        window = std::move(it->second);
-        fWindows.erase(it);
-    }
+    std::lock_guard lock(fMutex);
+    auto it = fWindows.find(id);
+    if (it == fWindows.end())
+        return;
+    std::unique_ptr<Window> window = std::move(it->second);
+    fWindows.erase(it);
     std::erase(fRaised, id);
     if (window->window != nullptr) {
         fBySdlId.erase(SDL_GetWindowID(window->window));
