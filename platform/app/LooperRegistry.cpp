@@ -45,6 +45,12 @@ void LooperRegistry::Remove(int32 id)
     Loopers().erase(id);
 }
 
+int32 LooperRegistry::Count()
+{
+    std::lock_guard guard(Mutex());
+    return static_cast<int32>(Loopers().size());
+}
+
 bool LooperRegistry::IsAlive(int32 id)
 {
     std::lock_guard guard(Mutex());

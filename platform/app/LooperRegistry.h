@@ -27,4 +27,6 @@ public:
     static BLooper* Find(int32 id);
     // The looper whose loop runs in the thread, or null.
     static BLooper* FindByThread(thread_id thread);
+    // How many loopers exist, those still being deleted included.
+    static int32 Count();
 };

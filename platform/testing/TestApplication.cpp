@@ -2,6 +2,8 @@
 
 #include <AppDefs.h>
 #include <Application.h>
+#include <LooperRegistry.h>
+#include <OS.h>
 
 #include <future>
 #include <memory>
@@ -13,9 +15,13 @@ TestApplication::TestApplication(BRect screenFrame)
     Display::Set(std::move(display));
 }
 
+// A window that closed itself, such as an alert, may still be inside its
+// destructor on its own thread; the display stays until it has left.
 TestApplication::~TestApplication()
 {
     Stop();
+    for (int i = 0; i < 5000 && LooperRegistry::Count() > 0; i++)
+        snooze(1000);
     Display::Set(nullptr);
 }
 
