@@ -8,9 +8,6 @@ if ! command -v Xvfb >/dev/null; then
     exit 77
 fi
 
-# Leaks of the desktop's own libraries are not ours to report.
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/lsan.supp"
-
 work=$(mktemp -d)
 xvfb_pid=
 program_pid=
