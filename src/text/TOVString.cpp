@@ -23,13 +23,19 @@ int32 Length(const char* text)
     return static_cast<int32>(strlen(text));
 }
 
+int32 LeadingBlanks(const char* text)
+{
+    int32 count = 0;
+    while (IsBlank(text[count]))
+        count++;
+    return count;
+}
+
 } // namespace
 
 int32 trimleft(char* dest, const char* source)
 {
-    int32 skipped = 0;
-    while (IsBlank(source[skipped]))
-        skipped++;
+    int32 skipped = LeadingBlanks(source);
     int32 length = Length(source) - skipped;
     memmove(dest, source + skipped, length + 1);
     return length;
@@ -43,17 +49,12 @@ int32 trimright(char* dest, const char* source)
     return length;
 }
 
-// The result is measured before it is copied, so a destination with room for the
-// trimmed text alone is never written past, even when trailing blanks are dropped.
+// Trimming the right of what follows the leading blanks measures the result before
+// copying it, so a destination with room for the trimmed text alone is never
+// written past, even when trailing blanks are dropped.
 int32 trim(char* dest, const char* source)
 {
-    int32 skipped = 0;
-    while (IsBlank(source[skipped]))
-        skipped++;
-    int32 length = LengthWithoutTrailingBlanks(source + skipped, Length(source) - skipped);
-    memmove(dest, source + skipped, length);
-    dest[length] = '\0';
-    return length;
+    return trimright(dest, source + LeadingBlanks(source));
 }
 
 int32 mid(char* dest, const char* source, int32 start, int32 count)
