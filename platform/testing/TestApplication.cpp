@@ -3,7 +3,7 @@
 #include <AppDefs.h>
 #include <Application.h>
 #include <LooperRegistry.h>
-#include <OS.h>
+#include <WindowSearch.h>
 
 #include <future>
 #include <memory>
@@ -20,8 +20,7 @@ TestApplication::TestApplication(BRect screenFrame)
 TestApplication::~TestApplication()
 {
     Stop();
-    for (int i = 0; i < 5000 && LooperRegistry::Count() > 0; i++)
-        snooze(1000);
+    RetryUntil(5000000, [] { return LooperRegistry::Count() == 0; });
     Display::Set(nullptr);
 }
 

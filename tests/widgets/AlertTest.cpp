@@ -6,6 +6,7 @@
 #include <Screen.h>
 #include <TestApplication.h>
 #include <WindowDriver.h>
+#include <WindowSearch.h>
 
 #include <AppDefs.h>
 #include <Handler.h>
@@ -38,25 +39,17 @@ protected:
 
     static bool WaitUntilNoAlertLeft()
     {
-        for (int i = 0; i < 500; i++) {
-            if (BAlert::Alerts().empty())
-                return true;
-            snooze(2000);
-        }
-        return false;
+        return RetryUntil(kWait, [] { return BAlert::Alerts().empty(); });
     }
 
     // The alert leaves the list of alerts before its window has finished closing.
     bool WaitUntilClosed(display_window_id id)
     {
         HeadlessDisplay::WindowInfo info;
-        for (int i = 0; i < 500; i++) {
-            if (!fApplication.Display().GetWindow(id, &info))
-                return true;
-            snooze(2000);
-        }
-        return false;
+        return RetryUntil(kWait, [&] { return !fApplication.Display().GetWindow(id, &info); });
     }
+
+    static constexpr bigtime_t kWait = 1000000;
 
     TestApplication fApplication;
     AlertDriver fAlerts { fApplication.Display() };
