@@ -33,6 +33,7 @@ function(quelvo_test name)
   add_executable(${target} ${sources})
   quelvo_leak_checked(${target})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/helpers)
   target_compile_definitions(${target} PRIVATE
     QUELVO_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QUELVO_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)

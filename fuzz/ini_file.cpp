@@ -4,7 +4,7 @@
 // file. When MaxLen is larger than any line, writing must lose nothing: the written
 // file, loaded and written once more, gives the same bytes.
 
-#include "ScratchFolder.h"
+#include "TempFolder.h"
 
 #include <IniFile.h>
 
@@ -24,10 +24,16 @@ void Check(bool condition)
         abort();
 }
 
-const ScratchFolder& Folder()
+const TempFolder& Folder()
 {
-    static ScratchFolder folder;
+    static TempFolder folder;
+    Check(!folder.Path().empty());
     return folder;
+}
+
+void WriteFile(const std::string& path, const uint8_t* data, size_t size)
+{
+    Check(TempFolder::Write(path, std::string(reinterpret_cast<const char*>(data), size)));
 }
 
 void ReadSection(TIniFile& ini, char* buffer)
@@ -68,10 +74,10 @@ void ReadDocument(TIniFile& ini)
 // Loads one file and writes the document to another, leaving the first alone.
 void CopyDocument(const char* from, const char* to, int32 maxlen)
 {
-    TIniFile ini(Folder().PathOf(from).c_str(), B_READ_ONLY, maxlen);
+    TIniFile ini((Folder() / from).c_str(), B_READ_ONLY, maxlen);
     Check(ini.InitCheck() == B_OK);
     ReadDocument(ini);
-    BFile target(Folder().PathOf(to).c_str(), B_READ_WRITE | B_CREATE_FILE | B_ERASE_FILE);
+    BFile target((Folder() / to).c_str(), B_READ_WRITE | B_CREATE_FILE | B_ERASE_FILE);
     Check(target.InitCheck() == B_OK);
     static_cast<BFile&>(ini) = target;
     Check(ini.Flush(true));
@@ -85,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const bool roomy = (data[0] & 1) == 0;
     const int32 maxlen = roomy ? static_cast<int32>(size) + 64 : data[0] >> 1;
-    Folder().WriteFile("input.ini", data + 1, size - 1);
+    WriteFile(Folder() / "input.ini", data + 1, size - 1);
     CopyDocument("input.ini", "first.ini", maxlen);
 
     // A section that carries the global section's reserved name is written without a
@@ -94,6 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!roomy || contents.find(TIniFile::kGlobalSectionName) != std::string_view::npos)
         return 0;
     CopyDocument("first.ini", "second.ini", maxlen);
-    Check(Folder().ReadFile("first.ini") == Folder().ReadFile("second.ini"));
+    Check(TempFolder::Read(Folder() / "first.ini") == TempFolder::Read(Folder() / "second.ini"));
     return 0;
 }

@@ -3,7 +3,7 @@
 // bytes in memory. The first input byte chooses the buffer size and the reader; the
 // rest is the file.
 
-#include "ScratchFolder.h"
+#include "TempFolder.h"
 
 #include <TOVFile.h>
 
@@ -75,10 +75,16 @@ void CheckLine(int32 count, const char* buffer, int32 bufferSize, const std::str
     Check(buffer[count] == '\0');
 }
 
-const ScratchFolder& Folder()
+const TempFolder& Folder()
 {
-    static ScratchFolder folder;
+    static TempFolder folder;
+    Check(!folder.Path().empty());
     return folder;
+}
+
+void WriteFile(const std::string& path, const uint8_t* data, size_t size)
+{
+    Check(TempFolder::Write(path, std::string(reinterpret_cast<const char*>(data), size)));
 }
 
 } // namespace
@@ -92,9 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const char* contents = reinterpret_cast<const char*>(data + 1);
     const size_t length = size - 1;
 
-    Folder().WriteFile("lines", contents, length);
+    WriteFile(Folder() / "lines", data + 1, length);
     TTOVFile file;
-    Check(file.SetTo(Folder().PathOf("lines").c_str(), B_READ_ONLY) == B_OK);
+    Check(file.SetTo((Folder() / "lines").c_str(), B_READ_ONLY) == B_OK);
     MemoryLines expected(contents, length);
     // Exactly sized, so that a byte written past the end is caught.
     auto buffer = std::make_unique<char[]>(bufferSize);

@@ -1,4 +1,5 @@
 #include "IniFile.h"
+#include "TempFolder.h"
 
 #include <Directory.h>
 #include <Entry.h>
@@ -10,8 +11,6 @@
 
 #include <climits>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,35 +21,20 @@ constexpr int32 kMaxLen = 2048;
 
 class IniFileTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/quelvo-ini-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        fDir = pattern;
-    }
+    void SetUp() override { ASSERT_FALSE(fFolder.Path().empty()); }
 
-    void TearDown() override
-    {
-        std::string command = "rm -rf '" + fDir + "'";
-        EXPECT_EQ(system(command.c_str()), 0);
-    }
-
-    std::string PathOf(const char* name) const { return fDir + "/" + name; }
+    std::string PathOf(const char* name) const { return fFolder / name; }
 
     std::string MakeFile(const std::string& bytes, const char* name = "doc.ini") const
     {
         std::string path = PathOf(name);
-        std::ofstream(path, std::ios::binary) << bytes;
+        EXPECT_TRUE(TempFolder::Write(path, bytes));
         return path;
     }
 
-    static std::string Contents(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    static std::string Contents(const std::string& path) { return TempFolder::Read(path); }
 
-    std::string fDir;
+    TempFolder fFolder;
 };
 
 // The document as one line: every section as "[name]" followed by its comments
@@ -509,8 +493,8 @@ TEST_F(IniFileTest, EveryOpeningFormLoadsTheFile)
 {
     std::string path = MakeFile("[S]\nk=5\n");
     BEntry entry(path.c_str());
-    entry_ref ref(fDir.c_str(), "doc.ini");
-    BDirectory dir(fDir.c_str());
+    entry_ref ref(fFolder.Path().c_str(), "doc.ini");
+    BDirectory dir(fFolder.Path().c_str());
     BFile file(path.c_str(), B_READ_ONLY);
 
     auto valueOf = [](TIniFile& ini) {

@@ -1,3 +1,5 @@
+#include "TempFolder.h"
+
 #include <PngWriter.h>
 
 #include <gtest/gtest.h>
@@ -12,15 +14,9 @@ namespace {
 
 class PngWriterTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/quelvo-png-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        fFolder = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(fFolder); }
+    void SetUp() override { ASSERT_FALSE(fFolder.Path().empty()); }
 
-    std::string fFolder;
+    TempFolder fFolder;
 };
 
 // Reads a PNG back through libpng as 0x00RRGGBB words; empty when it cannot.
@@ -55,7 +51,7 @@ TEST_F(PngWriterTest, WritesThePixelsBack)
                 x, y, static_cast<display_pixel>(0x00102030 * (x + 1) + y * 0x00050403));
     }
     buffer.SetPixel(4, 2, 0x00FF0001);
-    std::string path = fFolder + "/shot.png";
+    std::string path = fFolder / "shot.png";
     ASSERT_EQ(WritePng(buffer, path.c_str()), B_OK);
     int32 width = 0, height = 0;
     std::vector<display_pixel> pixels = ReadPng(path, &width, &height);
@@ -67,12 +63,12 @@ TEST_F(PngWriterTest, WritesThePixelsBack)
 TEST_F(PngWriterTest, RefusesWhatItCannotWrite)
 {
     Framebuffer buffer(2, 2);
-    std::string missing = fFolder + "/no/such/folder/shot.png";
+    std::string missing = fFolder / "no/such/folder/shot.png";
     EXPECT_EQ(WritePng(buffer, missing.c_str()), B_ENTRY_NOT_FOUND);
-    EXPECT_EQ(WritePng(buffer, fFolder.c_str()), B_IS_A_DIRECTORY);
+    EXPECT_EQ(WritePng(buffer, fFolder.Path().c_str()), B_IS_A_DIRECTORY);
     EXPECT_EQ(WritePng(buffer, nullptr), B_BAD_VALUE);
     Framebuffer empty;
-    std::string path = fFolder + "/empty.png";
+    std::string path = fFolder / "empty.png";
     EXPECT_EQ(WritePng(empty, path.c_str()), B_BAD_VALUE);
     EXPECT_FALSE(std::filesystem::exists(path));
 }

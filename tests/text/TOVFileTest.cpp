@@ -1,12 +1,11 @@
+#include "TempFolder.h"
+
 #include <TOVFile.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,30 +14,14 @@ namespace {
 // A file in a fresh temporary folder, removed with the folder when the test ends.
 class TempFile {
 public:
-    explicit TempFile(const std::string& content)
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quelvo-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr)
-            fFolder = pattern;
-        fPath = fFolder + "/file";
-        std::ofstream(fPath, std::ios::binary) << content;
-    }
-    ~TempFile()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(fFolder, ignored);
-    }
+    explicit TempFile(const std::string& content) { TempFolder::Write(fPath, content); }
 
     const char* Path() const { return fPath.c_str(); }
-    std::string Content() const
-    {
-        std::ifstream in(fPath, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string Content() const { return TempFolder::Read(fPath); }
 
 private:
-    std::string fFolder;
-    std::string fPath;
+    TempFolder fFolder;
+    std::string fPath = fFolder / "file";
 };
 
 struct Line {

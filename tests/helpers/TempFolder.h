@@ -28,9 +28,12 @@ public:
     const std::string& Path() const { return fPath; }
     std::string operator/(const std::string& name) const { return fPath + "/" + name; }
 
-    static void Write(const std::string& path, const std::string& content)
+    // Replaces the file's contents; false when they could not all be written.
+    static bool Write(const std::string& path, const std::string& content)
     {
-        std::ofstream(path, std::ios::binary) << content;
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << content;
+        return static_cast<bool>(out.flush());
     }
     static std::string Read(const std::string& path)
     {
