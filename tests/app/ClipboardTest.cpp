@@ -1,3 +1,6 @@
+#include "ScopedEnvironment.h"
+#include "TempFolder.h"
+
 #include <Clipboard.h>
 #include <Message.h>
 
@@ -64,32 +67,14 @@ int WaitForChild(pid_t child)
 
 class ClipboardTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/quelvo-clip-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        fRuntime = pattern;
-        const char* saved = getenv("XDG_RUNTIME_DIR");
-        fHadRuntime = saved != nullptr;
-        fSavedRuntime = fHadRuntime ? saved : "";
-        setenv("XDG_RUNTIME_DIR", fRuntime.c_str(), 1);
-    }
-
-    void TearDown() override
-    {
-        if (fHadRuntime)
-            setenv("XDG_RUNTIME_DIR", fSavedRuntime.c_str(), 1);
-        else
-            unsetenv("XDG_RUNTIME_DIR");
-        fs::remove_all(fRuntime);
-    }
+    void SetUp() override { ASSERT_FALSE(fFolder.Path().empty()); }
 
     fs::path Store() const { return fRuntime / "quelvo"; }
     fs::path StoredData() const { return Store() / "system.clip"; }
 
-    fs::path fRuntime;
-    bool fHadRuntime = false;
-    std::string fSavedRuntime;
+    TempFolder fFolder;
+    fs::path fRuntime = fFolder.Path();
+    ScopedEnvironment fRuntimeVariable { "XDG_RUNTIME_DIR", fFolder.Path().c_str() };
 };
 
 TEST_F(ClipboardTest, CommitReachesAnotherProcessAndReplacesEverything)

@@ -1,3 +1,6 @@
+#include "ScopedEnvironment.h"
+#include "TempFolder.h"
+
 #include <EntryRef.h>
 #include <Roster.h>
 
@@ -6,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -36,21 +40,12 @@ class RosterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/quelvo-roster-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        fFolder = pattern;
+        ASSERT_FALSE(fTemp.Path().empty());
         fs::create_directory(fFolder / "docs");
         fs::create_directory(fFolder / "bin");
-        const char* path = getenv("PATH");
-        fSavedPath = path != nullptr ? path : "";
     }
 
-    void TearDown() override
-    {
-        BRoster::SetLaunchHookForTesting(nullptr);
-        setenv("PATH", fSavedPath.c_str(), 1);
-        fs::remove_all(fFolder);
-    }
+    void TearDown() override { BRoster::SetLaunchHookForTesting(nullptr); }
 
     entry_ref Document(const char* name, bool create = true)
     {
@@ -65,11 +60,12 @@ protected:
     {
         if (!body.empty())
             WriteScript(fFolder / "bin" / "xdg-open", body);
-        setenv("PATH", (fFolder / "bin").c_str(), 1);
+        fPath.emplace("PATH", (fFolder / "bin").c_str());
     }
 
-    fs::path fFolder;
-    std::string fSavedPath;
+    TempFolder fTemp;
+    fs::path fFolder = fTemp.Path();
+    std::optional<ScopedEnvironment> fPath;
 };
 
 TEST_F(RosterTest, MissingDocumentIsNotFoundAndNeverReachesTheOpener)

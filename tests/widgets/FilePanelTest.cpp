@@ -1,3 +1,6 @@
+#include "ScopedEnvironment.h"
+#include "TempFolder.h"
+
 #include <FilePanel.h>
 #include <FolderListing.h>
 #include <PanelDriver.h>
@@ -70,11 +73,6 @@ class FilePanelTest : public ::testing::Test {
 protected:
     FilePanelTest()
     {
-        char pattern[] = "/tmp/quelvo-panel-XXXXXX";
-        fRoot = mkdtemp(pattern);
-        const char* home = std::getenv("HOME");
-        fOldHome = home != nullptr ? std::optional<std::string>(home) : std::nullopt;
-        setenv("HOME", fRoot.c_str(), 1);
         for (const char* folder : { "b_folder", "A_folder" })
             fs::create_directory(fRoot / folder);
         for (const char* file :
@@ -89,11 +87,6 @@ protected:
         fPanel.reset();
         fInbox->Lock();
         fInbox->Quit();
-        if (fOldHome)
-            setenv("HOME", fOldHome->c_str(), 1);
-        else
-            unsetenv("HOME");
-        fs::remove_all(fRoot);
     }
 
     void MakePanel(file_panel_mode mode)
@@ -115,8 +108,9 @@ protected:
     static std::string PathOf(const entry_ref& ref) { return ref.FullPath(); }
 
     TestApplication fApplication;
-    fs::path fRoot;
-    std::optional<std::string> fOldHome;
+    TempFolder fFolder;
+    fs::path fRoot = fFolder.Path();
+    ScopedEnvironment fHome { "HOME", fFolder.Path().c_str() };
     Inbox* fInbox;
     std::unique_ptr<BFilePanel> fPanel;
     PanelDriver fDriver { fApplication.Display() };
