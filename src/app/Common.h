@@ -3,6 +3,7 @@
 #include <Entry.h>
 #include <GraphicsDefs.h>
 #include <Rect.h>
+#include <String.h>
 #include <SupportDefs.h>
 
 // The user's settings. A plain value record: the settings dialog works on a copy
@@ -46,3 +47,86 @@ void Swap(float& a, float& b);
 // a number beyond the range of int gives the nearest limit.
 int StrToInt(const char* text, int len);
 float Max(float a, float b);
+
+// ---------------------------------------------------------------------------
+// The language catalogue: every text the user sees, loaded once at start from
+// the language file beside the executable. Entries are numbered 0 to 64.
+
+
+namespace LL {
+// Entry numbers, named after the role of each text.
+enum Entry : int32 {
+    CaptionHead = 0, // alert caption: before the application name
+    CaptionTail = 1, // alert caption: after the application name
+    AppName = 2,
+    AboutText = 3,
+    SetCellSizeBox = 4,
+    SetColorBox = 5,
+    SetFieldSizeBox = 6,
+    SetLanguageBox = 7,
+    Cancel = 8,
+    SetEmptyColor = 9,
+    EnblocButton = 10,
+    GoButton = 11,
+    SetHelpButton = 12,
+    SetLifeColor = 13,
+    No = 14, // question alerts: the declining first button
+    Ok = 15,
+    OpenButton = 16,
+    SetCtrlColor = 17,
+    SaveButton = 18,
+    StepButton = 19,
+    StopButton = 20,
+    Yes = 21, // question alerts: the accepting second button
+    ErrNotPattern = 22,
+    EnblocInitial = 23,
+    HelpErrHead = 24,
+    HelpErrTail = 25,
+    EnblocAfter = 26,
+    SetSecondRow = 27,
+    SetInterval = 28,
+    SetFirstRow = 29,
+    ErrLanguageFile = 30,
+    EditMenu = 31, // title, Cut, Copy, Paste, Select All
+    FileMenu = 36, // title, New, Open, Save, Save As, Quit
+    GeneMenu = 42, // title, Go, Stop, Step, Enbloc
+    HelpMenu = 47, // title, Help, About
+    ToolMenu = 50, // title, Setting, Resize To Fit, Random
+    EnblocMenuFormat = 54,
+    AskNew = 55,
+    ErrOpen = 56,
+    ErrWrite = 57,
+    OpenPanelTitle = 58,
+    AskOverwrite = 59,
+    Japanese = 60,
+    English = 61,
+    IniComment = 62,
+    SettingTitle = 63,
+    SavePanelTitle = 64,
+    Count = 65
+};
+}
+
+// The 65 texts, empty until loaded; entry n is Entry[n]. Nothing changes them after
+// loading.
+struct TLLMsg {
+    BString Entry[LL::Count];
+
+    // The text of entry n; the empty string for a text never set or a number out of range.
+    const char* Text(int32 n) const;
+};
+
+extern TLLMsg* gxLLMsg;
+
+// The language file names, indexed by Language (0 Japanese, 1 English).
+extern const char LLMsgFName[2][32];
+
+// The caption that starts every alert text: entries 0, 2 and 1, built on first use.
+const char* AlertCaption();
+// An error alert of the caption followed by message, with one OK button; returns when
+// the user has closed it.
+void AlertErr(BString& message);
+// Opens "Quelvo.htm" beside the executable in the desktop's viewer; an alert when that fails.
+void ShowHelp();
+// True when the clipboard holds a "QuelvoFieldData" string.
+bool ClipHasData();
