@@ -8,6 +8,16 @@
 TCustomSet* gxCustomSet = nullptr;
 TExitState* gxExitState = nullptr;
 TAppPrivacy* gxAppPrivacy = nullptr;
+TLLMsg* gxLLMsg = nullptr;
+
+const char LLMsgFName[2][32] = { "QuelvoJp.llm", "QuelvoEn.llm" };
+
+const char* TLLMsg::Text(int32 n) const
+{
+    if (n < 0 || n >= LL::Count)
+        return "";
+    return Entry[n].String();
+}
 
 void Swap(float& a, float& b)
 {
