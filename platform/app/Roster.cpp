@@ -59,7 +59,7 @@ void BRoster::SetLaunchHookForTesting(LaunchHook hook)
     sHook = std::move(hook);
 }
 
-status_t BRoster::Launch(
+status_t BRoster::LaunchWithArguments(
     const entry_ref* ref, int32 argc, const char* const* /*args*/, team_id* team) const
 {
     if (team != nullptr)
@@ -88,7 +88,7 @@ status_t BRoster::Launch(const entry_ref* ref, const BMessage* initialMessage, t
             *team = -1;
         return B_UNSUPPORTED;
     }
-    return Launch(ref, 0, nullptr, team);
+    return LaunchWithArguments(ref, 0, nullptr, team);
 }
 
 status_t BRoster::Launch(

@@ -2,6 +2,7 @@
 
 #include <SupportDefs.h>
 
+#include <concepts>
 #include <functional>
 #include <string>
 
@@ -20,13 +21,20 @@ public:
     BRoster() = default;
 
     // B_BAD_VALUE for a missing or relative ref, B_ENTRY_NOT_FOUND when the document
-    // does not exist, B_LAUNCH_FAILED when no viewer could be started for it. Arguments
-    // cannot be handed to a viewer, so a call that passes some is refused.
-    status_t Launch(const entry_ref* ref, int32 argc = 0, const char* const* args = nullptr,
+    // does not exist, B_LAUNCH_FAILED when no viewer could be started for it. A message
+    // cannot be handed to a viewer, so a call that passes one is refused.
+    status_t Launch(const entry_ref* ref, const BMessage* initialMessage = nullptr,
         team_id* team = nullptr) const;
-    // The same without arguments; a message cannot be handed to a viewer either.
+    // The same with arguments for the viewer, which cannot be handed on either: a call
+    // that passes some is refused. The count is a template parameter held to int32
+    // because NULL is an integer to the compiler: as a plain int32 it made
+    // Launch(&ref, NULL) and Launch(&ref, NULL, NULL) ambiguous with the form above.
+    template <std::same_as<int32> Count>
     status_t Launch(
-        const entry_ref* ref, const BMessage* initialMessage, team_id* team = nullptr) const;
+        const entry_ref* ref, Count argc, const char* const* args, team_id* team = nullptr) const
+    {
+        return LaunchWithArguments(ref, argc, args, team);
+    }
     // Starting an application by its type is not supported: B_BAD_VALUE for no type,
     // B_UNSUPPORTED otherwise.
     status_t Launch(const char* mimeType, const BMessage* initialMessage = nullptr,
@@ -38,6 +46,8 @@ public:
     static void SetLaunchHookForTesting(LaunchHook hook);
 
 private:
+    status_t LaunchWithArguments(
+        const entry_ref* ref, int32 argc, const char* const* args, team_id* team) const;
     static status_t OpenWithDesktop(const std::string& path);
     static status_t WaitForOpener(int pid);
 };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -97,6 +98,27 @@ TEST_F(RosterTest, HookSeesTheExactPathAndItsResultIsReturned)
     EXPECT_EQ(team, -1);
     ASSERT_EQ(launched.size(), 1u);
     EXPECT_EQ(launched[0], (fFolder / "docs" / kHostileName).string());
+}
+
+// Programs written for this API pass NULL for the message and the team, which must
+// pick the message form, not the one that takes a count of arguments.
+TEST_F(RosterTest, NullMessageAndTeamMeanTheSameAsNone)
+{
+    std::vector<std::string> launched;
+    BRoster::SetLaunchHookForTesting([&](const std::string& path) {
+        launched.push_back(path);
+        return B_ALREADY_RUNNING;
+    });
+    entry_ref ref = Document("Quelvo.htm");
+    entry_ref missing = Document("Missing.htm", false);
+
+    EXPECT_EQ(be_roster->Launch(&ref), B_ALREADY_RUNNING);
+    EXPECT_EQ(be_roster->Launch(&ref, NULL), B_ALREADY_RUNNING);
+    EXPECT_EQ(be_roster->Launch(&ref, NULL, NULL), B_ALREADY_RUNNING);
+    EXPECT_EQ(be_roster->Launch(&missing, NULL), B_ENTRY_NOT_FOUND);
+    EXPECT_EQ(be_roster->Launch(&missing, NULL, NULL), B_ENTRY_NOT_FOUND);
+    const std::string path = (fFolder / "docs" / "Quelvo.htm").string();
+    EXPECT_EQ(launched, std::vector<std::string>(3, path));
 }
 
 TEST_F(RosterTest, RefusesWhatCannotBeOpened)
