@@ -2,6 +2,26 @@
 
 #include <cstring>
 
+namespace {
+
+// A write that stops short has met an error it could not report with the bytes it
+// did write; writing the rest at once brings that error out.
+status_t WriteAll(BFile& file, const char* data, size_t size)
+{
+    while (size > 0) {
+        ssize_t written = file.Write(data, size);
+        if (written < 0)
+            return static_cast<status_t>(written);
+        if (written == 0)
+            return B_IO_ERROR;
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return B_OK;
+}
+
+} // namespace
+
 TTOVFile::TTOVFile() = default;
 
 TTOVFile::~TTOVFile() = default;
@@ -51,7 +71,9 @@ int32 TTOVFile::WriteLine(const char* text)
 {
     if (text == nullptr)
         return B_BAD_VALUE;
-    ssize_t written = Write(text, strlen(text));
-    ssize_t ended = Write("\n", 1);
-    return static_cast<int32>(written + ended);
+    const size_t length = strlen(text);
+    status_t status = WriteAll(*this, text, length);
+    if (status == B_OK)
+        status = WriteAll(*this, "\n", 1);
+    return status == B_OK ? static_cast<int32>(length + 1) : status;
 }

@@ -21,6 +21,8 @@ public:
     // Skips empty lines and lines with a slash as first or second character; returns
     // the length of the line found, or 0 when the file ended first.
     virtual int32 ReadValidLine(char* buffer, int32 size);
-    // Writes the text and a line feed; returns the sum of both write results.
+    // Writes the text and a line feed and returns the bytes written, the text's length
+    // plus one. When a write fails, the line feed is not written after a text that did
+    // not get out whole, and the result is that first failure's code.
     virtual int32 WriteLine(const char* text);
 };

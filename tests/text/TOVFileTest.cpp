@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -121,15 +125,74 @@ TEST(TOVFileWriteTest, WritesTextAndLineFeed)
     EXPECT_EQ(file.Content(), "\n[ Size ]\r\n");
 }
 
-TEST(TOVFileWriteTest, PassesOnTheErrorsOfAFileThatCannotBeWritten)
+// A failed write gives its own code, not the sum of two codes.
+TEST(TOVFileWriteTest, PassesOnTheErrorOfAFileThatCannotBeWritten)
 {
     TempFile file("keep");
     TTOVFile reader;
     ASSERT_EQ(reader.SetTo(file.Path(), B_READ_ONLY), B_OK);
-    EXPECT_LT(reader.WriteLine("x"), 0);
+    EXPECT_EQ(reader.WriteLine("x"), B_PERMISSION_DENIED);
     TTOVFile closed;
-    EXPECT_LT(closed.WriteLine("x"), 0);
+    EXPECT_EQ(closed.WriteLine("x"), B_NO_INIT);
     EXPECT_EQ(file.Content(), "keep");
+}
+
+// Makes writes beyond a file size fail, as they do on a full disk, while it lives. The
+// signal that would end the process is ignored, so the write reports the failure.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes)
+    {
+        fSaved = getrlimit(RLIMIT_FSIZE, &fOld) == 0;
+        fOldHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = { bytes, fOld.rlim_max };
+        fSet = fSaved && setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~ScopedFileSizeLimit()
+    {
+        if (fSaved)
+            setrlimit(RLIMIT_FSIZE, &fOld);
+        signal(SIGXFSZ, fOldHandler);
+    }
+    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+    bool IsSet() const { return fSet; }
+
+private:
+    rlimit fOld {};
+    bool fSaved = false;
+    bool fSet = false;
+    sighandler_t fOldHandler = SIG_DFL;
+};
+
+TEST(TOVFileWriteTest, FullDiskGivesTheFirstFailuresCode)
+{
+    struct Case {
+        const char* what;
+        rlim_t room;
+        const char* kept;
+    };
+    const Case cases[] = {
+        { "no room at all", 0, "" },
+        { "room for half the text", 3, "abc" },
+        { "room for the text but not the line feed", 6, "abcdef" },
+    };
+    const status_t full = status_from_errno(EFBIG);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFile file("");
+        TTOVFile writer;
+        ASSERT_EQ(writer.SetTo(file.Path(), B_WRITE_ONLY), B_OK);
+        int32 result;
+        {
+            ScopedFileSizeLimit limit(c.room);
+            ASSERT_TRUE(limit.IsSet());
+            result = writer.WriteLine("abcdef");
+        }
+        EXPECT_EQ(result, full);
+        EXPECT_EQ(file.Content(), c.kept);
+    }
 }
 
 TEST(TOVFileTest, FileThatIsNotOpenIsAtItsEnd)
