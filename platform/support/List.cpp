@@ -1,11 +1,17 @@
 #include "List.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
-BList::BList(int32 blockSize) : fBlockSize(blockSize > 0 ? blockSize : 1) {}
+BList::BList(int32 blockSize)
+    : fBlockSize(blockSize > 0 ? blockSize : 1)
+{
+}
 
-BList::BList(const BList& other) : fBlockSize(other.fBlockSize)
+BList::BList(const BList& other)
+    : fBlockSize(other.fBlockSize)
 {
     *this = other;
 }
@@ -28,16 +34,22 @@ BList::~BList()
     std::free(fItems);
 }
 
+// A full list grows by half of what it holds, and at least by one block, so that
+// appending stays cheap however long the list gets; the room stays a whole number of
+// blocks.
 bool BList::Reserve(int32 count)
 {
     if (count <= fCapacity)
         return true;
-    int32 capacity = ((count + fBlockSize - 1) / fBlockSize) * fBlockSize;
-    void* grown = std::realloc(fItems, sizeof(void*) * capacity);
+    const int64 limit = std::numeric_limits<int32>::max();
+    int64 wanted = std::max<int64>(
+        count, static_cast<int64>(fCapacity) + std::max(fCapacity / 2, fBlockSize));
+    int64 capacity = std::min(limit, (wanted + fBlockSize - 1) / fBlockSize * fBlockSize);
+    void* grown = std::realloc(fItems, sizeof(void*) * static_cast<size_t>(capacity));
     if (grown == nullptr)
         return false;
     fItems = static_cast<void**>(grown);
-    fCapacity = capacity;
+    fCapacity = static_cast<int32>(capacity);
     return true;
 }
 
@@ -117,4 +129,9 @@ bool BList::IsEmpty() const
 void BList::MakeEmpty()
 {
     fCount = 0;
+}
+
+int32 BList::Capacity() const
+{
+    return fCapacity;
 }

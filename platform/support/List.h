@@ -3,7 +3,8 @@
 #include "SupportDefs.h"
 
 // An ordered list of untyped pointers. The list never owns what it points to.
-// Storage grows in steps of blockSize items, so appending is cheap.
+// Storage grows by half of what it holds, at least by blockSize items, so
+// appending is cheap however long the list gets.
 class BList {
 public:
     explicit BList(int32 blockSize = 20);
@@ -23,6 +24,8 @@ public:
     int32 CountItems() const;
     bool IsEmpty() const;
     void MakeEmpty();
+    // How many items fit before the storage has to grow again.
+    int32 Capacity() const;
 
 private:
     bool Reserve(int32 count);

@@ -46,4 +46,31 @@ TEST(List, GrowsPastManyBlocks)
     EXPECT_EQ(copy.ItemAt(7), &gItems[2]);
 }
 
+// Each time the list is full it must grow by a share of what it holds, not by one
+// block, or a long list is copied over and over while it is built.
+TEST(List, GrowsGeometricallyAndAtLeastByItsBlock)
+{
+    const int32 kItems = 100000;
+    for (int32 blockSize : { 1, 20, 1000 }) {
+        SCOPED_TRACE(blockSize);
+        BList list(blockSize);
+        int32 growths = 0;
+        int32 capacity = list.Capacity();
+        for (int32 i = 0; i < kItems; i++) {
+            ASSERT_TRUE(list.AddItem(&gItems[i % 5]));
+            if (list.Capacity() != capacity) {
+                ASSERT_GE(list.Capacity() - capacity, blockSize);
+                capacity = list.Capacity();
+                growths++;
+            }
+            ASSERT_GE(capacity, list.CountItems());
+        }
+        // Growing by half of what is held takes at most 30 steps to 100000 items; one
+        // block at a time took 100 even with blocks of 1000.
+        EXPECT_LE(growths, 40);
+        EXPECT_LE(capacity, 2 * kItems + blockSize);
+        EXPECT_EQ(list.ItemAt(kItems - 1), &gItems[(kItems - 1) % 5]);
+    }
+}
+
 } // namespace
