@@ -1,5 +1,6 @@
 #include "IniFile.h"
 
+#include "ReplacementFile.h"
 #include "TOVString.h"
 
 #include <cinttypes>
@@ -279,8 +280,7 @@ TIniFileSection* TIniFile::CreateSection(const char* name, int32 index)
 {
     if (index < 0 || index > CountSections())
         index = CountSections();
-    auto section = std::make_unique<TIniFileSection>(MaxLen);
-    IniCopyCut(section->Name.get(), name, MaxLen);
+    auto section = std::make_unique<TIniFileSection>(name, MaxLen);
     if (!SectionList.AddItem(section.get(), index))
         return nullptr;
     return section.release();
@@ -349,26 +349,46 @@ bool TIniFile::Flush(bool force)
         return false;
     // A document whose file could not be rewritten stays modified, so that a later
     // Flush tries again and the caller learns that its changes are not on disk.
-    if (Seek(0, SEEK_SET) != 0 || SetSize(0) != B_OK)
+    if (InitCheck() != B_OK || !IsWritable())
         return false;
-    for (int32 i = 0; i < CountSections(); i++) {
-        if (!WriteSection(SectionAt(i)))
-            return false;
+    // The document is written to a new file beside the old one, through this object's
+    // own line writer, and takes the old file's place only when all of it is there.
+    TReplacementFile replacement;
+    if (replacement.Begin(Descriptor()) != B_OK)
+        return false;
+    BFile old(*this);
+    BFile::operator=(replacement.File());
+    if (!WriteDocument() || replacement.Commit() != B_OK) {
+        BFile::operator=(old);
+        return false;
     }
+    for (int32 i = 0; i < CountSections(); i++)
+        SectionAt(i)->CommentPos = SectionAt(i)->Comments.Length();
     Modified = false;
     return true;
 }
 
-bool TIniFile::WriteSection(TIniFileSection* section)
+bool TIniFile::WriteDocument()
+{
+    for (int32 i = 0; i < CountSections(); i++) {
+        if (!WriteSection(SectionAt(i)))
+            return false;
+    }
+    return true;
+}
+
+bool TIniFile::WriteSection(const TIniFileSection* section)
 {
     if (strcmp(section->Name.get(), kGlobalSectionName) != 0) {
         if (!WriteText("[ ") || !WriteText(section->Name.get()) || !WriteTextLine(" ]"))
             return false;
     }
-    section->CommentPos = 0;
-    auto comment = std::make_unique<char[]>(MaxLen + 1);
-    while (section->ReadComment(comment.get())) {
-        if (!WriteText("; ") || !WriteTextLine(comment.get()))
+    // Every stored comment line ends with a line feed and is no longer than MaxLen, so
+    // it is written as it stands, without the cursor that ReadComment moves.
+    const char* comments = section->Comments.String();
+    for (const char* end; (end = strchr(comments, '\n')) != nullptr; comments = end + 1) {
+        std::string line(comments, static_cast<size_t>(end - comments));
+        if (!WriteText("; ") || !WriteTextLine(line.c_str()))
             return false;
     }
     for (int32 i = 0; i < section->CountPairs(); i++) {
@@ -412,7 +432,7 @@ void TIniFile::StoreValue(const char* key, const char* text)
         pair = CurSection->CreatePair(key, "");
     if (pair == nullptr)
         return;
-    IniCopyCut(pair->Value.get(), text, CurSection->MaxLen);
+    pair->Value = IniCutCopy(text, CurSection->MaxLen);
     Modified = true;
 }
 

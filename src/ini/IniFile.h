@@ -42,8 +42,11 @@ public:
     virtual bool DeleteSection(const char* name);
     virtual void EnumKeys(BList* list);
     virtual void EnumSections(BList* list);
-    // Rewrites the file when the document was changed or force is set. Returns true
-    // only when every write succeeded; otherwise the document stays modified.
+    // Rewrites the file when the document was changed or force is set: the whole
+    // document goes to a new file beside it, which replaces the old file (keeping its
+    // permissions) only when every write succeeded; the document then holds the new
+    // file. Returns true only then; otherwise the old file keeps its bytes and the
+    // document stays modified.
     virtual bool Flush(bool force = false);
     virtual bool KeyExists(const char* key);
     virtual bool ReadComment(char* buffer);
@@ -81,7 +84,8 @@ public:
 
 private:
     void ParseLine(char* line, char* key, char* value, TIniFileSection*& receiver);
-    bool WriteSection(TIniFileSection* section);
+    bool WriteDocument();
+    bool WriteSection(const TIniFileSection* section);
     bool WriteText(const char* text);
     bool WriteTextLine(const char* text);
     void StoreValue(const char* key, const char* text);

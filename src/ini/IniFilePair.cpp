@@ -1,7 +1,9 @@
 #include "IniFilePair.h"
 
-TIniFilePair::TIniFilePair(int32 maxlen)
-    : Key(std::make_unique<char[]>(maxlen + 1))
-    , Value(std::make_unique<char[]>(maxlen + 1))
+#include "IniFileSection.h"
+
+TIniFilePair::TIniFilePair(const char* key, const char* value, int32 maxlen)
+    : Key(IniCutCopy(key, maxlen))
+    , Value(IniCutCopy(value, maxlen))
 {
 }

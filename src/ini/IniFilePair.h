@@ -4,11 +4,12 @@
 
 #include <memory>
 
-// One "key = value" line of an INI document. Both texts are arrays of
-// MaxLen + 1 bytes owned by the pair, where MaxLen is that of its section.
+// One "key = value" line of an INI document. Each text is an array of its own length
+// plus its NUL, owned by the pair, so a document of many short lines costs memory in
+// proportion to its file; texts longer than the section's MaxLen are cut to it.
 class TIniFilePair {
 public:
-    explicit TIniFilePair(int32 maxlen);
+    TIniFilePair(const char* key, const char* value, int32 maxlen);
     TIniFilePair(const TIniFilePair&) = delete;
     TIniFilePair& operator=(const TIniFilePair&) = delete;
 

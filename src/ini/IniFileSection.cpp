@@ -17,8 +17,17 @@ void IniCopyCut(char* dest, const char* source, int32 maxlen)
     dest[length] = '\0';
 }
 
-TIniFileSection::TIniFileSection(int32 maxlen)
-    : Name(std::make_unique<char[]>(maxlen + 1))
+std::unique_ptr<char[]> IniCutCopy(const char* source, int32 maxlen)
+{
+    size_t length = strnlen(source, maxlen);
+    auto copy = std::make_unique_for_overwrite<char[]>(length + 1);
+    memcpy(copy.get(), source, length);
+    copy[length] = '\0';
+    return copy;
+}
+
+TIniFileSection::TIniFileSection(const char* name, int32 maxlen)
+    : Name(IniCutCopy(name, maxlen))
     , MaxLen(maxlen)
 {
 }
@@ -50,9 +59,7 @@ TIniFilePair* TIniFileSection::FindPair(const char* key) const
 
 TIniFilePair* TIniFileSection::CreatePair(const char* key, const char* value)
 {
-    auto pair = std::make_unique<TIniFilePair>(MaxLen);
-    IniCopyCut(pair->Key.get(), key, MaxLen);
-    IniCopyCut(pair->Value.get(), value, MaxLen);
+    auto pair = std::make_unique<TIniFilePair>(key, value, MaxLen);
     if (!PairList.AddItem(pair.get()))
         return nullptr;
     return pair.release();

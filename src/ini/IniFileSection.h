@@ -9,13 +9,14 @@
 #include <memory>
 
 // One section of an INI document: its name, its comment lines and its pairs in
-// file order. The section owns its pairs.
+// file order. The section owns its pairs. Its name, like every text of its pairs, is
+// kept at its own length, cut to MaxLen.
 //
 // Comments is a sequence of lines, each ended by a line feed, and CommentPos is a
 // read cursor over it: ReadComment hands out one line per call and moves on.
 class TIniFileSection {
 public:
-    explicit TIniFileSection(int32 maxlen);
+    TIniFileSection(const char* name, int32 maxlen);
     ~TIniFileSection();
     TIniFileSection(const TIniFileSection&) = delete;
     TIniFileSection& operator=(const TIniFileSection&) = delete;
@@ -49,3 +50,7 @@ bool IniNamesEqual(const char* stored, const char* wanted, int32 maxlen);
 
 // Copies at most maxlen characters of source into dest and terminates it.
 void IniCopyCut(char* dest, const char* source, int32 maxlen);
+
+// A new array holding the first maxlen characters of source and a NUL, no longer
+// than that.
+std::unique_ptr<char[]> IniCutCopy(const char* source, int32 maxlen);

@@ -9,11 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -33,6 +38,16 @@ protected:
     }
 
     static std::string Contents(const std::string& path) { return TempFolder::Read(path); }
+
+    // The names in the folder, hidden ones included, sorted.
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(fFolder.Path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     TempFolder fFolder;
 };
@@ -434,15 +449,113 @@ private:
 TEST_F(IniFileTest, FlushReportsAFailedWrite)
 {
     for (int succeeding : { 0, 1, 3 }) {
-        FailingIniFile ini(MakeFile("[S]\na=1\nb=2\n").c_str(), succeeding);
-        ini.WriteValue("c", "3");
-        EXPECT_FALSE(ini.Flush(false)) << succeeding;
-        EXPECT_TRUE(ini.Modified) << succeeding;
+        const std::string bytes = "[S]\na=1\nb=2\n";
+        std::string path = MakeFile(bytes);
+        {
+            FailingIniFile ini(path.c_str(), succeeding);
+            ini.WriteValue("c", "3");
+            EXPECT_FALSE(ini.Flush(false)) << succeeding;
+            EXPECT_TRUE(ini.Modified) << succeeding;
+        }
+        EXPECT_EQ(Contents(path), bytes) << succeeding;
+        EXPECT_EQ(Names(), std::vector<std::string> { "doc.ini" }) << succeeding;
     }
     FailingIniFile ini(MakeFile("[S]\na=1\n").c_str(), 100);
     ini.WriteValue("c", "3");
     EXPECT_TRUE(ini.Flush(false));
     EXPECT_FALSE(ini.Modified);
+}
+
+// Lowers the file-size limit of the process for as long as it lives; a write beyond
+// it then fails with EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        fOldHandler = signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &fOld);
+        struct rlimit lowered = fOld;
+        lowered.rlim_cur = bytes;
+        fSet = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &fOld);
+        signal(SIGXFSZ, fOldHandler);
+    }
+    bool IsSet() const { return fSet; }
+
+private:
+    struct rlimit fOld;
+    void (*fOldHandler)(int);
+    bool fSet = false;
+};
+
+TEST_F(IniFileTest, FlushBeyondTheFileSizeLimitKeepsTheOldFile)
+{
+    const std::string bytes = "; kept\n[ExitState]\nLeft=1\n\n[CustomSet]\nXBlocks=20\n";
+    std::string path = MakeFile(bytes, "Quelvo.ini");
+    TIniFile ini(path.c_str(), B_READ_WRITE, kMaxLen);
+    ini.ChangeSection("CustomSet");
+    for (int i = 0; i < 40; i++)
+        ini.WriteValue(("Key" + std::to_string(i)).c_str(), "a value long enough to pass the limit");
+    {
+        FileSizeLimit limit(bytes.size() + 100);
+        ASSERT_TRUE(limit.IsSet());
+        EXPECT_FALSE(ini.Flush(false));
+        EXPECT_FALSE(ini.Flush(true));
+    }
+    EXPECT_TRUE(ini.Modified);
+    EXPECT_EQ(Contents(path), bytes);
+    EXPECT_EQ(Names(), std::vector<std::string> { "Quelvo.ini" });
+
+    // The document still holds the old file and writes once there is room.
+    EXPECT_TRUE(ini.Flush(false));
+    EXPECT_FALSE(ini.Modified);
+    std::string written = Contents(path);
+    EXPECT_EQ(written.rfind("; kept\n\n[ ExitState ]\nLeft = 1\n\n[ CustomSet ]\nXBlocks = 20\nKey0 = ", 0),
+        0u);
+    EXPECT_NE(written.find("Key39 = a value long enough to pass the limit\n\n"), std::string::npos);
+    EXPECT_EQ(Names(), std::vector<std::string> { "Quelvo.ini" });
+}
+
+TEST_F(IniFileTest, FlushReplacesTheFileKeepingItsPermissionsAndLinks)
+{
+    std::string target = MakeFile("a=1\n", "target.ini");
+    std::string link = PathOf("link.ini");
+    ASSERT_EQ(symlink("target.ini", link.c_str()), 0);
+    for (mode_t mode : { 0600, 0640, 0604 }) {
+        ASSERT_TRUE(TempFolder::Write(target, "a=1\n"));
+        ASSERT_EQ(chmod(target.c_str(), mode), 0);
+        TIniFile ini(link.c_str(), B_READ_WRITE, kMaxLen);
+        ini.WriteValue("a", int32(mode));
+        EXPECT_TRUE(ini.Flush(false));
+        struct stat st;
+        ASSERT_EQ(stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        EXPECT_EQ(Contents(target), "a = " + std::to_string(mode) + "\n\n");
+
+        // The document now holds the new file: the next change replaces it in turn,
+        // and what it reads back is that file.
+        ini.WriteValue("b", "2");
+        EXPECT_TRUE(ini.Flush(false));
+        EXPECT_EQ(Contents(target), "a = " + std::to_string(mode) + "\nb = 2\n\n");
+        struct stat after;
+        ASSERT_EQ(lstat(link.c_str(), &after), 0);
+        EXPECT_TRUE(S_ISLNK(after.st_mode));
+    }
+    EXPECT_EQ(Names(), (std::vector<std::string> { "link.ini", "target.ini" }));
+}
+
+TEST_F(IniFileTest, FlushOfAFileWhoseNameIsGoneFails)
+{
+    std::string path = MakeFile("a=1\n");
+    TIniFile ini(path.c_str(), B_READ_WRITE, kMaxLen);
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    ini.WriteValue("a", "2");
+    EXPECT_FALSE(ini.Flush(false));
+    EXPECT_TRUE(ini.Modified);
+    EXPECT_TRUE(Names().empty());
 }
 
 TEST_F(IniFileTest, SetToAndUnsetLifeCycle)
