@@ -3,6 +3,9 @@
 #include <Message.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <chrono>
 
 namespace {
@@ -57,7 +60,7 @@ bool BClipboard::LockWithTimeout(bigtime_t timeout)
         Relinquish();
         return false;
     }
-    Load();
+    fLoaded = false;
     return true;
 }
 
@@ -83,13 +86,31 @@ bool BClipboard::IsLocked() const
 
 BMessage* BClipboard::Data() const
 {
-    return HeldByCaller() ? fData.get() : nullptr;
+    if (!HeldByCaller())
+        return nullptr;
+    Load();
+    return fData.get();
+}
+
+bool BClipboard::HasData(const char* name, type_code type) const
+{
+    if (name == nullptr || !HeldByCaller())
+        return false;
+    bool found = false;
+    if (!fLoaded && ListedInStore(name, type, &found))
+        return found;
+    Load();
+    type_code typeFound;
+    if (fData->GetInfo(name, &typeFound) != B_OK)
+        return false;
+    return type == B_ANY_TYPE || typeFound == type;
 }
 
 status_t BClipboard::Clear()
 {
     if (!HeldByCaller())
         return B_NOT_ALLOWED;
+    Load();
     fData->MakeEmpty();
     return B_OK;
 }
@@ -98,19 +119,64 @@ status_t BClipboard::Commit()
 {
     if (!HeldByCaller())
         return B_NOT_ALLOWED;
+    Load();
     std::string bytes;
     status_t status = fData->Flatten(&bytes);
     if (status != B_OK)
         return status;
-    return fStore.Write(bytes);
+    std::string names;
+    return fStore.Write(bytes, NamesOf(*fData, &names) ? &names : nullptr);
 }
 
 status_t BClipboard::Revert()
 {
     if (!HeldByCaller())
         return B_NOT_ALLOWED;
+    fLoaded = false;
     Load();
     return B_OK;
+}
+
+// One line a field: its type code in eight hex digits, a space and its name. A name
+// with a line feed would break the lines, so then there is no list at all.
+bool BClipboard::NamesOf(const BMessage& data, std::string* names) const
+{
+    const char* name;
+    type_code type;
+    for (int32 i = 0; data.GetInfo(B_ANY_TYPE, i, &name, &type) == B_OK; i++) {
+        if (std::strchr(name, '\n') != nullptr)
+            return false;
+        char code[16];
+        std::snprintf(code, sizeof code, "%08x ", static_cast<unsigned>(type));
+        *names += code;
+        *names += name;
+        *names += '\n';
+    }
+    return true;
+}
+
+bool BClipboard::ListedInStore(const char* name, type_code type, bool* found) const
+{
+    std::string names;
+    if (fStore.ReadNames(&names) != B_OK)
+        return false;
+    *found = false;
+    size_t start = 0;
+    while (start < names.size()) {
+        size_t end = names.find('\n', start);
+        if (end == std::string::npos)
+            return false;
+        std::string line = names.substr(start, end - start);
+        start = end + 1;
+        if (line.size() < 9 || line[8] != ' ')
+            return false;
+        if (line.compare(9, std::string::npos, name) != 0)
+            continue;
+        type_code listed = static_cast<type_code>(std::strtoul(line.substr(0, 8).c_str(), nullptr, 16));
+        *found = type == B_ANY_TYPE || listed == type;
+        return true;
+    }
+    return true;
 }
 
 bool BClipboard::HeldByCaller() const
@@ -119,8 +185,11 @@ bool BClipboard::HeldByCaller() const
     return fCount > 0 && fOwner == find_thread(nullptr);
 }
 
-void BClipboard::Load()
+void BClipboard::Load() const
 {
+    if (fLoaded)
+        return;
+    fLoaded = true;
     // Created here rather than in the constructor, which for be_clipboard runs during
     // static initialisation.
     if (fData == nullptr)

@@ -2,6 +2,7 @@
 
 #include <ClipboardStore.h>
 #include <OS.h>
+#include <TypeConstants.h>
 
 #include <condition_variable>
 #include <memory>
@@ -13,10 +14,12 @@ class BMessage;
 // A named clipboard whose data message is shared by every process of the user (see
 // ClipboardStore for where it lives). Work on it is done between Lock() and Unlock():
 // the lock excludes other threads of this process (it is recursive, owned by one
-// thread, like a looper's lock) and other processes (a file lock). The outermost Lock
-// reads what is stored into Data(); Commit() stores Data() for everyone. Changes not
-// committed are dropped by the next Lock. Without the lock, Data() is null and the
-// calls that read or change the data are refused.
+// thread, like a looper's lock) and other processes (a file lock). What is stored is
+// read into Data() the first time Data() is asked for after the outermost Lock, so
+// HasData() can answer from the store's list of field names without reading a large
+// selection; Commit() stores Data() for everyone. Changes not committed are dropped
+// by the next Lock. Without the lock, Data() is null and the calls that read or change
+// the data are refused.
 class BClipboard {
 public:
     explicit BClipboard(const char* name);
@@ -37,6 +40,9 @@ public:
 
     // The data message, owned by the clipboard; null unless the caller holds the lock.
     BMessage* Data() const;
+    // Whether the data holds a field of the name and type (any type for B_ANY_TYPE);
+    // false unless the caller holds the lock.
+    bool HasData(const char* name, type_code type) const;
     status_t Clear();
     status_t Commit();
     // Drops the uncommitted changes and reads what is stored again.
@@ -44,12 +50,16 @@ public:
 
 private:
     bool HeldByCaller() const;
-    void Load();
+    // Reads what is stored into the data message unless that was done since the lock.
+    void Load() const;
+    bool ListedInStore(const char* name, type_code type, bool* found) const;
+    bool NamesOf(const BMessage& data, std::string* names) const;
     void Relinquish();
 
     std::string fName;
     ClipboardStore fStore;
-    std::unique_ptr<BMessage> fData;
+    mutable std::unique_ptr<BMessage> fData;
+    mutable bool fLoaded = false;
 
     mutable std::mutex fStateLock;
     std::condition_variable fReleased;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -16,6 +17,8 @@ namespace {
 // Nothing the program puts on a clipboard comes near this; a larger file is not ours.
 constexpr off_t kMaxStoredSize = off_t(256) << 20;
 constexpr size_t kMaxNameLength = 64;
+// The list of field names is small beside any data; a larger one is not ours.
+constexpr off_t kMaxNamesSize = off_t(1) << 20;
 constexpr bigtime_t kLockPollInterval = 2000;
 
 bool IsAbsolute(const char* path)
@@ -42,6 +45,14 @@ status_t WriteAll(int fd, const std::string& bytes)
         done += size_t(written);
     }
     return B_OK;
+}
+
+// What identifies one written data file: a new file gets a new inode, and its size and
+// time tell apart a reused one.
+std::string Stamp(const struct stat& st)
+{
+    return "stamp " + std::to_string(st.st_ino) + " " + std::to_string(st.st_size) + " "
+        + std::to_string(st.st_mtim.tv_sec) + " " + std::to_string(st.st_mtim.tv_nsec) + "\n";
 }
 
 status_t ReadAll(int fd, off_t size, std::string* bytes)
@@ -182,27 +193,68 @@ status_t ClipboardStore::Read(std::string* bytes) const
     return status;
 }
 
-status_t ClipboardStore::Write(const std::string& bytes)
+status_t ClipboardStore::Write(const std::string& bytes, const std::string* names)
 {
     if (!IsAcquired())
         return B_NO_INIT;
-    // Only the holder of the lock writes, so one temporary name per clipboard is enough;
+    // Only the holder of the lock writes, so one temporary name per file is enough;
     // a temporary file left by a writer that died is simply overwritten.
-    std::string tempName = fName + ".tmp";
-    std::string fileName = fName + ".clip";
-    status_t status = WriteTemporary(tempName, bytes);
-    if (status == B_OK && renameat(fFolder, tempName.c_str(), fFolder, fileName.c_str()) != 0)
-        status = status_from_errno(errno);
-    if (status != B_OK) {
-        unlinkat(fFolder, tempName.c_str(), 0);
+    std::string stamp;
+    status_t status = WriteTemporary(fName + ".tmp", bytes, &stamp);
+    // The list is only a shortcut for readers: without one they read the data.
+    bool listed = status == B_OK && names != nullptr
+        && WriteTemporary(fName + ".ntmp", stamp + *names) == B_OK;
+    if (status == B_OK)
+        status = ReplaceWith(fName + ".tmp", fName + ".clip");
+    if (status == B_OK && (!listed || ReplaceWith(fName + ".ntmp", fName + ".names") != B_OK))
+        unlinkat(fFolder, (fName + ".names").c_str(), 0);
+    unlinkat(fFolder, (fName + ".tmp").c_str(), 0);
+    unlinkat(fFolder, (fName + ".ntmp").c_str(), 0);
+    if (status != B_OK)
         return status;
-    }
-    // Makes the rename itself durable; the data was synced before it.
+    // Makes the renames themselves durable; the files were synced before them.
     fsync(fFolder);
     return B_OK;
 }
 
-status_t ClipboardStore::WriteTemporary(const std::string& tempName, const std::string& bytes)
+status_t ClipboardStore::ReplaceWith(const std::string& tempName, const std::string& fileName)
+{
+    if (renameat(fFolder, tempName.c_str(), fFolder, fileName.c_str()) != 0)
+        return status_from_errno(errno);
+    return B_OK;
+}
+
+status_t ClipboardStore::ReadNames(std::string* names) const
+{
+    names->clear();
+    if (!IsAcquired())
+        return B_NO_INIT;
+    struct stat data;
+    if (fstatat(fFolder, (fName + ".clip").c_str(), &data, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? B_OK : status_from_errno(errno);
+    int fd = openat(
+        fFolder, (fName + ".names").c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return B_BAD_DATA;
+    struct stat st;
+    status_t status = B_OK;
+    std::string list;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxNamesSize)
+        status = B_BAD_DATA;
+    else
+        status = ReadAll(fd, st.st_size, &list);
+    close(fd);
+    if (status != B_OK)
+        return B_BAD_DATA;
+    std::string stamp = Stamp(data);
+    if (list.compare(0, stamp.size(), stamp) != 0)
+        return B_BAD_DATA;
+    *names = list.substr(stamp.size());
+    return B_OK;
+}
+
+status_t ClipboardStore::WriteTemporary(
+    const std::string& tempName, const std::string& bytes, std::string* stamp)
 {
     int fd = openat(
         fFolder, tempName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -211,6 +263,13 @@ status_t ClipboardStore::WriteTemporary(const std::string& tempName, const std::
     status_t status = WriteAll(fd, bytes);
     if (status == B_OK && fsync(fd) != 0)
         status = status_from_errno(errno);
+    struct stat st;
+    if (status == B_OK && stamp != nullptr) {
+        if (fstat(fd, &st) == 0)
+            *stamp = Stamp(st);
+        else
+            status = status_from_errno(errno);
+    }
     if (close(fd) != 0 && status == B_OK)
         status = status_from_errno(errno);
     return status;

@@ -14,6 +14,12 @@
 // and "system.lock", a file that exists only to be locked with flock so that one
 // process at a time works on the clipboard. The data file is replaced by renaming a
 // finished temporary file over it, so a reader never sees half of a commit.
+//
+// Beside the data, "system.names" lists the names and types of the data message's
+// fields, so that asking whether a field is there costs a small read however large
+// the data is. The list opens with a stamp of the data file it describes (its inode,
+// size and time); a list whose stamp does not match, left by a writer that died
+// between the two renames, is not used.
 class ClipboardStore {
 public:
     explicit ClipboardStore(std::string name);
@@ -32,8 +38,12 @@ public:
     // The stored bytes; an empty string when nothing has been stored yet or what is
     // stored is not a regular file of a sane size.
     status_t Read(std::string* bytes) const;
-    // Replaces the stored bytes as a whole.
-    status_t Write(const std::string& bytes);
+    // Replaces the stored bytes as a whole, with the list of their field names when
+    // one is given (any text without a NUL; see ReadNames) and without a list otherwise.
+    status_t Write(const std::string& bytes, const std::string* names = nullptr);
+    // The list written with the stored bytes: empty when nothing is stored;
+    // B_BAD_DATA when there is no list for the stored bytes.
+    status_t ReadNames(std::string* names) const;
 
     // The folder the store uses with the current environment.
     static std::string FolderPath();
@@ -43,7 +53,9 @@ public:
 private:
     status_t OpenFolder();
     status_t LockWithTimeout(bigtime_t timeout);
-    status_t WriteTemporary(const std::string& tempName, const std::string& bytes);
+    status_t WriteTemporary(
+        const std::string& tempName, const std::string& bytes, std::string* stamp = nullptr);
+    status_t ReplaceWith(const std::string& tempName, const std::string& fileName);
 
     std::string fName;
     int fFolder = -1;

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -251,3 +252,53 @@ TEST_F(ClipboardTest, EachNameIsItsOwnClipboardAndOnlyPlainNamesAreAccepted)
 }
 
 } // namespace
+
+// HasData answers from the list of field names kept beside the data: it still answers
+// after the data file was spoilt in place (same inode, size and time), which only a
+// read of the data would notice, and it reads the data when the list is not for it.
+TEST_F(ClipboardTest, HasDataAnswersFromTheListOfNamesAndFallsBackToTheData)
+{
+    BClipboard clipboard("system");
+    ASSERT_TRUE(Publish(clipboard, kField, "0110\n1001\n"));
+    ASSERT_TRUE(fs::exists(Store() / "system.names"));
+
+    struct stat before;
+    ASSERT_EQ(stat(StoredData().c_str(), &before), 0);
+    {
+        std::fstream data(StoredData(), std::ios::in | std::ios::out | std::ios::binary);
+        data.seekp(0);
+        data << std::string(8, '\xff');
+    }
+    const struct timespec times[2] = { before.st_atim, before.st_mtim };
+    ASSERT_EQ(utimensat(AT_FDCWD, StoredData().c_str(), times, 0), 0);
+
+    ASSERT_TRUE(clipboard.Lock());
+    EXPECT_TRUE(clipboard.HasData(kField, B_STRING_TYPE));
+    EXPECT_TRUE(clipboard.HasData(kField, B_ANY_TYPE));
+    EXPECT_FALSE(clipboard.HasData(kField, B_INT32_TYPE));
+    EXPECT_FALSE(clipboard.HasData("other", B_ANY_TYPE));
+    // Once the data has been read, it is the answer.
+    EXPECT_TRUE(clipboard.Data()->IsEmpty());
+    EXPECT_FALSE(clipboard.HasData(kField, B_STRING_TYPE));
+    clipboard.Unlock();
+
+    // A list left from other data is not used.
+    ASSERT_TRUE(Publish(clipboard, "other", "x"));
+    const std::string list = ReadWhole(Store() / "system.names");
+    ASSERT_TRUE(Publish(clipboard, kField, "1\n"));
+    WriteWhole(Store() / "system.names", list);
+    ASSERT_TRUE(clipboard.Lock());
+    EXPECT_TRUE(clipboard.HasData(kField, B_STRING_TYPE));
+    EXPECT_FALSE(clipboard.HasData("other", B_ANY_TYPE));
+    clipboard.Unlock();
+
+    // A name that would break the list's lines leaves the data without a list.
+    ASSERT_TRUE(Publish(clipboard, "two\nlines", "x"));
+    EXPECT_FALSE(fs::exists(Store() / "system.names"));
+    ASSERT_TRUE(clipboard.Lock());
+    EXPECT_TRUE(clipboard.HasData("two\nlines", B_STRING_TYPE));
+    EXPECT_FALSE(clipboard.HasData(kField, B_ANY_TYPE));
+    EXPECT_FALSE(clipboard.HasData(nullptr, B_ANY_TYPE));
+    clipboard.Unlock();
+    EXPECT_FALSE(clipboard.HasData(kField, B_ANY_TYPE));
+}
