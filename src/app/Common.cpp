@@ -1,9 +1,17 @@
 #include "Common.h"
 
+#include <Alert.h>
+#include <Application.h>
+#include <Clipboard.h>
+#include <Directory.h>
+#include <Message.h>
+#include <Roster.h>
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 TCustomSet* gxCustomSet = nullptr;
 TExitState* gxExitState = nullptr;
@@ -45,4 +53,84 @@ int StrToInt(const char* text, int len)
 float Max(float a, float b)
 {
     return a > b ? a : b;
+}
+
+namespace {
+
+const char kHelpFileName[] = "Quelvo.htm";
+
+const char* Catalogue(int32 entry)
+{
+    return gxLLMsg != nullptr ? gxLLMsg->Text(entry) : "";
+}
+
+} // namespace
+
+status_t GetAppFolder(BDirectory* folder)
+{
+    if (folder == nullptr)
+        return B_BAD_VALUE;
+    if (be_app == nullptr)
+        return B_NO_INIT;
+    app_info info;
+    status_t result = be_app->GetAppInfo(&info);
+    BEntry executable;
+    if (result == B_OK)
+        result = executable.SetTo(&info.ref);
+    if (result == B_OK)
+        result = executable.GetParent(folder);
+    return result;
+}
+
+const char* AlertCaption()
+{
+    // Built once, on the first alert: the catalogue no longer changes by then. A string
+    // of its own size, so no text of a language file is cut, least of all inside a
+    // UTF-8 character, and the first use from two threads at once builds it once.
+    static const std::string caption = [] {
+        std::string text = Catalogue(LL::CaptionHead);
+        text += Catalogue(LL::AppName);
+        text += Catalogue(LL::CaptionTail);
+        return text;
+    }();
+    return caption.c_str();
+}
+
+void AlertErr(BString& message)
+{
+    BString text(AlertCaption());
+    text += message;
+    auto* alert = new BAlert("Title", text.String(), Catalogue(LL::Ok), nullptr, nullptr,
+        B_WIDTH_AS_USUAL, B_OFFSET_SPACING, B_WARNING_ALERT);
+    alert->Go();
+}
+
+void ShowHelp()
+{
+    BDirectory folder;
+    BEntry entry;
+    entry_ref ref;
+    status_t result = GetAppFolder(&folder);
+    if (result == B_OK)
+        result = entry.SetTo(&folder, kHelpFileName);
+    if (result == B_OK)
+        result = entry.GetRef(&ref);
+    if (result == B_OK)
+        result = be_roster->Launch(&ref, static_cast<const BMessage*>(nullptr), nullptr);
+    if (result == B_OK || result == B_ALREADY_RUNNING)
+        return;
+    BString message(Catalogue(LL::HelpErrHead));
+    message += kHelpFileName;
+    message += Catalogue(LL::HelpErrTail);
+    AlertErr(message);
+}
+
+bool ClipHasData()
+{
+    if (!be_clipboard->Lock())
+        return false;
+    const char* text = nullptr;
+    bool found = be_clipboard->Data()->FindString("QuelvoFieldData", &text) == B_OK;
+    be_clipboard->Unlock();
+    return found;
 }

@@ -6,6 +6,8 @@
 #include <String.h>
 #include <SupportDefs.h>
 
+class BDirectory;
+
 // The user's settings. A plain value record: the settings dialog works on a copy
 // and the whole record is copied back when the dialog is confirmed. The field
 // names are also the keys of the settings file.
@@ -120,6 +122,10 @@ extern TLLMsg* gxLLMsg;
 
 // The language file names, indexed by Language (0 Japanese, 1 English).
 extern const char LLMsgFName[2][32];
+
+// The folder that holds the running executable, where the language files and the help
+// document stand; B_NO_INIT without an application object.
+status_t GetAppFolder(BDirectory* folder);
 
 // The caption that starts every alert text: entries 0, 2 and 1, built on first use.
 const char* AlertCaption();
