@@ -96,9 +96,13 @@ void BView::MakeFocus(bool focus)
     if (focus) {
         if (current == this)
             return;
-        fWindow->SetFocusView(this);
+        // The old focus hears of its loss while it still is the focus, so a
+        // control that redraws on a change sees one and takes its ring away.
         if (current != nullptr)
             current->MakeFocus(false);
+        if (fWindow == nullptr)
+            return;
+        fWindow->SetFocusView(this);
     } else if (current == this) {
         fWindow->SetFocusView(nullptr);
     }

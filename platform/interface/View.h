@@ -110,9 +110,13 @@ public:
 
     // The pointer in this view's coordinates and the buttons held. With
     // checkQueue the oldest mouse message waiting in the window's queue is taken
-    // from it and answered, so a loop that polls sees every move in order; without
-    // one (or with checkQueue false) the latest known state is answered. Drawing
-    // not yet shown is handed to the display first.
+    // from it and answered, so a loop started by a press sees its presses and
+    // releases in order, a release already waiting included; of several moves
+    // waiting in a row only the latest is answered (the older are dropped), so
+    // the loop follows the pointer however slowly it polls. A press waiting while
+    // no button is held is left for MouseDown. Without a message waiting (or with
+    // checkQueue false) the latest known state is answered. Drawing not yet
+    // shown is handed to the display first.
     void GetMouse(BPoint* location, uint32* buttons, bool checkQueue = true);
     // With B_POINTER_EVENTS this view receives every mouse event until the
     // buttons are released, wherever the pointer goes.

@@ -682,7 +682,8 @@ void BWindow::DispatchMouse(BMessage* message)
         BView* target = captured != nullptr ? captured : under;
         fMouseDownView = target;
         fViewUnderMouse = target;
-        target->MouseDown(target->ConvertFromWindow(where));
+        BPoint local = InViewCoordinates(message, target, where);
+        target->MouseDown(local);
         break;
     }
     case B_MOUSE_MOVED: {
@@ -712,28 +713,27 @@ void BWindow::DispatchMouse(BMessage* message)
             fMouseDownView = nullptr;
             fTrackingView = nullptr;
         }
-        target->MouseUp(target->ConvertFromWindow(where));
+        BPoint local = InViewCoordinates(message, target, where);
+        target->MouseUp(local);
         break;
     }
     }
+}
+
+// The hook and the message it is handling tell the same place: a program may
+// read the press from Window()->CurrentMessage() instead of the argument.
+BPoint BWindow::InViewCoordinates(BMessage* message, BView* view, BPoint where)
+{
+    BPoint local = view->ConvertFromWindow(where);
+    message->ReplacePoint("where", local);
+    return local;
 }
 
 void BWindow::TakeMouseMessage(bool checkQueue, BPoint* where, uint32* buttons)
 {
     Present();
     if (checkQueue) {
-        BMessage* taken = nullptr;
-        BMessageQueue* queue = MessageQueue();
-        queue->Lock();
-        for (int32 i = 0; BMessage* waiting = queue->FindMessage(i); i++) {
-            if (IsMouseMessage(waiting->what)) {
-                taken = waiting;
-                queue->RemoveMessage(waiting);
-                break;
-            }
-        }
-        queue->Unlock();
-        if (taken != nullptr) {
+        if (std::unique_ptr<BMessage> taken = TakeQueuedMouse()) {
             int32 held = 0;
             taken->FindPoint("where", &fMousePosition);
             taken->FindInt32("buttons", &held);
@@ -742,11 +742,47 @@ void BWindow::TakeMouseMessage(bool checkQueue, BPoint* where, uint32* buttons)
                 fMouseDownView = nullptr;
                 fTrackingView = nullptr;
             }
-            delete taken;
         }
     }
     *where = fMousePosition;
     *buttons = fMouseButtons;
+}
+
+// The oldest waiting mouse message, except that of several moves waiting in a
+// row only the latest is answered and the older ones are dropped, so a loop
+// that polls slower than the pointer moves sees where it is now. Presses and
+// releases are never dropped, so a loop always sees its click end; a press
+// while no button is held starts the next click and is left for MouseDown.
+std::unique_ptr<BMessage> BWindow::TakeQueuedMouse()
+{
+    BMessageQueue* queue = MessageQueue();
+    queue->Lock();
+    BMessage* answer = nullptr;
+    std::vector<BMessage*> older;
+    for (int32 i = 0; BMessage* waiting = queue->FindMessage(i); i++) {
+        if (!IsMouseMessage(waiting->what))
+            continue;
+        if (answer == nullptr) {
+            if (waiting->what == B_MOUSE_DOWN && fMouseButtons == 0)
+                break;
+            answer = waiting;
+            if (waiting->what != B_MOUSE_MOVED)
+                break;
+            continue;
+        }
+        if (waiting->what != B_MOUSE_MOVED)
+            break;
+        older.push_back(answer);
+        answer = waiting;
+    }
+    for (BMessage* move : older) {
+        queue->RemoveMessage(move);
+        delete move;
+    }
+    if (answer != nullptr)
+        queue->RemoveMessage(answer);
+    queue->Unlock();
+    return std::unique_ptr<BMessage>(answer);
 }
 
 void BWindow::DispatchKey(BMessage* message)

@@ -17,7 +17,10 @@
 // Input comes from the display as messages posted to the window's queue; the
 // window sends mouse messages to the view under the pointer (or the view that got
 // the button press, while a button is held), keys to the focus view, and pulses
-// to every view that asked for them. While a window of the modal feel is shown,
+// to every view that asked for them. While MouseDown or MouseUp runs,
+// CurrentMessage() is the mouse message, with its "where" in that view's
+// coordinates (as the hook's argument), "buttons", "modifiers" and, for a
+// press, "clicks". While a window of the modal feel is shown,
 // the application's other windows drop their input.
 //
 // Later kits hook in through two seams: a view may grab the mouse with
@@ -140,6 +143,8 @@ private:
     void SetFocusView(BView* view) { fFocus = view; }
     void SetTrackingView(BView* view) { fTrackingView = view; }
     void TakeMouseMessage(bool checkQueue, BPoint* where, uint32* buttons);
+    std::unique_ptr<BMessage> TakeQueuedMouse();
+    static BPoint InViewCoordinates(BMessage* message, BView* view, BPoint where);
 
     // The update path.
     void Flush();

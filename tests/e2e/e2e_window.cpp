@@ -4,14 +4,19 @@
 // enough to get real windows. It reports on stdout:
 //   drawn                   the view has drawn itself once
 //   down X Y                a click, in view coordinates
+//   press X Y B             the press as the mouse-down message tells it
+//   first X Y B             what the first poll of the mouse loop answered
 //   key HEX                 a key the view was given, its bytes in hex
-// Escape closes the window, which ends the application.
+// "b" keeps the window busy for 0.7 s. Escape closes the window, which ends
+// the application.
 
 #include <Application.h>
 #include <View.h>
 #include <Window.h>
 
 #include <AppDefs.h>
+#include <Message.h>
+#include <OS.h>
 
 #include <cstdio>
 #include <string>
@@ -37,7 +42,28 @@ public:
         }
     }
 
-    void MouseDown(BPoint where) override { std::printf("down %g %g\n", where.x, where.y); }
+    // Reports the press as the mouse-down message tells it and what the first
+    // poll of a mouse loop answers, then polls until the release.
+    void MouseDown(BPoint where) override
+    {
+        std::printf("down %g %g\n", where.x, where.y);
+        BMessage* press = Window()->CurrentMessage();
+        BPoint pressed(-1, -1);
+        int32 buttons = -1;
+        if (press != nullptr && press->what == B_MOUSE_DOWN) {
+            press->FindPoint("where", &pressed);
+            press->FindInt32("buttons", &buttons);
+        }
+        std::printf("press %g %g %d\n", pressed.x, pressed.y, static_cast<int>(buttons));
+        BPoint point;
+        uint32 held;
+        GetMouse(&point, &held, true);
+        std::printf("first %g %g %u\n", point.x, point.y, static_cast<unsigned>(held));
+        while (held != 0) {
+            snooze(20000);
+            GetMouse(&point, &held, true);
+        }
+    }
 
     void KeyDown(const char* bytes, int32 numBytes) override
     {
@@ -48,6 +74,10 @@ public:
             hex += digits;
         }
         std::printf("key %s\n", hex.c_str());
+        // "b" keeps the window busy for a while, so a click meanwhile waits in
+        // its queue whole, press and release.
+        if (numBytes == 1 && bytes[0] == 'b')
+            snooze(700000);
         if (numBytes == 1 && bytes[0] == B_ESCAPE)
             Window()->PostMessage(B_QUIT_REQUESTED);
     }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A program made of a window and a view, on a real X server: it chooses the
-# SDL display by itself, its view's colour and text reach the screen, and a
-# click and keys reach the view; Escape ends it.
+# SDL display by itself, its view's colour and text reach the screen, a click
+# and keys reach the view, a quick click into a busy window reaches MouseDown
+# with its press in the current message; Escape ends it.
 #   run_window.sh E2E_WINDOW XWD_FIND
 set -u
 program=$1
@@ -27,7 +28,16 @@ grep -q "running headless" "$work/err" && fail "the program ran headless"
 
 xdotool mousemove 170 150 click 1
 wait_line "down 50 50"
+wait_line "press 50 50 1"
 type_until "あ" "key e38182"
+# A quick click into a busy window: MouseDown finds the press in its message
+# and the first poll already sees the release where the press was.
+xdotool key b
+wait_line "key 62"
+xdotool mousemove 180 160 click 1
+wait_line "down 60 60"
+wait_line "press 60 60 1"
+wait_line "first 60 60 0"
 xdotool key Escape
 wait_line "key 1b"
 wait_exit 30

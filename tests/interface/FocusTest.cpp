@@ -2,6 +2,8 @@
 
 #include <AppDefs.h>
 #include <Button.h>
+#include <ControlLook.h>
+#include <TextControl.h>
 #include <View.h>
 
 #include <string>
@@ -154,6 +156,70 @@ TEST_F(FocusTest, EnterPressesTheDefaultButtonWhereverTheFocusIs)
     EXPECT_EQ(log, expected);
     window->Unlock();
     Quit(window);
+}
+
+// The controls of a small dialog, and which of them shows the focus colour on
+// the screen after each way of moving the focus.
+TEST_F(FocusTest, ExactlyOneControlShowsTheFocusWhereverItMoves)
+{
+    BWindow* window = NewWindow(299, 99);
+    auto* panel = new BView(window->Bounds(), "panel", B_FOLLOW_ALL, B_WILL_DRAW);
+    panel->SetViewColor(216, 216, 216);
+    window->AddChild(panel);
+    std::vector<BControl*> controls {
+        new BTextControl(BRect(10, 10, 140, 10), "width", "W", "10", nullptr),
+        new BTextControl(BRect(150, 10, 280, 10), "height", "H", "20", nullptr),
+        new BButton(BRect(10, 50, 79, 79), "go", "Go", new BMessage('gost')),
+        new BButton(BRect(90, 50, 159, 79), "step", "Step", new BMessage('step')),
+    };
+    for (BControl* control : controls)
+        panel->AddChild(control);
+    controls[0]->MakeFocus(true);
+    WindowDriver& driver = Show(window);
+
+    const rgb_color ring = ControlLook::FocusColor();
+    const display_pixel focusPixel
+        = (uint32(ring.red) << 16) | (uint32(ring.green) << 8) | uint32(ring.blue);
+    auto showingFocus = [&] {
+        EXPECT_TRUE(driver.WaitForIdle());
+        std::string shown;
+        EXPECT_TRUE(window->Lock());
+        std::vector<BRect> frames;
+        for (BControl* control : controls)
+            frames.push_back(control->Frame());
+        window->Unlock();
+        for (size_t i = 0; i < controls.size(); i++) {
+            bool found = false;
+            for (int32 y = int32(frames[i].top); y <= int32(frames[i].bottom) && !found; y++) {
+                for (int32 x = int32(frames[i].left); x <= int32(frames[i].right); x++) {
+                    if (driver.Pixel(x, y) == focusPixel) {
+                        found = true;
+                        break;
+                    }
+                }
+            }
+            if (found)
+                shown += std::string(shown.empty() ? "" : " ") + controls[i]->Name();
+        }
+        return shown.empty() ? std::string("none") : shown;
+    };
+    const char tab[] = { B_TAB, 0 };
+    EXPECT_EQ(showingFocus(), "width");
+    ASSERT_TRUE(driver.Key(tab));
+    EXPECT_EQ(showingFocus(), "height");
+    ASSERT_TRUE(driver.Key(tab));
+    EXPECT_EQ(showingFocus(), "go");
+    ASSERT_TRUE(driver.Key(tab));
+    EXPECT_EQ(showingFocus(), "step");
+    ASSERT_TRUE(driver.Click(BPoint(100, 15)));
+    EXPECT_EQ(showingFocus(), "width");
+    InWindow(window, driver, [&] { controls[2]->MakeFocus(true); });
+    EXPECT_EQ(showingFocus(), "go");
+    InWindow(window, driver, [&] { controls[1]->MakeFocus(true); });
+    EXPECT_EQ(showingFocus(), "height");
+    InWindow(window, driver, [&] { controls[1]->MakeFocus(false); });
+    EXPECT_EQ(showingFocus(), "none");
+    EXPECT_EQ(FocusName(window), "none");
 }
 
 } // namespace

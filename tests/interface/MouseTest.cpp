@@ -3,6 +3,7 @@
 #include <AppDefs.h>
 #include <View.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -22,7 +23,7 @@ std::ostream& operator<<(std::ostream& out, const Sample& sample)
 }
 
 // Polls the mouse from MouseDown until the buttons are released, as editing
-// loops do, and keeps what every poll answered.
+// loops do, and keeps what the press message said and what every poll answered.
 class PollingView : public BView {
 public:
     explicit PollingView(BRect frame)
@@ -33,6 +34,11 @@ public:
     void MouseDown(BPoint where) override
     {
         fDown = where;
+        fPresses++;
+        BMessage* press = Window()->CurrentMessage();
+        fPressWhat = press != nullptr ? press->what : 0;
+        fPress = { press != nullptr ? press->GetPoint("where", BPoint(-1, -1)) : BPoint(-1, -1),
+            press != nullptr ? uint32(press->GetInt32("buttons", 0)) : 0 };
         BPoint point;
         uint32 buttons;
         GetMouse(&point, &buttons, true);
@@ -46,6 +52,9 @@ public:
     }
 
     BPoint fDown;
+    int32 fPresses = 0;
+    uint32 fPressWhat = 0;
+    Sample fPress {};
     std::vector<Sample> fSamples;
 };
 
@@ -77,7 +86,7 @@ private:
 
 class MouseTest : public WindowTest { };
 
-TEST_F(MouseTest, AMouseDownLoopSeesEveryInjectedStepInOrder)
+TEST_F(MouseTest, AMouseDownLoopFollowsTheDragInOrderUntilTheRelease)
 {
     BWindow* window = NewWindow();
     auto* view = new PollingView(BRect(20, 10, 119, 89));
@@ -92,17 +101,83 @@ TEST_F(MouseTest, AMouseDownLoopSeesEveryInjectedStepInOrder)
 
     ASSERT_TRUE(window->Lock());
     EXPECT_EQ(view->fDown, BPoint(10, 10));
-    const std::vector<Sample> expected {
+    const std::vector<Sample> steps {
         { BPoint(10, 10), B_PRIMARY_MOUSE_BUTTON },
         { BPoint(20, 15), B_PRIMARY_MOUSE_BUTTON },
         { BPoint(130, 85), B_PRIMARY_MOUSE_BUTTON },
         { BPoint(130, 85), 0 },
     };
-    // The first poll may answer the press itself or the first move.
-    std::vector<Sample> samples = view->fSamples;
-    if (!samples.empty() && samples.front() != expected.front())
-        samples.insert(samples.begin(), expected.front());
-    EXPECT_EQ(samples, expected);
+    // Depending on how far the input ran ahead of the loop, polls may have
+    // skipped moves, but never the release, and never gone back.
+    auto step = steps.begin();
+    for (const Sample& sample : view->fSamples) {
+        step = std::find(step, steps.end(), sample);
+        ASSERT_NE(step, steps.end()) << sample;
+    }
+    EXPECT_EQ(view->fSamples.back(), steps.back());
+    window->Unlock();
+}
+
+// Everything is injected while the window is busy, so it all waits in the
+// queue when MouseDown runs, as with a tap on a touchpad or a click into a
+// window that is still drawing.
+TEST_F(MouseTest, AQuickClickShowsItsPressInTheMessageAndItsReleaseToTheFirstPoll)
+{
+    for (int32 button : { B_PRIMARY_MOUSE_BUTTON, B_SECONDARY_MOUSE_BUTTON }) {
+        SCOPED_TRACE(button);
+        BWindow* window = NewWindow();
+        auto* view = new PollingView(BRect(20, 10, 119, 89));
+        window->AddChild(view);
+        WindowDriver& driver = Show(window);
+
+        ASSERT_TRUE(window->Lock());
+        ASSERT_TRUE(driver.MouseDown(BPoint(30, 20), button));
+        ASSERT_TRUE(driver.MouseUp(BPoint(30, 20), 0));
+        window->Unlock();
+        ASSERT_TRUE(driver.WaitForIdle());
+
+        ASSERT_TRUE(window->Lock());
+        EXPECT_EQ(view->fPresses, 1);
+        EXPECT_EQ(view->fPressWhat, uint32(B_MOUSE_DOWN));
+        EXPECT_EQ(view->fPress, (Sample { BPoint(10, 10), uint32(button) }));
+        EXPECT_EQ(view->fSamples, (std::vector<Sample> { { BPoint(10, 10), 0 } }));
+        window->Unlock();
+        Quit(window);
+    }
+}
+
+TEST_F(MouseTest, APollAnswersTheLatestOfTheWaitingMovesButNeverSkipsAPressOrARelease)
+{
+    BWindow* window = NewWindow();
+    auto* view = new PollingView(BRect(20, 10, 119, 89));
+    window->AddChild(view);
+    WindowDriver& driver = Show(window);
+
+    ASSERT_TRUE(window->Lock());
+    ASSERT_TRUE(driver.MouseDown(BPoint(30, 20)));
+    for (int i = 1; i <= 50; i++)
+        ASSERT_TRUE(driver.MouseMoved(BPoint(30 + i, 20 + i / 5)));
+    ASSERT_TRUE(driver.MouseUp(BPoint(80, 30)));
+    ASSERT_TRUE(driver.MouseMoved(BPoint(81, 31), 0));
+    ASSERT_TRUE(driver.MouseDown(BPoint(82, 32)));
+    ASSERT_TRUE(driver.MouseMoved(BPoint(83, 33)));
+    ASSERT_TRUE(driver.MouseMoved(BPoint(84, 34)));
+    ASSERT_TRUE(driver.MouseUp(BPoint(84, 34)));
+    window->Unlock();
+    ASSERT_TRUE(driver.WaitForIdle());
+
+    ASSERT_TRUE(window->Lock());
+    // Each loop saw the last of its moves, then its release; the move between
+    // the clicks was not polled, and the second press reached MouseDown.
+    EXPECT_EQ(view->fPresses, 2);
+    EXPECT_EQ(view->fDown, BPoint(62, 22));
+    const std::vector<Sample> expected {
+        { BPoint(60, 20), B_PRIMARY_MOUSE_BUTTON },
+        { BPoint(60, 20), 0 },
+        { BPoint(64, 24), B_PRIMARY_MOUSE_BUTTON },
+        { BPoint(64, 24), 0 },
+    };
+    EXPECT_EQ(view->fSamples, expected);
     window->Unlock();
 }
 
