@@ -28,7 +28,8 @@ constexpr float kButtonGap = 8;
 constexpr float kOffsetGap = 30;
 constexpr float kButtonRowGap = 16;
 constexpr float kWidthStep = 100;
-// How often a window waiting in Go() shows what it has drawn meanwhile.
+// How often a window waiting in Go() follows its frame and shows what it has
+// drawn meanwhile.
 constexpr auto kUpdatePeriod = std::chrono::milliseconds(20);
 
 std::mutex sAlertsLock;
@@ -63,7 +64,7 @@ public:
             if (fChanged.wait_for(lock, kUpdatePeriod, [this] { return fSet; }))
                 break;
             lock.unlock();
-            caller->UpdateIfNeeded();
+            caller->HandleUpdatesWhileWaiting();
             lock.lock();
         }
         return fIndex;

@@ -4,8 +4,9 @@
 // buttons, the last of them the default one that Enter presses. Go() shows it
 // and blocks the calling thread until the user presses a button, then answers
 // the button's index; the alert quits itself. While Go() waits in a window's
-// thread, that window goes on showing what it draws, so it is not left blank
-// behind the alert.
+// thread, that window goes on with its updates: it shows what it draws and
+// follows the frame changes the user makes (FrameResized runs), so it is not
+// left blank or half drawn behind the alert.
 //
 // The text breaks at its line feeds and wherever else it must to fit the
 // alert's width; a long text makes the alert taller (and wider, if it would not

@@ -2,6 +2,7 @@
 
 #include <AppDefs.h>
 #include <Looper.h>
+#include <MessageQueue.h>
 
 #include <chrono>
 
@@ -56,7 +57,8 @@ void PulseTimer::Run()
             continue;
         if (fWanted->load() > 0) {
             lock.unlock();
-            fTarget->PostMessage(B_PULSE);
+            if (!PulseWaiting())
+                fTarget->PostMessage(B_PULSE);
             lock.lock();
         }
         // A late wake-up does not make up for the pulses it missed.
@@ -65,4 +67,11 @@ void PulseTimer::Run()
         if (next < now)
             next = now + period;
     }
+}
+
+// The looper takes a pulse out of its queue before its filters see it, so a
+// pulse that a filter skips no longer counts as waiting.
+bool PulseTimer::PulseWaiting() const
+{
+    return fTarget->MessageQueue()->FindMessage(B_PULSE) != nullptr;
 }

@@ -2,8 +2,10 @@
 
 // The clock behind a window's pulses: a thread that posts B_PULSE to the window
 // every period while the period is above 0 and the window has views that want
-// pulses. Pulses are posted whatever the window's queue holds; throttling them is
-// the business of the window's message filters.
+// pulses. A pulse is not posted while the previous one still waits in the queue,
+// so a window slower than its pulse rate is never more than one pulse behind
+// the input queued after it; any further throttling is the business of the
+// window's message filters.
 
 #include <OS.h>
 
@@ -30,6 +32,7 @@ public:
 
 private:
     void Run();
+    bool PulseWaiting() const;
 
     BLooper* fTarget;
     const std::atomic<int32>* fWanted;

@@ -607,6 +607,38 @@ void BWindow::DispatchToWindow(BMessage* message)
     }
 }
 
+void BWindow::HandleUpdatesWhileWaiting()
+{
+    if (Thread() >= 0 && !IsLocked())
+        return;
+    bool outer = !fDispatching;
+    fDispatching = true;
+    while (std::unique_ptr<BMessage> message = TakeQueuedUpdate())
+        DispatchToWindow(message.get());
+    Flush();
+    if (outer)
+        fDispatching = false;
+}
+
+// Only what changes the window's frame or asks for drawing is taken; input and
+// everything else wait for the loop, in their order.
+std::unique_ptr<BMessage> BWindow::TakeQueuedUpdate()
+{
+    BMessageQueue* queue = MessageQueue();
+    queue->Lock();
+    BMessage* found = nullptr;
+    for (int32 i = 0; BMessage* waiting = queue->FindMessage(i); i++) {
+        uint32 what = waiting->what;
+        if (what == B_WINDOW_RESIZED || what == DISPLAY_WINDOW_MOVED || what == kUpdateRequest) {
+            found = waiting;
+            queue->RemoveMessage(found);
+            break;
+        }
+    }
+    queue->Unlock();
+    return std::unique_ptr<BMessage>(found);
+}
+
 void BWindow::DisplayInput(BMessage* message)
 {
     std::unique_ptr<BMessage> owned(message);

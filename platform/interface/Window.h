@@ -121,6 +121,7 @@ public:
 
 private:
     friend class BView;
+    friend class BAlert;
     class Client;
 
     void Init(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags);
@@ -145,6 +146,11 @@ private:
     void TakeMouseMessage(bool checkQueue, BPoint* where, uint32* buttons);
     std::unique_ptr<BMessage> TakeQueuedMouse();
     static BPoint InViewCoordinates(BMessage* message, BView* view, BPoint where);
+
+    // While the window's thread waits for an alert's answer, the window still
+    // follows what the display says of its frame and shows what it draws.
+    void HandleUpdatesWhileWaiting();
+    std::unique_ptr<BMessage> TakeQueuedUpdate();
 
     // The update path.
     void Flush();

@@ -22,11 +22,10 @@ public:
     std::atomic<int32> fPulses { 0 };
 };
 
-// Sees every pulse and drops those that find more than four messages waiting,
-// the way a program keeps pulses from piling up.
-class CrowdFilter : public BMessageFilter {
+// Sees every pulse and lets it through or skips it.
+class SkipFilter : public BMessageFilter {
 public:
-    CrowdFilter()
+    SkipFilter()
         : BMessageFilter(B_PULSE)
     {
     }
@@ -34,16 +33,23 @@ public:
     filter_result Filter(BMessage*, BHandler**) override
     {
         fSeen++;
-        if (Looper()->MessageQueue()->CountMessages() > 4) {
-            fDropped++;
-            return B_SKIP_MESSAGE;
-        }
-        return B_DISPATCH_MESSAGE;
+        return fSkip ? B_SKIP_MESSAGE : B_DISPATCH_MESSAGE;
     }
 
     std::atomic<int32> fSeen { 0 };
-    std::atomic<int32> fDropped { 0 };
+    std::atomic<bool> fSkip { false };
 };
+
+int32 CountPulsesWaiting(BLooper* looper)
+{
+    BMessageQueue* queue = looper->MessageQueue();
+    queue->Lock();
+    int32 count = 0;
+    while (queue->FindMessage(B_PULSE, count) != nullptr)
+        count++;
+    queue->Unlock();
+    return count;
+}
 
 class PulseTest : public WindowTest { };
 
@@ -82,28 +88,36 @@ TEST_F(PulseTest, PulsesComeAtTheRateOnlyWhileAViewNeedsThem)
     EXPECT_EQ(view->fPulses.load(), stopped);
 }
 
-TEST_F(PulseTest, ACommonFilterSeesEveryPulseAndCanDropItWhenTheQueueIsFull)
+TEST_F(PulseTest, ABusyWindowHasOnePulseWaitingAndSkippedPulsesDoNotStopThem)
 {
     BWindow* window = NewWindow();
     auto* view = new PulsingView(B_PULSE_NEEDED);
     window->AddChild(view);
-    auto* filter = new CrowdFilter;
+    auto* filter = new SkipFilter;
     window->AddCommonFilter(filter);
     window->SetPulseRate(5000);
     WindowDriver& driver = Show(window);
 
-    // While the test holds the lock the window handles nothing and pulses pile up.
+    // While the test holds the lock the window handles nothing: 40 periods pass.
     ASSERT_TRUE(window->Lock());
     snooze(200000);
-    int32 waiting = window->MessageQueue()->CountMessages();
-    window->SetPulseRate(0);
+    EXPECT_EQ(CountPulsesWaiting(window), 1);
     window->Unlock();
     ASSERT_TRUE(driver.WaitForIdle());
 
-    EXPECT_GT(waiting, 8);
-    EXPECT_GE(filter->fSeen.load(), waiting);
-    EXPECT_GE(filter->fDropped.load(), waiting - 5);
-    EXPECT_EQ(view->fPulses.load(), filter->fSeen.load() - filter->fDropped.load());
+    // Every pulse is skipped, yet they keep coming.
+    filter->fSkip = true;
+    snooze(20000);
+    int32 seen = filter->fSeen.load();
+    int32 delivered = view->fPulses.load();
+    snooze(200000);
+    EXPECT_GE(filter->fSeen.load() - seen, 5);
+    EXPECT_EQ(view->fPulses.load(), delivered);
+
+    filter->fSkip = false;
+    snooze(200000);
+    EXPECT_GE(view->fPulses.load() - delivered, 5);
+    InWindow(window, driver, [window] { window->SetPulseRate(0); });
 }
 
 } // namespace

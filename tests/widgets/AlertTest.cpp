@@ -130,7 +130,7 @@ public:
     std::atomic<int32> fAnswer { -2 };
 };
 
-TEST_F(AlertTest, TheCallingWindowIsRedrawnWhileGoWaits)
+TEST_F(AlertTest, TheCallingWindowIsRedrawnAndFollowsItsFrameWhileGoWaits)
 {
     auto* window = new BWindow(
         BRect(100, 100, 299, 199), "main", B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, 0);
@@ -151,6 +151,11 @@ TEST_F(AlertTest, TheCallingWindowIsRedrawnWhileGoWaits)
     while (driver.Pixel(50, 50) != 0xFF0000u && system_time() < deadline)
         snooze(5000);
     EXPECT_EQ(driver.Pixel(50, 50), 0xFF0000u);
+
+    // A resize by the user while Go() waits: the window takes its new size and
+    // its view, which follows the window's edges, is drawn over all of it.
+    ASSERT_TRUE(fApplication.Display().InjectResize(driver.Id(), 299, 149));
+    EXPECT_TRUE(RetryUntil(2000000, [&] { return driver.Pixel(280, 140) == 0xFF0000u; }));
     EXPECT_EQ(asker.fAnswer.load(), -2);
 
     ASSERT_TRUE(fAlerts.Answer(1));
