@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <utility>
 
@@ -146,6 +147,12 @@ void FilePanelWindow::MessageReceived(BMessage* message)
 void FilePanelWindow::DispatchMessage(BMessage* message, BHandler* target)
 {
     if (message->what == B_QUIT_REQUESTED && (target == nullptr || target == this)) {
+        Cancel();
+        return;
+    }
+    const char* bytes = nullptr;
+    if (message->what == B_KEY_DOWN && message->FindString("bytes", &bytes) == B_OK
+        && bytes != nullptr && std::strcmp(bytes, "\x1b") == 0) {
         Cancel();
         return;
     }

@@ -30,7 +30,7 @@ public:
     ~FilePanelWindow() override;
 
     void MessageReceived(BMessage* message) override;
-    // The close box cancels and hides the panel, which lives on.
+    // The close box and Escape cancel and hide the panel, which lives on.
     void DispatchMessage(BMessage* message, BHandler* target) override;
 
     void SetTarget(BMessenger target) { fTarget = target; }

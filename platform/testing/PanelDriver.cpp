@@ -42,8 +42,10 @@ bool PanelDriver::WaitForPanel(file_panel_mode mode, bigtime_t timeout)
         HeadlessDisplay::WindowInfo info;
         bool usable = window->Mode() == mode && !window->IsHidden()
             && fDisplay.GetWindow(window->DisplayWindow(), &info) && info.shown;
-        // A window takes one driver: its idle probe would swallow another's.
-        if (usable && window != fWindow) {
+        // A window takes one driver: its idle probe would swallow another's. A
+        // new panel's window may stand where a deleted one stood; its messenger
+        // tells them apart.
+        if (usable && (window != fWindow || BMessenger(window) != fPanel)) {
             fPanel = BMessenger(window);
             fWindow = window;
             fId = window->DisplayWindow();

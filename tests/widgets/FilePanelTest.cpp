@@ -251,18 +251,33 @@ TEST_F(FilePanelTest, SavePanelRefusesNamesItCannotSaveUnder)
     EXPECT_EQ(fInbox->Count(), 0u);
 }
 
-TEST_F(FilePanelTest, CancelAndTheCloseBoxSendCancelAndHide)
+// Escape goes to the focus view (the name field of a save panel, the list of
+// an open one) and still cancels the panel.
+TEST_F(FilePanelTest, CancelTheCloseBoxAndEscapeSendCancelAndHide)
 {
-    for (bool closeBox : { false, true }) {
-        SCOPED_TRACE(closeBox ? "close box" : "Cancel");
-        fInbox->Clear();
-        ShowAt(fRoot, B_SAVE_PANEL);
-        ASSERT_TRUE(closeBox ? fDriver.Close() : fDriver.PressCancel());
-        std::optional<BMessage> cancel = fInbox->WaitFor(B_CANCEL);
-        ASSERT_TRUE(cancel);
-        EXPECT_EQ(cancel->GetInt32("old_what", 0), static_cast<int32>(B_SAVE_REQUESTED));
-        EXPECT_FALSE(fPanel->IsShowing());
-        EXPECT_EQ(fInbox->Count(), 1u);
+    enum Way { kCancelButton, kCloseBox, kEscape };
+    for (file_panel_mode mode : { B_SAVE_PANEL, B_OPEN_PANEL }) {
+        fPanel.reset();
+        for (Way way : { kCancelButton, kCloseBox, kEscape }) {
+            const char* names[] = { "Cancel", "close box", "Escape" };
+            SCOPED_TRACE(testing::Message()
+                << (mode == B_SAVE_PANEL ? "save panel, " : "open panel, ") << names[way]);
+            fInbox->Clear();
+            ShowAt(fRoot, mode);
+            if (mode == B_SAVE_PANEL) {
+                ASSERT_TRUE(fDriver.TypeName("typed"));
+            }
+            bool done = way == kCancelButton ? fDriver.PressCancel()
+                : way == kCloseBox           ? fDriver.Close()
+                                             : fDriver.Key("\x1b");
+            ASSERT_TRUE(done);
+            std::optional<BMessage> cancel = fInbox->WaitFor(B_CANCEL);
+            ASSERT_TRUE(cancel);
+            uint32 code = mode == B_SAVE_PANEL ? B_SAVE_REQUESTED : B_REFS_RECEIVED;
+            EXPECT_EQ(cancel->GetInt32("old_what", 0), static_cast<int32>(code));
+            EXPECT_FALSE(fPanel->IsShowing());
+            EXPECT_EQ(fInbox->Count(), 1u);
+        }
     }
     // The panel's window goes with the panel.
     display_window_id id = fPanel->Window()->DisplayWindow();
