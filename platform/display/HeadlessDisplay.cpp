@@ -73,6 +73,13 @@ void HeadlessDisplay::ShowWindow(display_window_id id, bool show)
         Raise(id);
 }
 
+void HeadlessDisplay::SetParent(display_window_id id, display_window_id parent)
+{
+    std::lock_guard lock(fMutex);
+    if (Window* window = Find(id))
+        window->info.parent = parent;
+}
+
 void HeadlessDisplay::SetTitle(display_window_id id, const char* title)
 {
     std::lock_guard lock(fMutex);

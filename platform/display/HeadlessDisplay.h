@@ -6,7 +6,8 @@
 //
 // Supports:
 // - windows: open, close, show/hide, move, resize, title, raise, z-order with
-//   modal windows kept in front of ordinary ones and pop-ups in front of both;
+//   modal windows kept in front of ordinary ones and pop-ups in front of both,
+//   the parent of a dialog noted;
 // - pixels: each window keeps a copy of everything presented to it, read back
 //   with Pixel() and WindowImage();
 // - input: mouse down/moved/up, wheel, keys (any UTF-8 text), resize, close,
@@ -40,6 +41,7 @@ public:
         uint32 flags = 0;
         bool shown = false;
         bool modal = false;
+        display_window_id parent = 0;
     };
 
     // A copy of a window's presented pixels; At() answers 0 outside it.
@@ -56,6 +58,7 @@ public:
     void MoveWindow(display_window_id id, BPoint leftTop) override;
     void ResizeWindow(display_window_id id, float width, float height) override;
     void RaiseWindow(display_window_id id) override;
+    void SetParent(display_window_id id, display_window_id parent) override;
     void Present(display_window_id id, const display_pixel* pixels, int32 width, int32 height,
         int32 stride, BRect dirty) override;
     BRect ScreenFrame() override;

@@ -5,6 +5,7 @@
 #include "PresentedImage.h"
 #include "SdlInput.h"
 #include "StaleWindowErrors.h"
+#include "X11WindowHints.h"
 
 #include <AppDefs.h>
 
@@ -87,6 +88,7 @@ struct SdlDisplay::Window {
     DisplayClient* client = nullptr;
     uint32 flags = 0;
     PixelRect frame;
+    display_window_id parent = 0;
 
     // Guarded by the display's mutex.
     PresentedImage image;
@@ -214,6 +216,11 @@ void SdlDisplay::ResizeWindow(display_window_id id, float width, float height)
 void SdlDisplay::RaiseWindow(display_window_id id)
 {
     Perform([this, id] { DoRaise(id); }, false);
+}
+
+void SdlDisplay::SetParent(display_window_id id, display_window_id parent)
+{
+    Perform([this, id, parent] { DoSetParent(id, parent); }, false);
 }
 
 void SdlDisplay::Present(display_window_id id, const display_pixel* pixels, int32 width,
@@ -669,6 +676,21 @@ void SdlDisplay::DoOpen(display_window_id id, std::string title)
     }
     window->window = sdlWindow;
     fBySdlId[SDL_GetWindowID(sdlWindow)] = id;
+    if ((flags & DISPLAY_DIALOG) != 0)
+        X11WindowHints::MarkDialog(sdlWindow);
+}
+
+void SdlDisplay::DoSetParent(display_window_id id, display_window_id parentId)
+{
+    std::unique_lock lock(fMutex);
+    Window* window = FindLocked(id);
+    if (window == nullptr)
+        return;
+    window->parent = parentId;
+    Window* parent = FindLocked(parentId);
+    lock.unlock();
+    X11WindowHints::SetTransientFor(
+        window->window, parent != nullptr && parentId != id ? parent->window : nullptr);
 }
 
 // The window is destroyed with the mutex held: other threads wake this one
@@ -715,8 +737,11 @@ void SdlDisplay::DoRaise(display_window_id id)
     if (window == nullptr || window->window == nullptr)
         return;
     Window* parent = nullptr;
-    if ((window->flags & DISPLAY_MODAL) != 0)
-        parent = FindLocked(ModalParentLocked());
+    if ((window->flags & DISPLAY_MODAL) != 0) {
+        parent = FindLocked(window->parent);
+        if (parent == nullptr || parent == window)
+            parent = FindLocked(ModalParentLocked());
+    }
     lock.unlock();
     if ((window->flags & (DISPLAY_MODAL | DISPLAY_POPUP)) == 0)
         fRaised.push_back(id);

@@ -6,6 +6,7 @@
 // - windows: open, close, show/hide, move, resize, title, raise; resizable or
 //   fixed, closable or not, modal windows kept over their parent
 //   (SDL_SetWindowModalFor where the video driver has it, raised otherwise),
+//   dialogs typed as such and transient for their parent on X11,
 //   borderless pop-ups for menus (a resizable window can be maximised by the
 //   desktop whether or not it is zoomable: SDL has no way to forbid one alone);
 // - pixels: each window keeps the image last presented to it and copies the
@@ -61,6 +62,7 @@ public:
     void MoveWindow(display_window_id id, BPoint leftTop) override;
     void ResizeWindow(display_window_id id, float width, float height) override;
     void RaiseWindow(display_window_id id) override;
+    void SetParent(display_window_id id, display_window_id parent) override;
     void Present(display_window_id id, const display_pixel* pixels, int32 width, int32 height,
         int32 stride, BRect dirty) override;
     BRect ScreenFrame() override;
@@ -101,6 +103,7 @@ private:
     void DoClose(display_window_id id);
     void DoShow(display_window_id id, bool show);
     void DoRaise(display_window_id id);
+    void DoSetParent(display_window_id id, display_window_id parent);
     display_window_id ModalParentLocked() const;
 
     std::thread fThread;

@@ -4,6 +4,7 @@
 #include "Button.h"
 #include "LineWrapper.h"
 #include "Screen.h"
+#include "WindowOwners.h"
 
 #include <AppDefs.h>
 #include <Message.h>
@@ -204,6 +205,9 @@ int32 BAlert::Go()
     if (looper == this)
         return -1;
     BWindow* caller = dynamic_cast<BWindow*>(looper);
+    // Alerts carry no visible title of their own (programs pass a placeholder):
+    // the desktop shows that of the window the alert belongs to.
+    SetDisplayTitle(WindowOwners::OwnerTitle());
     // From here on the alert may answer and delete itself at any moment.
     Show();
     return answer->Wait(caller);

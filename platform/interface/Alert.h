@@ -13,6 +13,10 @@
 // fit the screen otherwise). Escape presses the first button when there are two
 // or more, since that is the one that declines; an alert with one button is
 // answered by that button alone, with the mouse, Space or Enter.
+//
+// Alerts carry no visible title of their own: on the desktop an alert is a
+// dialog of the application's first window and shows that window's title (the
+// program's name when there is none); Title() stays what it was given.
 
 #include <AlertIcon.h>
 #include <Messenger.h>

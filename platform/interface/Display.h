@@ -37,6 +37,9 @@ enum display_window_flags : uint32 {
     DISPLAY_MODAL = 1 << 2, // stays in front of the application's other windows
     DISPLAY_POPUP = 1 << 3, // no decoration, for menus opened outside a window
     DISPLAY_ZOOMABLE = 1 << 4, // may be maximised
+    // A dialog (alert, file panel, modal window): the desktop keeps it over the
+    // window SetParent() names and does not list it as a window of its own.
+    DISPLAY_DIALOG = 1 << 5,
 };
 
 // The input message of a window moved on the screen by the user.
@@ -65,6 +68,8 @@ public:
     virtual void MoveWindow(display_window_id id, BPoint leftTop) = 0;
     virtual void ResizeWindow(display_window_id id, float width, float height) = 0;
     virtual void RaiseWindow(display_window_id id) = 0;
+    // The window a dialog belongs to, 0 for none; made before the dialog is shown.
+    virtual void SetParent(display_window_id id, display_window_id parent) = 0;
     // Copies the pixels inside dirty (window coordinates) before it returns.
     virtual void Present(display_window_id id, const display_pixel* pixels, int32 width,
         int32 height, int32 stride, BRect dirty)

@@ -47,6 +47,7 @@ FilePanelWindow::FilePanelWindow(
     , fNodeFlavors(nodeFlavors)
     , fFilter(filter)
 {
+    MarkAsDialog();
     Build();
     BRect screen = BScreen().Frame();
     MoveTo(std::floor(screen.left + (screen.Width() - kWidth) / 2),

@@ -1,6 +1,7 @@
 #include "Window.h"
 
 #include "PulseTimer.h"
+#include "WindowOwners.h"
 
 #include <AppDefs.h>
 #include <Application.h>
@@ -160,6 +161,7 @@ void BWindow::Init(BRect frame, const char* title, window_look look, window_feel
 BWindow::~BWindow()
 {
     SetModalShown(false);
+    WindowOwners::Gone(this);
     if (fDisplayId != 0)
         fDisplay->CloseWindow(fDisplayId);
     fPulseTimer.reset();
@@ -198,6 +200,8 @@ uint32 BWindow::DisplayFlags() const
         flags |= DISPLAY_ZOOMABLE;
     if (IsModal())
         flags |= DISPLAY_MODAL;
+    if (IsDialog())
+        flags |= DISPLAY_DIALOG;
     return flags;
 }
 
@@ -213,11 +217,17 @@ void BWindow::Show()
         if (fDisplayId == 0) {
             fDisplay = Display::Get();
             fDisplayId
-                = fDisplay->OpenWindow(fClient.get(), fFrame, fTitle.c_str(), DisplayFlags());
+                = fDisplay->OpenWindow(fClient.get(), fFrame, ShownTitle().c_str(), DisplayFlags());
+            if (!IsDialog())
+                WindowOwners::Shown(this, fDisplayId, fTitle);
             RunUpdate();
             fBuffer.TakeDirty();
             fDisplay->Present(fDisplayId, fBuffer.Bits(), fBuffer.Width(), fBuffer.Height(),
                 fBuffer.Stride(), Bounds());
+        }
+        if (IsDialog()) {
+            fDisplay->SetTitle(fDisplayId, ShownTitle().c_str());
+            fDisplay->SetParent(fDisplayId, WindowOwners::FirstId());
         }
         fDisplay->ShowWindow(fDisplayId, true);
         SetModalShown(true);
@@ -318,8 +328,9 @@ void BWindow::SetTitle(const char* title)
 {
     fTitle = title != nullptr ? title : "";
     SetName(fTitle.c_str());
+    WindowOwners::Retitled(this, fTitle);
     if (fDisplayId != 0)
-        fDisplay->SetTitle(fDisplayId, fTitle.c_str());
+        fDisplay->SetTitle(fDisplayId, ShownTitle().c_str());
 }
 
 void BWindow::SetPulseRate(bigtime_t rate)

@@ -37,6 +37,7 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,15 @@ public:
     // The window's id on the display, 0 before the first Show().
     display_window_id DisplayWindow() const { return fDisplayId; }
 
+protected:
+    // A window that is a dialog without being modal (a file panel) says so
+    // before its first Show(), so the desktop keeps it over the window it
+    // belongs to.
+    void MarkAsDialog() { fDialog = true; }
+    // The title the desktop shows instead of Title() (an alert shows the title
+    // of the window it belongs to); takes effect at the next Show().
+    void SetDisplayTitle(const std::string& title) { fDisplayTitle = title; }
+
 private:
     friend class BView;
     friend class BAlert;
@@ -127,6 +137,8 @@ private:
     void Init(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags);
     uint32 DisplayFlags() const;
     bool IsModal() const { return fFeel == B_MODAL_APP_WINDOW_FEEL; }
+    bool IsDialog() const { return fDialog || IsModal(); }
+    const std::string& ShownTitle() const { return fDisplayTitle ? *fDisplayTitle : fTitle; }
 
     void SetDefaultButtonView(BButton* button, BView* view);
 
@@ -181,6 +193,8 @@ private:
     void SetModalShown(bool shown);
 
     std::string fTitle;
+    std::optional<std::string> fDisplayTitle;
+    bool fDialog = false;
     BRect fFrame;
     window_look fLook = B_TITLED_WINDOW_LOOK;
     window_feel fFeel = B_NORMAL_WINDOW_FEEL;

@@ -169,12 +169,13 @@ void PushDrop(const std::vector<std::string>& paths)
     SDL_PushEvent(&event);
 }
 
-// A modal window of its own colour, 80 x 60 at (320, 220).
-display_window_id OpenDialog(Display& display, DisplayClient& client)
+// A modal dialog of the window parent in its own colour, 80 x 60 at (320, 220).
+display_window_id OpenDialog(Display& display, DisplayClient& client, display_window_id parent)
 {
-    display_window_id dialog
-        = display.OpenWindow(&client, BRect(320, 220, 399, 279), "Quelvo dialog", DISPLAY_MODAL);
+    display_window_id dialog = display.OpenWindow(
+        &client, BRect(320, 220, 399, 279), "Quelvo dialog", DISPLAY_MODAL | DISPLAY_DIALOG);
     std::vector<display_pixel> pixels(80 * 60, kDialog);
+    display.SetParent(dialog, parent);
     display.ShowWindow(dialog, true);
     display.Present(dialog, pixels.data(), 80, 60, 80, BRect(0, 0, 79, 59));
     return dialog;
@@ -226,7 +227,7 @@ int main()
             else if (std::string(bytes) == "d")
                 PushDrop({ "/tmp/x/a.qvf", "/tmp/y/b.life" });
             else if (std::string(bytes) == "m" && dialog == 0)
-                dialog = OpenDialog(*display, client);
+                dialog = OpenDialog(*display, client, id);
         }
         float width = 0;
         float height = 0;

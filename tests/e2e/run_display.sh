@@ -58,8 +58,8 @@ wait_for 30 renamed || fail "the window was not renamed: $(xdotool getwindowname
 xdotool type d
 wait_line "drop 50 50 /tmp/x/a.qvf /tmp/y/b.life"
 
-# The modal window is shown over the main one and the desktop is told whose
-# dialog it is.
+# The modal window is shown over the main one and the desktop is told that it
+# is a dialog, and whose.
 xdotool type m
 wait_line "key 6d -"
 dialog_shown() {
@@ -69,6 +69,8 @@ wait_for 30 dialog_shown || fail "dialog not on screen: $(colour_box FFD700)"
 dialog=$(xdotool search --onlyvisible --name "Quelvo dialog" | head -n1)
 xprop -id "$dialog" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$window")" \
     || fail "the dialog does not belong to the window: $(xprop -id "$dialog" WM_TRANSIENT_FOR)"
+xprop -id "$dialog" _NET_WM_WINDOW_TYPE | grep -q "= _NET_WM_WINDOW_TYPE_DIALOG$" \
+    || fail "the dialog is not typed as one: $(xprop -id "$dialog" _NET_WM_WINDOW_TYPE)"
 
 xdotool key Escape
 wait_line "key 1b -"

@@ -39,7 +39,8 @@ TEST_F(ModalWindowTest, AModalWindowTakesTheInputOfTheOtherWindowsWhileShown)
 
     HeadlessDisplay::WindowInfo info;
     ASSERT_TRUE(Display().GetWindow(modalDriver.Id(), &info));
-    EXPECT_EQ(info.flags, uint32(DISPLAY_MODAL));
+    EXPECT_EQ(info.flags, uint32(DISPLAY_MODAL | DISPLAY_DIALOG));
+    EXPECT_EQ(info.parent, mainDriver.Id());
     ASSERT_TRUE(Display().GetWindow(mainDriver.Id(), &info));
     EXPECT_EQ(info.flags, uint32(DISPLAY_RESIZABLE | DISPLAY_CLOSABLE | DISPLAY_ZOOMABLE));
 

@@ -166,6 +166,49 @@ TEST_F(AlertTest, TheCallingWindowIsRedrawnAndFollowsItsFrameWhileGoWaits)
     window->Quit();
 }
 
+// Alerts carry no title of their own: the desktop shows each as a dialog of
+// the application's first window, with that window's title, or with the
+// program's name while there is no window.
+TEST_F(AlertTest, AnAlertIsADialogOfTheFirstWindowAndShowsItsTitle)
+{
+    HeadlessDisplay& display = fApplication.Display();
+    auto shownAs = [&](display_window_id* parent) {
+        std::future<int32> answer = GoAsync(1);
+        AlertDriver::Seen seen;
+        HeadlessDisplay::WindowInfo info;
+        EXPECT_TRUE(fAlerts.WaitForAlert(&seen));
+        EXPECT_TRUE(display.GetWindow(seen.id, &info));
+        EXPECT_EQ(seen.title, "Title");
+        EXPECT_NE(info.flags & DISPLAY_DIALOG, 0u);
+        EXPECT_TRUE(fAlerts.Answer(0));
+        EXPECT_EQ(answer.get(), 0);
+        *parent = info.parent;
+        return info.title;
+    };
+    display_window_id parent = -1;
+    EXPECT_EQ(shownAs(&parent), "test_widgets");
+    EXPECT_EQ(parent, 0);
+
+    BWindow* windows[2];
+    const char* titles[] = { "Quelvo", "Settings" };
+    for (int32 i = 0; i < 2; i++) {
+        windows[i] = new BWindow(BRect(100, 100, 299, 199), titles[i], B_TITLED_WINDOW_LOOK,
+            B_NORMAL_WINDOW_FEEL, 0);
+        windows[i]->Show();
+    }
+    EXPECT_EQ(shownAs(&parent), "Quelvo");
+    EXPECT_EQ(parent, windows[0]->DisplayWindow());
+    ASSERT_TRUE(windows[0]->Lock());
+    windows[0]->SetTitle("Quelvo - glider.qvf");
+    windows[0]->Unlock();
+    EXPECT_EQ(shownAs(&parent), "Quelvo - glider.qvf");
+    EXPECT_EQ(parent, windows[0]->DisplayWindow());
+    for (BWindow* window : windows) {
+        ASSERT_TRUE(window->Lock());
+        window->Quit();
+    }
+}
+
 TEST(LineWrapperTest, LinesFitTheWidthAndKeepEveryCharacterInOrder)
 {
     BFont font;

@@ -324,6 +324,26 @@ TEST_F(FilePanelTest, PanelDirectoryRoundTripsAndFollowsTheUser)
     EXPECT_EQ(PathOf(ref), (fRoot / "b_folder").string());
 }
 
+TEST_F(FilePanelTest, APanelModalOrNotIsADialogOfTheFirstWindow)
+{
+    auto* main = new BWindow(
+        BRect(100, 100, 299, 199), "Quelvo", B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, 0);
+    main->Show();
+    for (bool modal : { false, true }) {
+        SCOPED_TRACE(modal ? "modal" : "not modal");
+        BFilePanel panel(B_OPEN_PANEL, nullptr, nullptr, 0, false, nullptr, nullptr, modal);
+        panel.Show();
+        ASSERT_TRUE(fDriver.WaitForPanel(B_OPEN_PANEL));
+        HeadlessDisplay::WindowInfo info;
+        ASSERT_TRUE(fApplication.Display().GetWindow(panel.Window()->DisplayWindow(), &info));
+        EXPECT_NE(info.flags & DISPLAY_DIALOG, 0u);
+        EXPECT_EQ(info.parent, main->DisplayWindow());
+        EXPECT_EQ(info.title, "Open");
+    }
+    ASSERT_TRUE(main->Lock());
+    main->Quit();
+}
+
 TEST_F(FilePanelTest, LabelsAndTitleAreTheProgramsToChoose)
 {
     MakePanel(B_SAVE_PANEL);
