@@ -1,0 +1,72 @@
+#include "SettingWindow.h"
+
+#include "SettingView.h"
+
+#include <Common.h>
+
+#include <Looper.h>
+#include <Messenger.h>
+#include <OS.h>
+
+namespace {
+
+constexpr bigtime_t kPollPeriod = 100000;
+constexpr int32 kOpen = 0;
+constexpr int32 kCancelled = 2;
+
+const char* DialogTitle()
+{
+    return gxLLMsg != nullptr ? gxLLMsg->Text(LL::SettingTitle) : "";
+}
+
+} // namespace
+
+TSettingWindow::TSettingWindow(BRect frame, TCustomSet* customSet)
+    : BWindow(frame, DialogTitle(), B_TITLED_WINDOW_LOOK, B_MODAL_APP_WINDOW_FEEL,
+          B_NOT_RESIZABLE | B_NOT_CLOSABLE | B_NOT_ZOOMABLE, B_CURRENT_WORKSPACE)
+{
+    frame.OffsetTo(0, 0);
+    SettingView = new TSettingView(frame, customSet);
+    fResult = SettingView->ResultCode;
+    AddChild(SettingView);
+    BRect ok = FindView("ButtonOK")->Frame();
+    ResizeTo(ok.right + 10, ok.bottom + 10);
+}
+
+// A dialog that ends before the user has answered counts as cancelled, so that Go()
+// never waits for a window that is gone.
+TSettingWindow::~TSettingWindow()
+{
+    int32 open = kOpen;
+    fResult->compare_exchange_strong(open, kCancelled);
+}
+
+void TSettingWindow::MessageReceived(BMessage* message)
+{
+    BWindow::MessageReceived(message);
+}
+
+bool TSettingWindow::QuitRequested()
+{
+    return true;
+}
+
+int32 TSettingWindow::Go()
+{
+    // Kept apart from the window, which may quit on its own at any moment from now on.
+    std::shared_ptr<std::atomic<int32>> result = fResult;
+    BMessenger dialog(this);
+    BLooper* looper = BLooper::LooperForThread(find_thread(nullptr));
+    if (looper == this)
+        return kCancelled;
+    auto* caller = dynamic_cast<BWindow*>(looper);
+    Show();
+    while (result->load() == kOpen) {
+        if (caller != nullptr)
+            caller->UpdateIfNeeded();
+        snooze(kPollPeriod);
+    }
+    if (dialog.LockTarget())
+        Quit();
+    return result->load();
+}
