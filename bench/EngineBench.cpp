@@ -1,10 +1,14 @@
-// Speed of the generation engine against the rule written the straightforward way
-// (eight reads with a modulo each), on soups with a fifth of the cells live.
+// Speed of the generation engine against the memory floor and against the rule written
+// the straightforward way (eight reads with a modulo each), on soups with a fifth of the
+// cells live.
 //
 // Each iteration computes the generation after the same soup, so every iteration does
 // the same work whatever the rule would make of the soup over time. The counters are
-// ns_per_cell, gens_per_s and x_baseline, the engine's speed as a multiple of the
-// straightforward rule's on the same field in the same run.
+// ns_per_cell and gens_per_s. The Floor rows copy one map into the other (MemoryProbe),
+// with plain and with non-temporal stores, which no engine can beat by much; after all
+// the rows the program prints, for each size and thread count, the engine on its own
+// instruction set as a share of the floor with the stores the engine uses for that
+// size, and as a multiple of the straightforward rule.
 //
 // The program itself computes a generation per pulse, 50 ms apart or more, so its worker
 // threads have gone to sleep before each one. The Paced benchmarks wait 2 ms before
@@ -17,9 +21,12 @@
 #include <LifeEngine.h>
 #include <LifeReference.h>
 
+#include "MemoryProbe.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -73,22 +80,12 @@ Fields& FieldsFor(int32 side)
     return *slot;
 }
 
-std::map<int32, double>& BaselineNanoseconds()
-{
-    static std::map<int32, double> perCell;
-    return perCell;
-}
-
 void SetCounters(benchmark::State& state, int32 side, double seconds)
 {
     double cells = static_cast<double>(side) * side;
     double generations = static_cast<double>(state.iterations());
-    double perCell = seconds * 1e9 / (cells * generations);
-    state.counters["ns_per_cell"] = perCell;
+    state.counters["ns_per_cell"] = seconds * 1e9 / (cells * generations);
     state.counters["gens_per_s"] = generations / seconds;
-    auto baseline = BaselineNanoseconds().find(side);
-    if (baseline != BaselineNanoseconds().end())
-        state.counters["x_baseline"] = baseline->second / perCell;
 }
 
 void Baseline(benchmark::State& state, int32 side)
@@ -99,13 +96,12 @@ void Baseline(benchmark::State& state, int32 side)
         LifeReferenceStep(fields.soup.Map(), fields.next.Map(), side, side);
         benchmark::ClobberMemory();
     }
-    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    BaselineNanoseconds()[side]
-        = seconds * 1e9 / (static_cast<double>(side) * side * state.iterations());
-    SetCounters(state, side, seconds);
+    SetCounters(state, side, std::chrono::duration<double>(Clock::now() - start).count());
 }
 
-void Engine(benchmark::State& state, int32 side, LifeIsa isa, int32 threads)
+// Each generation also counts the live cells it writes, as the program asks it to;
+// the Uncounted rows leave that out, to show what the count costs.
+void Engine(benchmark::State& state, int32 side, LifeIsa isa, int32 threads, bool counted)
 {
     Fields& fields = FieldsFor(side);
     LifeEngine engine(threads);
@@ -113,10 +109,29 @@ void Engine(benchmark::State& state, int32 side, LifeIsa isa, int32 threads)
         state.SkipWithError("instruction set not supported here");
         return;
     }
-    engine.Step(fields.soup.Map(), fields.next.Map(), side, side);
+    int64 population = 0;
+    engine.Step(fields.soup.Map(), fields.next.Map(), side, side, population);
     Clock::time_point start = Clock::now();
     for (auto _ : state) {
-        engine.Step(fields.soup.Map(), fields.next.Map(), side, side);
+        if (counted)
+            engine.Step(fields.soup.Map(), fields.next.Map(), side, side, population);
+        else
+            engine.Step(fields.soup.Map(), fields.next.Map(), side, side);
+        benchmark::DoNotOptimize(population);
+        benchmark::ClobberMemory();
+    }
+    SetCounters(state, side, std::chrono::duration<double>(Clock::now() - start).count());
+}
+
+// The memory floor: one map copied into the other, with the same thread count.
+void Floor(benchmark::State& state, int32 side, bool streaming, int32 threads)
+{
+    Fields& fields = FieldsFor(side);
+    MemoryProbe probe(threads);
+    probe.Copy(fields.soup.Map(), fields.next.Map(), side, side, streaming);
+    Clock::time_point start = Clock::now();
+    for (auto _ : state) {
+        probe.Copy(fields.soup.Map(), fields.next.Map(), side, side, streaming);
         benchmark::ClobberMemory();
     }
     SetCounters(state, side, std::chrono::duration<double>(Clock::now() - start).count());
@@ -127,10 +142,11 @@ void Paced(benchmark::State& state, int32 side, int32 threads)
     Fields& fields = FieldsFor(side);
     LifeEngine engine(threads);
     double seconds = 0;
+    int64 population = 0;
     for (auto _ : state) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         Clock::time_point start = Clock::now();
-        engine.Step(fields.soup.Map(), fields.next.Map(), side, side);
+        engine.Step(fields.soup.Map(), fields.next.Map(), side, side, population);
         double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(elapsed);
         seconds += elapsed;
@@ -138,48 +154,140 @@ void Paced(benchmark::State& state, int32 side, int32 threads)
     SetCounters(state, side, seconds);
 }
 
-void RegisterAll()
+std::string StoreName(bool streaming)
+{
+    return streaming ? "streaming" : "plain";
+}
+
+std::vector<int32> Sides()
 {
     std::vector<int32> sides = { 500, 2000 };
     const char* large = std::getenv("QUELVO_BENCH_LARGE");
     if (large != nullptr && std::string(large) == "1")
         sides.push_back(9999);
-    int32 cores = LifeEngine().Threads();
-    for (int32 side : sides) {
+    return sides;
+}
+
+std::vector<int32> ThreadCounts()
+{
+    return { 1, LifeEngine().Threads() };
+}
+
+void RegisterAll()
+{
+    const std::vector<LifeIsa> isas = { LifeIsa::Portable, LifeIsa::Sse2, LifeIsa::Avx2 };
+    for (int32 side : Sides()) {
         std::string size = std::to_string(side);
+        // Seconds a generation at 9999 x 9999: once is enough to scale the others by.
         benchmark::RegisterBenchmark(("Baseline/" + size).c_str(), Baseline, side)
             ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-        for (LifeIsa isa : { LifeIsa::Portable, LifeIsa::Sse2, LifeIsa::Avx2 }) {
-            if (!LifeEngine::Supports(isa))
-                continue;
-            for (int32 threads : { 1, cores }) {
-                std::string name = "Engine/" + size + "/" + LifeEngine::IsaName(isa)
-                    + "/threads:" + std::to_string(threads);
-                benchmark::RegisterBenchmark(name.c_str(), Engine, side, isa, threads)
+            ->UseRealTime()
+            ->Repetitions(1);
+        for (int32 threads : ThreadCounts()) {
+            std::string suffix = "/threads:" + std::to_string(threads);
+            for (bool streaming : { false, true })
+                benchmark::RegisterBenchmark(
+                    ("Floor/" + size + "/" + StoreName(streaming) + suffix).c_str(), Floor, side,
+                    streaming, threads)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime();
+            for (LifeIsa isa : isas) {
+                if (!LifeEngine::Supports(isa))
+                    continue;
+                std::string name = "Engine/" + size + "/" + LifeEngine::IsaName(isa) + suffix;
+                benchmark::RegisterBenchmark(name.c_str(), Engine, side, isa, threads, true)
                     ->Unit(benchmark::kMillisecond)
                     ->UseRealTime();
             }
-        }
-        for (int32 threads : { 1, cores }) {
-            std::string name = "Paced/" + size + "/threads:" + std::to_string(threads);
-            benchmark::RegisterBenchmark(name.c_str(), Paced, side, threads)
+            benchmark::RegisterBenchmark(("Uncounted/" + size + suffix).c_str(), Engine, side,
+                LifeEngine().Isa(), threads, false)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+            benchmark::RegisterBenchmark(("Paced/" + size + suffix).c_str(), Paced, side, threads)
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
-                ->Iterations(200);
+                ->Iterations(side > 2000 ? 40 : 200);
         }
     }
 }
 
+// Prints the rows as usual and keeps each one's median generations per second (or its
+// one figure when it ran once), for the ratios printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            auto rate = run.counters.find("gens_per_s");
+            if (run.error_occurred || rate == run.counters.end())
+                continue;
+            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (median || single)
+                fRates[run.run_name.function_name] = rate->second;
+        }
+    }
+
+    // The engine on its own instruction set against the floor with the stores it uses
+    // for that size, then against the other kind of stores for comparison.
+    void PrintRatios() const
+    {
+        LifeEngine engine;
+        std::printf("\nEngine (%s) against the memory floor, medians of the same run:\n",
+            LifeEngine::IsaName(engine.Isa()));
+        for (int32 side : Sides()) {
+            bool streaming = engine.StreamsNextMap(side, side);
+            for (int32 threads : ThreadCounts()) {
+                std::string size = std::to_string(side);
+                std::string suffix = "/threads:" + std::to_string(threads);
+                double own
+                    = Rate("Engine/" + size + "/" + LifeEngine::IsaName(engine.Isa()) + suffix);
+                double uncounted = Rate("Uncounted/" + size + suffix);
+                double same = Rate("Floor/" + size + "/" + StoreName(streaming) + suffix);
+                double other = Rate("Floor/" + size + "/" + StoreName(!streaming) + suffix);
+                double baseline = Rate("Baseline/" + size);
+                if (own <= 0 || same <= 0 || other <= 0)
+                    continue;
+                std::printf("ratio %4d x %-4d threads %2d: engine %8.1f gens/s = %.2f of the %s "
+                            "floor %8.1f (%.2f of the %s floor %8.1f); uncounted %.2f of "
+                            "counted; %.0f x baseline\n",
+                    side, side, threads, own, own / same, StoreName(streaming).c_str(), same,
+                    own / other, StoreName(!streaming).c_str(), other,
+                    uncounted > 0 ? uncounted / own : 0.0, baseline > 0 ? own / baseline : 0.0);
+            }
+        }
+    }
+
+private:
+    double Rate(const std::string& name) const
+    {
+        auto found = fRates.find(name);
+        return found == fRates.end() ? 0.0 : found->second;
+    }
+
+    std::map<std::string, double> fRates;
+};
+
 } // namespace
 
+// Unless told otherwise every row runs five times, the rows' runs shuffled among one
+// another, so that a machine busy with other work weighs on the engine and on its floor
+// alike; the figures to read are the medians.
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5";
+    std::string interleaving = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, { repetitions.data(), interleaving.data() });
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
         return 1;
     RegisterAll();
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
     benchmark::Shutdown();
     return 0;
 }

@@ -2,22 +2,33 @@
 
 #include "LifeKernel.h"
 
-// The two column operations of a LifeKernel, written once for any vector of cells.
-// `Vector` names the type and how many cells it holds, and gives the few operations
-// the rule needs, each on every cell at once:
+#include <algorithm>
+
+// The column operations of a LifeKernel, written once for any vector of cells. `Vector`
+// names the type and how many cells it holds, and gives the few operations the rule
+// needs, each on every cell at once:
 //
 //     using Type = ...;                  static constexpr int32 kWidth = ...;
 //     Type Load(const uint8*);           void Store(uint8*, Type);
+//     void Stream(uint8*, Type);         a non-temporal store to an address kWidth-aligned
 //     Type Live(Type);                   1 where the cell is not 0, else 0
 //     Type AtLeastOne(Type);             the cell, or 1 where it is 0
 //     Type Equal(Type, uint8 value);     all bits set where the cell is value, else 0
-//     Type Add(Type, Type);  Type And(Type, Type);  Type Or(Type, Type);
+//     Type Born(Type neighbours);        1 where the cell is 3, else 0
+//     Type Add(Type, Type);  Type Sub(Type, Type);  Type And(Type, Type);  Type Or(Type, Type);
+//     Type Zero();
+//     Type Tally(Type tally, Type counts); adds the cells, each up to 255, into a tally
+//     int32 Total(Type tally);           what a tally has added up
 //
 // Every column of a map is contiguous in y, so the cells above and below a row are the
 // loads one byte before and after it. The first and last rows wrap round and are done
-// cell by cell; the interior rows 1 .. rows - 2 go in whole vectors, the last one moved
-// back to end at row rows - 2, recomputing a few rows with the same result. A column
-// too short for one vector is done cell by cell.
+// cell by cell; the interior rows 1 .. rows - 2 go in whole vectors. A column too short
+// for one vector is done cell by cell.
+//
+// The next column's vectors are stored at addresses that are multiples of kWidth, as
+// non-temporal stores must be, except the first and the last vector, which are moved
+// to start at row 1 and end at row rows - 2 and so overlap their neighbours: the rows
+// they share are computed twice with the same result, and counted once.
 //
 // A kernel's file includes this header inside a region compiled for its instruction
 // set (LifeKernelTarget.h), so that the whole body is generated for that set and the
@@ -29,68 +40,131 @@ template <typename Vector> class LifeColumnKernel {
 public:
     static void VerticalSums(const uint8* column, int32 rows, uint8* sums)
     {
-        ForEachRow(ColumnSums { column, rows, sums }, rows);
+        sums[0] = VerticalSumAt(column, rows, 0);
+        sums[rows - 1] = VerticalSumAt(column, rows, rows - 1);
+        int32 end = rows - 1;
+        if (end - 1 < kWidth) {
+            for (int32 y = 1; y < end; y++)
+                sums[y] = VerticalSumAt(column, rows, y);
+            return;
+        }
+        int32 y = 1;
+        for (; y + kWidth <= end; y += kWidth)
+            Vector::Store(sums + y, VerticalSum(column + y));
+        if (y < end)
+            Vector::Store(sums + end - kWidth, VerticalSum(column + end - kWidth));
     }
 
-    static void NextColumn(const uint8* self, const uint8* right, const uint8* leftSums,
-        const uint8* selfSums, uint8* rightSums, uint8* out, int32 rows)
+    template <bool kStreaming, bool kCounted> static int32 NextColumn(const LifeColumn& job)
     {
-        ForEachRow(
-            NextCellsOfColumn { self, right, leftSums, selfSums, rightSums, out, rows }, rows);
+        const Column<kStreaming, kCounted> column { job };
+        int32 rows = job.rows;
+        int32 live = column.Cell(0);
+        if (rows > 1)
+            live += column.Cell(rows - 1);
+        int32 end = rows - 1;
+        if (end - 1 < kWidth) {
+            for (int32 y = 1; y < end; y++)
+                live += column.Cell(y);
+            return live;
+        }
+        return live + column.Interior(end);
     }
 
 private:
     using Type = typename Vector::Type;
     static constexpr int32 kWidth = Vector::kWidth;
 
-    template <typename Rows> static void ForEachRow(const Rows& column, int32 rows)
-    {
-        column.Cell(0);
-        column.Cell(rows - 1);
-        int32 end = rows - 1;
-        if (end - 1 < kWidth) {
-            for (int32 y = 1; y < end; y++)
-                column.Cell(y);
-            return;
-        }
-        int32 y = 1;
-        for (; y + kWidth <= end; y += kWidth)
-            column.Chunk(y);
-        if (y < end)
-            column.Chunk(end - kWidth);
-    }
+    // 32 zero bytes then 32 with every bit set: loaded from 32 - skip, a mask that leaves
+    // out the first `skip` cells of a vector.
+    alignas(64) static constexpr uint8 kSkipMask[64] = { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF };
 
-    struct ColumnSums {
-        const uint8* column;
-        int32 rows;
-        uint8* sums;
+    template <bool kStreaming, bool kCounted> struct Column {
+        LifeColumn job;
 
-        void Cell(int32 y) const { sums[y] = VerticalSumAt(column, rows, y); }
-        void Chunk(int32 y) const { Vector::Store(sums + y, VerticalSum(column + y)); }
-    };
-
-    struct NextCellsOfColumn {
-        const uint8* self;
-        const uint8* right;
-        const uint8* leftSums;
-        const uint8* selfSums;
-        uint8* rightSums;
-        uint8* out;
-        int32 rows;
-
-        void Cell(int32 y) const
+        // Rows 1 .. end - 1, at least one vector of them; returns their live cells.
+        int32 Interior(int32 end) const
         {
-            rightSums[y] = VerticalSumAt(right, rows, y);
-            out[y] = NextCell(self[y], leftSums[y] + selfSums[y] + rightSums[y]);
+            Type tally = Vector::Zero();
+            Chunk<false>(1, 0, tally);
+            int32 counted = 1 + kWidth;
+            // The first row after row 1 whose cell of `out` is at an aligned address.
+            int32 y
+                = counted - static_cast<int32>(reinterpret_cast<uintptr_t>(job.out + 1) % kWidth);
+            if (y < counted && y + kWidth <= end) {
+                Chunk<true>(y, counted - y, tally);
+                y += kWidth;
+                counted = y;
+            }
+            if (y == counted)
+                counted = Aligned(y, end, tally);
+            if (counted < end)
+                Chunk<false>(end - kWidth, counted - (end - kWidth), tally);
+            return kCounted ? Vector::Total(tally) : 0;
         }
 
-        void Chunk(int32 y) const
+        // Whole vectors from the aligned row y on; returns the row after the last one.
+        int32 Aligned(int32 y, int32 end, Type& tally) const
         {
-            Type sums = VerticalSum(right + y);
-            Vector::Store(rightSums + y, sums);
+            while (y + kWidth <= end) {
+                // A byte of `ones` counts one cell of up to 255 vectors before the tally
+                // adds it up.
+                int32 stop = std::min(end, y + 255 * kWidth);
+                Type ones = Vector::Zero();
+                for (; y + kWidth <= stop; y += kWidth)
+                    Chunk(y, ones);
+                if (kCounted)
+                    tally = Vector::Tally(tally, ones);
+            }
+            return y;
+        }
+
+        int32 Cell(int32 y) const
+        {
+            job.rightSums[y] = VerticalSumAt(job.right, job.rows, y);
+            uint8 next
+                = NextCell(job.self[y], job.leftSums[y] + job.selfSums[y] + job.rightSums[y]);
+            job.out[y] = next;
+            return next != 0 ? 1 : 0;
+        }
+
+        // A vector at an aligned row, all of whose cells are new, while the column after
+        // next is fetched into the cache.
+        void Chunk(int32 y, Type& ones) const
+        {
+            __builtin_prefetch(job.ahead + y);
+            Type next = NextCells(y);
+            if (kStreaming)
+                Vector::Stream(job.out + y, next);
+            else
+                Vector::Store(job.out + y, next);
+            if (kCounted)
+                ones = Vector::Add(ones, Vector::Live(next));
+        }
+
+        // A vector whose first `skip` cells have been counted already.
+        template <bool kAligned> void Chunk(int32 y, int32 skip, Type& tally) const
+        {
+            Type next = NextCells(y);
+            if (kStreaming && kAligned)
+                Vector::Stream(job.out + y, next);
+            else
+                Vector::Store(job.out + y, next);
+            if (kCounted)
+                tally = Vector::Tally(
+                    tally, Vector::And(Vector::Live(next), Vector::Load(kSkipMask + 32 - skip)));
+        }
+
+        Type NextCells(int32 y) const
+        {
+            Type sums = VerticalSum(job.right + y);
+            Vector::Store(job.rightSums + y, sums);
             Type total = Vector::Add(
-                Vector::Add(Vector::Load(leftSums + y), Vector::Load(selfSums + y)), sums);
-            Vector::Store(out + y, NextCells(Vector::Load(self + y), total));
+                Vector::Add(Vector::Load(job.leftSums + y), Vector::Load(job.selfSums + y)), sums);
+            return Rule(Vector::Load(job.self + y), total);
         }
     };
 
@@ -103,12 +177,13 @@ private:
         return Vector::Add(Vector::Add(above, here), below);
     }
 
-    // The rule of NextCell on a whole vector of cells.
-    static Type NextCells(Type self, Type total)
+    // The rule of NextCell on a whole vector of cells. The cell keeps its byte where
+    // total is 3, which leaves dead cells dead, and is born where it has three live
+    // neighbours, which also makes a live cell with a total of 4 a 1.
+    static Type Rule(Type self, Type total)
     {
-        Type kept = Vector::And(Vector::Equal(total, 3), Vector::AtLeastOne(self));
-        Type born = Vector::And(Vector::Equal(total, 4), Vector::Live(self));
-        return Vector::Or(kept, born);
+        Type neighbours = Vector::Sub(total, Vector::Live(self));
+        return Vector::Or(Vector::And(Vector::Equal(total, 3), self), Vector::Born(neighbours));
     }
 
     static uint8 VerticalSumAt(const uint8* column, int32 rows, int32 y)
@@ -132,3 +207,11 @@ private:
         return 0;
     }
 };
+
+// The kernel table of one instruction set's columns.
+#define QUELVO_LIFE_KERNEL(Columns)                                                                \
+    {                                                                                              \
+        Columns::VerticalSums, Columns::NextColumn<false, false>,                                  \
+            Columns::NextColumn<false, true>, Columns::NextColumn<true, false>,                    \
+            Columns::NextColumn<true, true>                                                        \
+    }

@@ -1,12 +1,18 @@
 #include "LifeEngine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <new>
 #include <thread>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <xmmintrin.h>
+#endif
+
 #if defined(__linux__)
 #include <sched.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -41,6 +47,29 @@ LifeIsa BestIsa()
     return LifeIsa::Portable;
 }
 
+// The shortest run of columns a thread claims at a time, and how many runs each thread
+// gets on average when the field is wide enough.
+constexpr int32 kClaimedColumns = 16;
+constexpr int32 kClaimsPerThread = 8;
+
+// Maps this much larger than the last-level cache are written with non-temporal stores:
+// the next map cannot stay in the cache anyway, and a plain store would first read every
+// line it writes.
+constexpr int64 kStreamingFactor = 4;
+
+int64 StreamingBytes()
+{
+    long cache = 0;
+#if defined(_SC_LEVEL3_CACHE_SIZE)
+    cache = sysconf(_SC_LEVEL3_CACHE_SIZE);
+    if (cache <= 0)
+        cache = sysconf(_SC_LEVEL2_CACHE_SIZE);
+#endif
+    if (cache <= 0)
+        cache = 8 * 1024 * 1024;
+    return kStreamingFactor * cache;
+}
+
 } // namespace
 
 LifeEngine::LifeEngine(int32 threads)
@@ -48,6 +77,7 @@ LifeEngine::LifeEngine(int32 threads)
     , fIsa(BestIsa())
     , fKernel(KernelFor(fIsa))
     , fParallelism(kDefaultParallelism)
+    , fStreamingBytes(StreamingBytes())
     , fScratch(fThreads)
 {
 }
@@ -102,6 +132,28 @@ void LifeEngine::SetParallelism(const Parallelism& parallelism)
 
 bool LifeEngine::Step(const uint8* const* current, uint8* const* next, int32 columns, int32 rows)
 {
+    return Run(current, next, columns, rows, false);
+}
+
+bool LifeEngine::Step(
+    const uint8* const* current, uint8* const* next, int32 columns, int32 rows, int64& population)
+{
+    if (!Run(current, next, columns, rows, true))
+        return false;
+    population = 0;
+    for (const Scratch& scratch : fScratch)
+        population += scratch.population;
+    return true;
+}
+
+bool LifeEngine::StreamsNextMap(int32 columns, int32 rows) const
+{
+    return 2 * static_cast<int64>(columns) * rows > fStreamingBytes;
+}
+
+bool LifeEngine::Run(
+    const uint8* const* current, uint8* const* next, int32 columns, int32 rows, bool counted)
+{
     if (current == nullptr || next == nullptr || columns < 1 || rows < 1)
         return false;
     if (static_cast<const void*>(current) == static_cast<const void*>(next))
@@ -116,17 +168,55 @@ bool LifeEngine::Step(const uint8* const* current, uint8* const* next, int32 col
     fNext = next;
     fColumns = columns;
     fRows = rows;
+    bool streaming = StreamsNextMap(columns, rows);
+    fColumnKernel = ColumnKernel(streaming, counted);
+    if (bands == 1)
+        StepBand(0, 0, columns);
+    else if (streaming)
+        RunClaimed(bands);
+    else
+        RunBands(bands);
+    fLastEnd = std::chrono::steady_clock::now();
+    return true;
+}
+
+// A field that fits in the caches is cut into one fixed band per thread, so that each
+// thread finds its band still in its cache at the next generation.
+void LifeEngine::RunBands(int32 bands)
+{
     auto band = [this, bands](int32 slot) {
         int64 width = fColumns;
         StepBand(slot, static_cast<int32>(width * slot / bands),
             static_cast<int32>(width * (slot + 1) / bands));
     };
-    if (bands > 1)
-        fPool->Run(bands, band);
-    else
-        band(0);
-    fLastEnd = std::chrono::steady_clock::now();
-    return true;
+    fPool->Run(bands, band);
+}
+
+// A field far larger than the caches comes from memory whoever computes it, so the
+// threads claim runs of columns one after another until none is left: a thread that
+// the system holds back then delays only the runs it has claimed, not a whole band.
+// Every run starts with the vertical sums of two columns; runs are long enough for that
+// to cost little.
+void LifeEngine::RunClaimed(int32 threads)
+{
+    int32 run = std::max(kClaimedColumns, fColumns / (threads * kClaimsPerThread));
+    fClaimed.store(0, std::memory_order_relaxed);
+    auto claim = [this, run](int32 slot) {
+        for (;;) {
+            int32 first = fClaimed.fetch_add(run, std::memory_order_relaxed);
+            if (first >= fColumns)
+                return;
+            StepBand(slot, first, std::min(fColumns, first + run));
+        }
+    };
+    fPool->Run(threads, claim);
+}
+
+LifeEngine::NextColumn LifeEngine::ColumnKernel(bool streaming, bool counted) const
+{
+    if (streaming)
+        return counted ? fKernel->nextColumnStreamingCounted : fKernel->nextColumnStreaming;
+    return counted ? fKernel->nextColumnCounted : fKernel->nextColumn;
 }
 
 int32 LifeEngine::BandsFor(int32 columns, int32 rows, bool backToBack) const
@@ -153,8 +243,11 @@ bool LifeEngine::StartPool()
     return true;
 }
 
+// Every slot's population is cleared, since the total adds up all of them.
 bool LifeEngine::PrepareScratch(int32 rows, int32 bands)
 {
+    for (Scratch& scratch : fScratch)
+        scratch.population = 0;
     for (int32 slot = 0; slot < bands; slot++) {
         Scratch& scratch = fScratch[slot];
         if (scratch.rows >= rows)
@@ -171,17 +264,35 @@ bool LifeEngine::PrepareScratch(int32 rows, int32 bands)
 // then on each column's sums are made while the column to its left is computed.
 void LifeEngine::StepBand(int32 slot, int32 firstColumn, int32 endColumn)
 {
-    uint8* left = fScratch[slot].sums.get();
+    Scratch& scratch = fScratch[slot];
+    LifeColumn column;
+    column.rows = fRows;
+    uint8* left = scratch.sums.get();
     uint8* self = left + fRows;
     uint8* right = self + fRows;
     fKernel->verticalSums(fCurrent[firstColumn == 0 ? fColumns - 1 : firstColumn - 1], fRows, left);
     fKernel->verticalSums(fCurrent[firstColumn], fRows, self);
+    int64 population = 0;
     for (int32 x = firstColumn; x < endColumn; x++) {
-        const uint8* rightColumn = fCurrent[x + 1 == fColumns ? 0 : x + 1];
-        fKernel->nextColumn(fCurrent[x], rightColumn, left, self, right, fNext[x], fRows);
+        int32 rightX = x + 1 == fColumns ? 0 : x + 1;
+        column.self = fCurrent[x];
+        column.right = fCurrent[rightX];
+        column.ahead = fCurrent[rightX + 1 == fColumns ? 0 : rightX + 1];
+        column.leftSums = left;
+        column.selfSums = self;
+        column.rightSums = right;
+        column.out = fNext[x];
+        population += fColumnKernel(column);
         uint8* reused = left;
         left = self;
         self = right;
         right = reused;
     }
+    // Non-temporal stores must be seen by whoever reads the map once the step is over.
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_sfence();
+#else
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+#endif
+    scratch.population += population;
 }

@@ -5,6 +5,7 @@
 
 #include <SupportDefs.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -35,6 +36,16 @@ public:
     // when a dimension is below 1, a map is missing, the two maps are the same, or the
     // scratch memory cannot be had.
     bool Step(const uint8* const* current, uint8* const* next, int32 columns, int32 rows);
+    // The same, also giving the number of live cells of `next`, counted on the way.
+    bool Step(const uint8* const* current, uint8* const* next, int32 columns, int32 rows,
+        int64& population);
+
+    // Whether a generation of this size writes the next map with non-temporal stores,
+    // which bypass the cache: it does when the two maps together are larger than
+    // streamingBytes, by default a few times the processor's last-level cache. Tests
+    // lower it to stream even tiny fields; benchmarks move it to compare.
+    bool StreamsNextMap(int32 columns, int32 rows) const;
+    void SetStreamingBytes(int64 streamingBytes) { fStreamingBytes = streamingBytes; }
 
     int32 Threads() const { return fThreads; }
 
@@ -60,7 +71,14 @@ public:
     void SetParallelism(const Parallelism& parallelism);
 
 private:
+    using NextColumn = int32 (*)(const LifeColumn& column);
+
     static const LifeKernel* KernelFor(LifeIsa isa);
+    bool Run(
+        const uint8* const* current, uint8* const* next, int32 columns, int32 rows, bool counted);
+    NextColumn ColumnKernel(bool streaming, bool counted) const;
+    void RunBands(int32 bands);
+    void RunClaimed(int32 threads);
     int32 BandsFor(int32 columns, int32 rows, bool backToBack) const;
     bool PrepareScratch(int32 rows, int32 bands);
     bool StartPool();
@@ -72,18 +90,25 @@ private:
     LifeIsa fIsa;
     const LifeKernel* fKernel;
     Parallelism fParallelism;
+    int64 fStreamingBytes;
     std::chrono::steady_clock::time_point fLastEnd;
 
-    // Three buffers of vertical sums for each thread slot, each as long as a column.
-    struct Scratch {
+    // Three buffers of vertical sums for each thread slot, each as long as a column,
+    // and the live cells that the slot's band wrote. Each slot's record has a cache line
+    // of its own.
+    struct alignas(64) Scratch {
         std::unique_ptr<uint8[]> sums;
         int32 rows = 0;
+        int64 population = 0;
     };
     std::vector<Scratch> fScratch;
 
     // The generation in progress, read by the bands.
     const uint8* const* fCurrent = nullptr;
     uint8* const* fNext = nullptr;
+    NextColumn fColumnKernel = nullptr;
+    // The first column that no thread has claimed yet.
+    std::atomic<int32> fClaimed { 0 };
     int32 fColumns = 0;
     int32 fRows = 0;
 };

@@ -8,8 +8,8 @@
 // columns' vertical sums. Each column's sums are computed once per generation and
 // reused for the two columns beside it.
 //
-// A kernel is one implementation of the two column operations for one instruction
-// set. All kernels give the same bytes; they differ only in speed.
+// A kernel is one implementation of the column operations for one instruction set.
+// All kernels give the same bytes; they differ only in speed.
 
 enum class LifeIsa {
     Portable,
@@ -17,16 +17,33 @@ enum class LifeIsa {
     Avx2,
 };
 
+// What one column of the next map is made from. `self` is that column in the current
+// map, `right` the column to its right and `ahead` the one after that, which is only
+// fetched into the cache for the next column; leftSums and selfSums are the vertical
+// sums of the column to its left and of itself. The vertical sums of `right` are stored
+// into rightSums on the way, ready for the next column.
+struct LifeColumn {
+    const uint8* self;
+    const uint8* right;
+    const uint8* ahead;
+    const uint8* leftSums;
+    const uint8* selfSums;
+    uint8* rightSums;
+    uint8* out;
+    int32 rows;
+};
+
 struct LifeKernel {
     // Writes the vertical sums of one column of `rows` cells into sums[0 .. rows - 1].
     void (*verticalSums)(const uint8* column, int32 rows, uint8* sums);
 
-    // Writes one column of the next map. `self` is that column in the current map,
-    // `right` the column to its right; leftSums and selfSums are the vertical sums of
-    // the column to its left and of itself. The vertical sums of `right` are stored
-    // into rightSums on the way, ready for the next column.
-    void (*nextColumn)(const uint8* self, const uint8* right, const uint8* leftSums,
-        const uint8* selfSums, uint8* rightSums, uint8* out, int32 rows);
+    // Write one column of the next map and return how many of its cells are live (the
+    // uncounted form returns 0). The streaming forms write it with non-temporal stores,
+    // which leave the cache to the current map; the caller fences them.
+    int32 (*nextColumn)(const LifeColumn& column);
+    int32 (*nextColumnCounted)(const LifeColumn& column);
+    int32 (*nextColumnStreaming)(const LifeColumn& column);
+    int32 (*nextColumnStreamingCounted)(const LifeColumn& column);
 };
 
 // The kernels built into this program; a kernel the processor cannot run is null.

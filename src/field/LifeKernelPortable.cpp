@@ -4,8 +4,8 @@
 #include <cstring>
 
 // Plain C++ for processors that have none of the vector paths: eight cells at a time
-// in the bytes of a 64-bit word. No byte of a sum exceeds 9, so adding words never
-// carries from one cell into the next.
+// in the bytes of a 64-bit word, with plain stores where the others stream. No byte of
+// a sum exceeds 9, so adding words never carries from one cell into the next.
 
 namespace {
 
@@ -23,6 +23,7 @@ struct WordVector {
     }
 
     QUELVO_VECTOR_OP void Store(uint8* p, Type word) { std::memcpy(p, &word, sizeof word); }
+    QUELVO_VECTOR_OP void Stream(uint8* p, Type word) { Store(p, word); }
 
     QUELVO_VECTOR_OP Type Live(Type word)
     {
@@ -34,13 +35,26 @@ struct WordVector {
         return (Live(word ^ (kOnes * value)) ^ kOnes) * 0xFF;
     }
     QUELVO_VECTOR_OP Type Add(Type a, Type b) { return a + b; }
+    // No byte of `b` exceeds its byte of `a`, so no byte borrows from the next.
+    QUELVO_VECTOR_OP Type Sub(Type a, Type b) { return a - b; }
+    QUELVO_VECTOR_OP Type Born(Type neighbours) { return Equal(neighbours, 3) & kOnes; }
     QUELVO_VECTOR_OP Type And(Type a, Type b) { return a & b; }
     QUELVO_VECTOR_OP Type Or(Type a, Type b) { return a | b; }
+    QUELVO_VECTOR_OP Type Zero() { return 0; }
+
+    // Adds the bytes in pairs, then the four pairs into the top 16 bits by multiplying.
+    QUELVO_VECTOR_OP Type Tally(Type tally, Type counts)
+    {
+        constexpr uint64 kLowBytes = 0x00FF00FF00FF00FFull;
+        uint64 pairs = (counts & kLowBytes) + ((counts >> 8) & kLowBytes);
+        return tally + ((pairs * 0x0001000100010001ull) >> 48);
+    }
+    QUELVO_VECTOR_OP int32 Total(Type tally) { return static_cast<int32>(tally); }
 };
 
 using WordColumns = LifeColumnKernel<WordVector>;
 
-const LifeKernel kPortable = { WordColumns::VerticalSums, WordColumns::NextColumn };
+const LifeKernel kPortable = QUELVO_LIFE_KERNEL(WordColumns);
 
 } // namespace
 

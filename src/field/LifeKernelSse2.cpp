@@ -28,6 +28,11 @@ struct Sse2Vector {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
     }
 
+    QUELVO_VECTOR_OP void Stream(uint8* p, Type v)
+    {
+        _mm_stream_si128(reinterpret_cast<__m128i*>(p), v);
+    }
+
     QUELVO_VECTOR_OP Type Live(Type v) { return _mm_min_epu8(v, _mm_set1_epi8(1)); }
     QUELVO_VECTOR_OP Type AtLeastOne(Type v) { return _mm_max_epu8(v, _mm_set1_epi8(1)); }
     QUELVO_VECTOR_OP Type Equal(Type v, uint8 value)
@@ -35,8 +40,25 @@ struct Sse2Vector {
         return _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(value)));
     }
     QUELVO_VECTOR_OP Type Add(Type a, Type b) { return _mm_add_epi8(a, b); }
+    QUELVO_VECTOR_OP Type Sub(Type a, Type b) { return _mm_sub_epi8(a, b); }
+    QUELVO_VECTOR_OP Type Born(Type neighbours)
+    {
+        return _mm_and_si128(Equal(neighbours, 3), _mm_set1_epi8(1));
+    }
     QUELVO_VECTOR_OP Type And(Type a, Type b) { return _mm_and_si128(a, b); }
     QUELVO_VECTOR_OP Type Or(Type a, Type b) { return _mm_or_si128(a, b); }
+    QUELVO_VECTOR_OP Type Zero() { return _mm_setzero_si128(); }
+
+    // Two 64-bit sums, each of the bytes of its half.
+    QUELVO_VECTOR_OP Type Tally(Type tally, Type ones)
+    {
+        return _mm_add_epi64(tally, _mm_sad_epu8(ones, _mm_setzero_si128()));
+    }
+    QUELVO_VECTOR_OP int32 Total(Type tally)
+    {
+        return static_cast<int32>(
+            _mm_cvtsi128_si64(tally) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(tally, tally)));
+    }
 };
 
 using Sse2Columns = LifeColumnKernel<Sse2Vector>;
@@ -47,7 +69,7 @@ QUELVO_TARGET_END
 
 namespace {
 
-const LifeKernel kSse2 = { Sse2Columns::VerticalSums, Sse2Columns::NextColumn };
+const LifeKernel kSse2 = QUELVO_LIFE_KERNEL(Sse2Columns);
 
 } // namespace
 

@@ -35,7 +35,8 @@ int32 AllThreads()
 }
 
 // One engine for every instruction set and thread count the machine offers, with the
-// parallel thresholds lowered so that even a tiny field is cut into bands.
+// parallel thresholds lowered so that even a tiny field is cut into bands, each with
+// plain and with non-temporal stores.
 struct EngineCase {
     LifeIsa isa;
     int32 threads;
@@ -48,11 +49,15 @@ std::vector<EngineCase> AllEngines()
     std::vector<EngineCase> cases;
     for (LifeIsa isa : SupportedIsas()) {
         for (int32 threads : { 1, 2, AllThreads() }) {
-            auto engine = std::make_unique<LifeEngine>(threads);
-            EXPECT_TRUE(engine->SetIsa(isa));
-            engine->SetParallelism({ 1, 1, 0 });
-            cases.push_back({ isa, threads, std::move(engine),
-                std::string(LifeEngine::IsaName(isa)) + " x" + std::to_string(threads) });
+            for (bool streaming : { false, true }) {
+                auto engine = std::make_unique<LifeEngine>(threads);
+                EXPECT_TRUE(engine->SetIsa(isa));
+                engine->SetParallelism({ 1, 1, 0 });
+                engine->SetStreamingBytes(streaming ? 0 : INT64_MAX);
+                cases.push_back({ isa, threads, std::move(engine),
+                    std::string(LifeEngine::IsaName(isa)) + " x" + std::to_string(threads)
+                        + (streaming ? " streaming" : "") });
+            }
         }
     }
     return cases;
@@ -80,20 +85,28 @@ void FillSoup(CellMap& map, std::mt19937& random)
 }
 
 // Runs the engine and the reference side by side from the same soup, each into a map
-// full of poison so that any cell the engine leaves unwritten shows.
+// full of poison so that any cell the engine leaves unwritten shows. Every other
+// generation asks for the population of the map written, which must be its live cells.
 void ExpectSameAsReference(LifeEngine& engine, int32 columns, int32 rows, int generations,
-    uint32 seed, const std::string& name)
+    uint32 seed, const std::string& name, int32 shift = 0)
 {
     std::mt19937 random(seed);
-    CellMap current(columns, rows);
-    CellMap expected(columns, rows);
-    CellMap actual(columns, rows);
+    CellMap current(columns, rows, shift);
+    CellMap expected(columns, rows, shift + 5);
+    CellMap actual(columns, rows, shift + 11);
     FillSoup(current, random);
     for (int generation = 1; generation <= generations; generation++) {
         expected.Fill(kPoison);
         actual.Fill(kPoison);
         LifeReferenceStep(current.Map(), expected.Map(), columns, rows);
-        ASSERT_TRUE(engine.Step(current.Map(), actual.Map(), columns, rows));
+        if (generation % 2 == 0) {
+            int64 population = -1;
+            ASSERT_TRUE(engine.Step(current.Map(), actual.Map(), columns, rows, population));
+            ASSERT_EQ(population, expected.Population())
+                << name << ", " << columns << "x" << rows << ", generation " << generation;
+        } else {
+            ASSERT_TRUE(engine.Step(current.Map(), actual.Map(), columns, rows));
+        }
         ASSERT_TRUE(expected == actual) << name << ", " << columns << "x" << rows << ", generation "
                                         << generation << ": " << FirstDifference(expected, actual);
         std::swap(current, actual);
@@ -120,26 +133,43 @@ TEST(LifeEngine, MatchesReferenceOnEveryFieldUpToNineByNine)
 
 // Heights around the widths of 8, 16 and 32 rows that the kernels work in, where the
 // interior of a column is one chunk exactly, one chunk and a cell, or one cell short of
-// a chunk; and fields long and thin in either direction. The same engines go from size
-// to size, so their scratch memory is both grown and reused for smaller fields.
+// a chunk, with columns starting at every alignment; a column long enough for the byte
+// counts of the population to be added up on the way; and fields long and thin in
+// either direction. The same engines go from size to size, so their scratch memory is
+// both grown and reused for smaller fields.
 TEST(LifeEngine, MatchesReferenceOnLargeAndOddFields)
 {
-    const std::pair<int32, int32> sizes[]
-        = { { 8, 10 }, { 8, 11 }, { 7, 17 }, { 7, 18 }, { 7, 19 }, { 6, 31 }, { 6, 32 }, { 6, 33 },
-              { 6, 34 }, { 6, 35 }, { 5, 63 }, { 5, 64 }, { 5, 65 }, { 5, 66 }, { 257, 131 },
-              { 1000, 3 }, { 3, 1000 }, { 40, 2 }, { 2, 40 }, { 1, 70 }, { 70, 1 } };
+    const std::pair<int32, int32> sizes[] = { { 8, 10 }, { 8, 11 }, { 7, 17 }, { 7, 18 }, { 7, 19 },
+        { 6, 31 }, { 6, 32 }, { 6, 33 }, { 6, 34 }, { 6, 35 }, { 5, 63 }, { 5, 64 }, { 5, 65 },
+        { 5, 66 }, { 5, 67 }, { 5, 97 }, { 257, 131 }, { 3, 9000 }, { 1000, 3 }, { 3, 1000 },
+        { 40, 2 }, { 2, 40 }, { 1, 70 }, { 70, 1 } };
     std::vector<EngineCase> engines = AllEngines();
     for (EngineCase& engine : engines)
         for (const auto& [columns, rows] : sizes)
-            ExpectSameAsReference(*engine.engine, columns, rows, 6,
-                static_cast<uint32>(columns * 7 + rows), engine.name);
+            for (int32 shift : { 0, 1, 2, 3 })
+                ExpectSameAsReference(*engine.engine, columns, rows, 6,
+                    static_cast<uint32>(columns * 7 + rows + shift), engine.name, shift);
+}
+
+std::vector<Cell> WholeColumns(std::initializer_list<int32> columns, int32 rows, uint8 value)
+{
+    std::vector<Cell> cells;
+    for (int32 x : columns)
+        for (int32 y = 0; y < rows; y++)
+            cells.push_back({ x, y, value });
+    return cells;
 }
 
 // A live cell with two live neighbours keeps its byte, whatever it is; a cell with three
 // becomes 1. On a field one or two cells across, the same neighbour is counted once for
 // every place it takes among the eight, and a one-cell-wide field sees the cell itself.
+// A live column beside two dead ones fills all three, every row of each: more live cells
+// in a row than a byte can count.
 TEST(LifeEngine, NamedFieldsGiveTheirKnownNextGeneration)
 {
+    std::vector<Cell> filled = WholeColumns({ 0, 2 }, 9000, 1);
+    for (const Cell& cell : WholeColumns({ 1 }, 9000, 6))
+        filled.push_back(cell);
     struct Case {
         const char* name;
         int32 columns;
@@ -158,6 +188,7 @@ TEST(LifeEngine, NamedFieldsGiveTheirKnownNextGeneration)
             { { 0, 0, 5 }, { 1, 1, 6 }, { 0, 1, 1 }, { 0, 2, 1 }, { 1, 0, 1 }, { 1, 2, 1 } } },
         { "single cell", 1, 1, { { 0, 0, 4 } }, {} },
         { "dead", 33, 35, {}, {} },
+        { "long live column", 3, 9000, WholeColumns({ 1 }, 9000, 6), filled },
     };
     for (const Case& test : cases) {
         const CellMap before = MapOf(test.columns, test.rows, test.before);
@@ -171,9 +202,12 @@ TEST(LifeEngine, NamedFieldsGiveTheirKnownNextGeneration)
         for (EngineCase& engine : engines) {
             CellMap next(test.columns, test.rows);
             next.Fill(kPoison);
-            ASSERT_TRUE(engine.engine->Step(before.Map(), next.Map(), test.columns, test.rows));
+            int64 population = -1;
+            ASSERT_TRUE(
+                engine.engine->Step(before.Map(), next.Map(), test.columns, test.rows, population));
             EXPECT_TRUE(after == next)
                 << test.name << ", " << engine.name << ": " << FirstDifference(after, next);
+            EXPECT_EQ(population, after.Population()) << test.name << ", " << engine.name;
         }
     }
 }
