@@ -13,10 +13,17 @@
 //   per field:  uint32 type  uint32 name length  name bytes  uint32 value count
 //               per value:  uint32 length  value bytes
 //
+// Values are held as the bytes of their type, numbers in host byte order too: an int32
+// or a float is 4 bytes, an int64 8; a bool is one byte, 0 or 1; a point is two floats,
+// x then y; a rect four floats, left, top, right, bottom; a string is its characters
+// without a NUL; a ref is the folder's path, one NUL and the file's name. Other types
+// are bytes this side does not look into.
+//
 // A reader accepts a byte string only when it is exactly one such message: the
 // total size matches, every length fits in what is left, nothing follows the last
-// field, names are non-empty, free of NUL bytes and unique, every field has a value,
-// and every value has the shape its type demands (see IsValidValue).
+// field, names are 1 to 255 bytes, free of NUL bytes and unique, no field has the type
+// B_ANY_TYPE, every field has a value, and every value has the shape its type demands
+// (see IsValidValue).
 class MessageCodec {
 public:
     // SIZE_MAX when the message cannot be flattened (a length beyond 32 bits).
