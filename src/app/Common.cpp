@@ -6,6 +6,7 @@
 #include <Directory.h>
 #include <Message.h>
 #include <Roster.h>
+#include <TypeConstants.h>
 
 #include <climits>
 #include <cstdlib>
@@ -129,8 +130,9 @@ bool ClipHasData()
 {
     if (!be_clipboard->Lock())
         return false;
-    const char* text = nullptr;
-    bool found = be_clipboard->Data()->FindString("QuelvoFieldData", &text) == B_OK;
+    // Asked of the store's list of fields, so that a large selection is not read just
+    // to enable a menu item.
+    bool found = be_clipboard->HasData("QuelvoFieldData", B_STRING_TYPE);
     be_clipboard->Unlock();
     return found;
 }

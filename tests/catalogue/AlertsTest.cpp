@@ -90,19 +90,47 @@ TEST_F(AlertsTest, LongCaptionAndMessageAreNeitherCutNorSplit)
     EXPECT_EQ(seen.text, kCaption + longName);
 }
 
+TEST_F(AlertsTest, HelpDocumentBesideTheExecutableIsOpened)
+{
+    ASSERT_TRUE(fApplication.Start([] { return new BApplication("application/x-vnd.test-help"); }));
+    struct Case {
+        status_t launched;
+        bool alert;
+    };
+    for (Case c : { Case { B_OK, false }, Case { B_ALREADY_RUNNING, false },
+             Case { B_LAUNCH_FAILED, true } }) {
+        SCOPED_TRACE(c.launched);
+        std::mutex lock;
+        std::vector<std::string> paths;
+        BRoster::SetLaunchHookForTesting([&](const std::string& path) {
+            std::lock_guard<std::mutex> guard(lock);
+            paths.push_back(path);
+            return c.launched;
+        });
+        AlertDriver::Seen seen = Answering([] { ShowHelp(); });
+        std::lock_guard<std::mutex> guard(lock);
+        EXPECT_EQ(paths, std::vector<std::string> { ExecutableFolder() + "/Quelvo.htm" });
+        EXPECT_EQ(seen.text, c.alert ? kCaption + "No help in Quelvo.htm, sorry." : "");
+    }
+}
+
 TEST_F(AlertsTest, ClipboardHasDataOnlyForFieldData)
 {
-    auto publish = [](const char* field) {
+    auto publish = [](const char* field, bool asText = true) {
         ASSERT_TRUE(be_clipboard->Lock());
         be_clipboard->Clear();
-        if (field != nullptr)
+        if (field != nullptr && asText)
             be_clipboard->Data()->AddString(field, "0110\n1001\n");
+        else if (field != nullptr)
+            be_clipboard->Data()->AddInt32(field, 6);
         ASSERT_EQ(be_clipboard->Commit(), B_OK);
         be_clipboard->Unlock();
     };
     publish(nullptr);
     EXPECT_FALSE(ClipHasData());
     publish("text/plain");
+    EXPECT_FALSE(ClipHasData());
+    publish("QuelvoFieldData", false);
     EXPECT_FALSE(ClipHasData());
     publish("QuelvoFieldData");
     EXPECT_TRUE(ClipHasData());

@@ -42,10 +42,9 @@ struct Anchor {
     int32 entry;
 };
 const Anchor kAnchors[] = { { 1, LL::ErrLanguageFile }, { 9, LL::FileMenu }, { 15, LL::EditMenu },
-    { 20, LL::GeneMenu }, { 25, LL::ToolMenu }, { 29, LL::HelpMenu },
-    { 32, LL::EnblocMenuFormat }, { 35, LL::CaptionHead }, { 36, LL::CaptionTail },
-    { 39, LL::AppName }, { 43, LL::Ok }, { 48, LL::GoButton }, { 52, LL::EnblocInitial },
-    { 64, LL::Japanese }, { 65, LL::English } };
+    { 20, LL::GeneMenu }, { 25, LL::ToolMenu }, { 29, LL::HelpMenu }, { 32, LL::EnblocMenuFormat },
+    { 35, LL::CaptionHead }, { 36, LL::CaptionTail }, { 39, LL::AppName }, { 43, LL::Ok },
+    { 48, LL::GoButton }, { 52, LL::EnblocInitial }, { 64, LL::Japanese }, { 65, LL::English } };
 
 class LLMsgFileTest : public ::testing::Test {
 protected:
@@ -70,8 +69,8 @@ protected:
     // it shows, if any; what the alert said, or "" when none came.
     std::string LoadAnswering(TLLMsg& catalogue, int32 language)
     {
-        std::future<void> done = std::async(std::launch::async,
-            [&] { TLLMsgFile::Load(catalogue, language, fDirectory); });
+        std::future<void> done = std::async(
+            std::launch::async, [&] { TLLMsgFile::Load(catalogue, language, fDirectory); });
         AlertDriver::Seen seen;
         if (done.wait_for(std::chrono::seconds(1)) == std::future_status::ready)
             return std::string();

@@ -1,0 +1,22 @@
+# The files the program reads beside its executable: the two language files and the
+# help document. Kept in a list so that installing can name the same files.
+set(QUELVO_DATA_FILES
+  ${PROJECT_SOURCE_DIR}/data/QuelvoJp.llm
+  ${PROJECT_SOURCE_DIR}/data/QuelvoEn.llm
+  ${PROJECT_SOURCE_DIR}/data/Quelvo.htm)
+
+# Copies those files beside the target's executable in the build tree, before the
+# target is built and again whenever one of them changes. A stamp per target, so
+# that two executables in one folder do not both claim the copies as their outputs.
+function(quelvo_runtime_data target)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}_data.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:${target}>
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${QUELVO_DATA_FILES} $<TARGET_FILE_DIR:${target}>
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${QUELVO_DATA_FILES}
+    COMMENT "Copying the language files and the help document beside ${target}"
+    VERBATIM)
+  add_custom_target(${target}_data DEPENDS ${stamp})
+  add_dependencies(${target} ${target}_data)
+endfunction()
