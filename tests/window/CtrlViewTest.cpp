@@ -1,0 +1,265 @@
+#include "CtrlView.h"
+#include "Common.h"
+#include "WindowTest.h"
+
+#include <Button.h>
+#include <ScrollView.h>
+#include <StringView.h>
+#include <TextControl.h>
+#include <WindowSearch.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Stands where the field view will: the panel's buttons send their commands here.
+class FieldRecorder : public BView {
+public:
+    explicit FieldRecorder(BRect frame)
+        : BView(frame, "FieldView", B_FOLLOW_ALL_SIDES, B_WILL_DRAW)
+    {
+    }
+    void MessageReceived(BMessage* message) override
+    {
+        std::lock_guard<std::mutex> guard(fLock);
+        fCodes.push_back(message->what);
+    }
+    std::vector<uint32> Codes()
+    {
+        std::lock_guard<std::mutex> guard(fLock);
+        return fCodes;
+    }
+
+private:
+    std::mutex fLock;
+    std::vector<uint32> fCodes;
+};
+
+// The panel as the main window holds it: on a background view beside a scroll view
+// around the field.
+class CtrlViewTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        fCatalogue.Entry[LL::GoButton] = "Go";
+        fCatalogue.Entry[LL::StopButton] = "Stop";
+        fCatalogue.Entry[LL::StepButton] = "Step";
+        fCatalogue.Entry[LL::EnblocButton] = "Advance";
+        fCatalogue.Entry[LL::EnblocInitial] = "10";
+        fCatalogue.Entry[LL::EnblocAfter] = "gens";
+        gxLLMsg = &fCatalogue;
+        gxCustomSet = &fSettings;
+    }
+
+    void TearDown() override
+    {
+        gxLLMsg = nullptr;
+        gxCustomSet = nullptr;
+    }
+
+    BWindow* MainWindow()
+    {
+        BWindow* window = NewWindow(399, 299);
+        auto* background
+            = new BView(BRect(0, 0, 399, 299), "QuelvoView", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
+        fPanel = new TCtrlView(BRect(0, 0, 100, 299));
+        background->AddChild(fPanel);
+        fField = new FieldRecorder(BRect(100, 0, 399 - 14, 299 - 14));
+        background->AddChild(new BScrollView(
+            "ScrollView", fField, B_FOLLOW_ALL_SIDES, 0, true, true, B_FANCY_BORDER));
+        window->AddChild(background);
+        return window;
+    }
+
+    template <class ViewType> ViewType* Child(const char* name)
+    {
+        return dynamic_cast<ViewType*>(fPanel->FindView(name));
+    }
+
+    void Notify(uint32 code)
+    {
+        BMessage message(code);
+        fPanel->MessageReceived(&message);
+    }
+
+    TLLMsg fCatalogue;
+    TCustomSet fSettings;
+    TCtrlView* fPanel = nullptr;
+    FieldRecorder* fField = nullptr;
+};
+
+TEST_F(CtrlViewTest, ControlsStandBelowEachOthersActualFrames)
+{
+    BWindow* window = MainWindow();
+    auto* goStop = Child<BButton>("ButtonGoStop");
+    auto* step = Child<BButton>("ButtonStep");
+    auto* enbloc = Child<BButton>("ButtonEnbloc");
+    auto* count = Child<BTextControl>("TxtCtrlEnbloc");
+    auto* after = Child<BStringView>("StrViewEnbloc");
+    ASSERT_TRUE(goStop && step && enbloc && count && after);
+
+    EXPECT_STREQ(fPanel->Name(), "CtrlView");
+    EXPECT_EQ(fPanel->ResizingMode(), uint32(B_FOLLOW_LEFT | B_FOLLOW_TOP_BOTTOM));
+    ASSERT_EQ(fPanel->CountChildren(), 5);
+    const BView* order[] = { goStop, step, enbloc, count, after };
+    for (int32 i = 0; i < 5; i++)
+        EXPECT_EQ(fPanel->ChildAt(i), order[i]) << i;
+
+    EXPECT_EQ(goStop->Frame(), BRect(10, 10, 90, 40));
+    float b1 = goStop->Frame().bottom;
+    EXPECT_EQ(step->Frame(), BRect(10, b1 + 10, 90, b1 + 40));
+    float b2 = step->Frame().bottom;
+    EXPECT_EQ(enbloc->Frame(), BRect(10, b2 + 10, 90, b2 + 40));
+    float b3 = enbloc->Frame().bottom;
+    BRect field = count->Frame();
+    EXPECT_EQ(field.left, 10);
+    EXPECT_EQ(field.right, 54);
+    EXPECT_EQ(field.top, b3 + 10);
+    EXPECT_GT(field.Height(), 10) << "the platform gives the field its font's height";
+    EXPECT_EQ(after->Frame(), BRect(54, field.top, 90, field.bottom));
+    EXPECT_EQ(fPanel->OptimumHeight(), static_cast<int32>(std::trunc(field.bottom)) + 10);
+
+    for (BButton* button : { goStop, step, enbloc }) {
+        EXPECT_EQ(button->ResizingMode(), uint32(B_FOLLOW_LEFT | B_FOLLOW_TOP));
+        EXPECT_EQ(button->Flags(), uint32(B_WILL_DRAW | B_NAVIGABLE));
+    }
+    EXPECT_EQ(count->Flags(), uint32(B_WILL_DRAW | B_NAVIGABLE));
+    EXPECT_EQ(after->Flags(), uint32(B_WILL_DRAW));
+
+    EXPECT_STREQ(goStop->Label(), "Go");
+    EXPECT_STREQ(step->Label(), "Step");
+    EXPECT_STREQ(enbloc->Label(), "Advance");
+    EXPECT_STREQ(count->Label(), "");
+    EXPECT_STREQ(count->Text(), "10");
+    EXPECT_STREQ(after->Text(), "gens");
+    EXPECT_EQ(goStop->Message()->what, uint32('gost'));
+    EXPECT_EQ(step->Message()->what, uint32('step'));
+    EXPECT_EQ(enbloc->Message()->what, uint32('bloc'));
+    EXPECT_EQ(count->Message(), nullptr);
+    EXPECT_EQ(count->ModificationMessage(), nullptr);
+    alignment label, text;
+    count->GetAlignment(&label, &text);
+    EXPECT_EQ(label, B_ALIGN_RIGHT);
+    EXPECT_EQ(text, B_ALIGN_RIGHT);
+    delete window;
+}
+
+TEST_F(CtrlViewTest, ButtonsSendTheirCommandsToTheFieldViewAndGoHasTheFocus)
+{
+    BWindow* window = MainWindow();
+    WindowDriver& driver = Show(window);
+    ASSERT_TRUE(driver.WaitForIdle());
+    ASSERT_TRUE(window->Lock());
+    EXPECT_EQ(window->CurrentFocus(), Child<BButton>("ButtonGoStop"));
+    std::vector<BPoint> centres;
+    for (const char* name : { "ButtonGoStop", "ButtonStep", "ButtonEnbloc" }) {
+        BView* button = Child<BView>(name);
+        centres.push_back(CentreInWindow(button, button->Bounds()));
+    }
+    window->Unlock();
+    for (BPoint centre : centres)
+        ASSERT_TRUE(driver.Click(centre));
+    ASSERT_TRUE(driver.WaitForIdle());
+    EXPECT_EQ(fField->Codes(), (std::vector<uint32> { 'gost', 'step', 'bloc' }));
+}
+
+TEST_F(CtrlViewTest, EnblocNumReadsTheFirstNineCharactersAsADecimalNumber)
+{
+    BWindow* window = MainWindow();
+    auto* count = Child<BTextControl>("TxtCtrlEnbloc");
+    EXPECT_EQ(fPanel->EnblocNum(), 10);
+    struct Case {
+        const char* text;
+        int32 number;
+    };
+    const Case cases[] = {
+        { "12abc", 12 },
+        { "abc", 0 },
+        { "", 0 },
+        { " 7", 7 },
+        { "-3", -3 },
+        { "+5", 5 },
+        { "1234567890", 123456789 },
+        { "999999999", 999999999 },
+        { "-99999999", -99999999 },
+        { "0", 0 },
+        { "12345678 9", 12345678 },
+    };
+    for (const Case& c : cases) {
+        count->SetText(c.text);
+        EXPECT_EQ(fPanel->EnblocNum(), c.number) << '"' << c.text << '"';
+    }
+    delete window;
+}
+
+TEST_F(CtrlViewTest, DisableShowsStopAndLeavesOnlyGoStopEnabledUntilEnable)
+{
+    BWindow* window = MainWindow();
+    auto* goStop = Child<BButton>("ButtonGoStop");
+    std::vector<BControl*> others = { Child<BControl>("ButtonStep"),
+        Child<BControl>("ButtonEnbloc"), Child<BControl>("TxtCtrlEnbloc") };
+
+    for (int round = 0; round < 2; round++) {
+        Notify('dctl');
+        EXPECT_STREQ(goStop->Label(), "Stop");
+        EXPECT_TRUE(goStop->IsEnabled());
+        for (BControl* control : others)
+            EXPECT_FALSE(control->IsEnabled()) << control->Name();
+        Notify('ectl');
+        EXPECT_STREQ(goStop->Label(), "Go");
+        EXPECT_TRUE(goStop->IsEnabled());
+        for (BControl* control : others)
+            EXPECT_TRUE(control->IsEnabled()) << control->Name();
+    }
+    // Step disables twice before its run ends once.
+    Notify('dctl');
+    Notify('dctl');
+    Notify('ectl');
+    EXPECT_TRUE(others[0]->IsEnabled());
+    delete window;
+}
+
+TEST_F(CtrlViewTest, ColourReachesThePanelAndEachDirectChild)
+{
+    BWindow* window = MainWindow();
+    WindowDriver& driver = Show(window);
+    fSettings.CtrlViewColor = { 30, 120, 200, 0 };
+    BRect field;
+    InWindow(window, driver, [&] {
+        Notify('cvcl');
+        field = Child<BView>("TxtCtrlEnbloc")->Frame();
+    });
+    ASSERT_TRUE(window->Lock());
+    EXPECT_EQ(fPanel->ViewColor(), fSettings.CtrlViewColor);
+    for (int32 i = 0; i < fPanel->CountChildren(); i++)
+        EXPECT_EQ(fPanel->ChildAt(i)->ViewColor(), fSettings.CtrlViewColor) << i;
+    window->Unlock();
+    const display_pixel panel = 0x1E78C8;
+    EXPECT_EQ(driver.Pixel(4, 4), panel);
+    EXPECT_EQ(driver.Pixel(50, 290), panel);
+    // The field inside the text control keeps its own colour.
+    EXPECT_NE(driver.Pixel(static_cast<int32>(field.left) + 6,
+                  static_cast<int32>((field.top + field.bottom) / 2)),
+        panel);
+}
+
+TEST_F(CtrlViewTest, MissingTextsGiveEmptyLabelsAndACountOfZero)
+{
+    TLLMsg empty;
+    gxLLMsg = &empty;
+    BWindow* window = MainWindow();
+    EXPECT_STREQ(Child<BButton>("ButtonGoStop")->Label(), "");
+    EXPECT_STREQ(Child<BTextControl>("TxtCtrlEnbloc")->Text(), "");
+    EXPECT_STREQ(Child<BStringView>("StrViewEnbloc")->Text(), "");
+    EXPECT_EQ(fPanel->EnblocNum(), 0);
+    Notify('dctl');
+    EXPECT_STREQ(Child<BButton>("ButtonGoStop")->Label(), "");
+    delete window;
+}
+
+} // namespace
