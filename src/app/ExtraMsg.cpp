@@ -1,0 +1,87 @@
+#include "ExtraMsg.h"
+
+#include "Common.h"
+#include "LLMsgFile.h"
+
+#include <Directory.h>
+#include <Entry.h>
+#include <TOVFile.h>
+
+TExtraMsg* gxExtraMsg = nullptr;
+
+const char TExtraMsg::kFileName[2][32] = { "QuelvoJpMore.llm", "QuelvoEnMore.llm" };
+
+const char* const TExtraMsg::kEnglish[XM::Count] = {
+    "Pattern",
+    "Undo",
+    "Redo",
+    "Paste Pattern Text",
+    "Export RLE…",
+    "Export PNG…",
+    "Samples",
+    "Recent Files",
+    "(none)",
+    "Stop When Settled",
+    "View",
+    "Zoom In",
+    "Zoom Out",
+    "The pattern is larger than the field.",
+    "The pattern was made for a rule other than Conway's. The field runs Conway's rule.",
+    "The desktop clipboard holds no pattern text (RLE, plaintext or Life 1.06).",
+    "The pattern holds a size or a run count out of range.",
+    "Export RLE",
+    "Export PNG",
+    "Export",
+    "Generation",
+    "Population",
+    "gen/s",
+    "settled",
+    "all dead",
+};
+
+TExtraMsg::TExtraMsg()
+{
+    for (int32 n = 0; n < XM::Count; n++)
+        Entry[n] = kEnglish[n];
+}
+
+const char* TExtraMsg::Text(int32 n) const
+{
+    if (n < 0 || n >= XM::Count)
+        return "";
+    return Entry[n].String();
+}
+
+void TExtraMsg::Load(int32 language)
+{
+    BDirectory folder;
+    if (GetAppFolder(&folder) == B_OK)
+        Load(language, folder);
+}
+
+void TExtraMsg::Load(int32 language, const BDirectory& folder)
+{
+    BEntry entry;
+    TTOVFile file;
+    const char* name = kFileName[language == 0 ? 0 : 1];
+    if (entry.SetTo(&folder, name) != B_OK || file.SetTo(&entry, B_READ_ONLY) != B_OK)
+        return;
+    ReadAll(file);
+    file.Unset();
+}
+
+bool TExtraMsg::ReadAll(TTOVFile& file)
+{
+    BString texts[XM::Count];
+    for (BString& text : texts)
+        TLLMsgFile::ReadLLMsg(file, text);
+    BString end;
+    TLLMsgFile::ReadLLMsg(file, end);
+    if (end != "@End")
+        return false;
+    for (int32 n = 0; n < XM::Count; n++) {
+        if (texts[n].Length() > 0)
+            Entry[n] = texts[n];
+    }
+    return true;
+}
