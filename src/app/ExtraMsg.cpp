@@ -37,6 +37,7 @@ const char* const TExtraMsg::kEnglish[XM::Count] = {
     "gen/s",
     "settled",
     "all dead",
+    "The image would be too large. Choose a smaller selection or block size.",
 };
 
 TExtraMsg::TExtraMsg()

@@ -34,6 +34,7 @@ enum Entry : int32 {
     StatSpeed,
     StatSettled,
     StatDead,
+    ErrImageTooLarge,
     Count
 };
 }
