@@ -1,0 +1,16 @@
+# The desktop reads MIME types, menu entries and icons through caches made from the
+# installed files; each is rebuilt under one share folder when its tool is installed.
+function(quelvo_refresh_desktop_caches share)
+  find_program(update_mime update-mime-database)
+  if(update_mime AND IS_DIRECTORY "${share}/mime/packages")
+    execute_process(COMMAND "${update_mime}" "${share}/mime")
+  endif()
+  find_program(update_desktop update-desktop-database)
+  if(update_desktop AND IS_DIRECTORY "${share}/applications")
+    execute_process(COMMAND "${update_desktop}" -q "${share}/applications")
+  endif()
+  find_program(update_icons gtk-update-icon-cache)
+  if(update_icons AND IS_DIRECTORY "${share}/icons/hicolor")
+    execute_process(COMMAND "${update_icons}" -q -t -f "${share}/icons/hicolor")
+  endif()
+endfunction()
