@@ -40,11 +40,7 @@ add_custom_target(quelvo_icons ALL DEPENDS ${icon_files})
 # The program, once it is built by this tree.
 if(TARGET quelvo)
   install(TARGETS quelvo RUNTIME DESTINATION ${QUELVO_APP_DIR} COMPONENT ${QUELVO_INSTALL_COMPONENT})
-  install(FILES
-      ${PROJECT_SOURCE_DIR}/data/QuelvoEn.llm
-      ${PROJECT_SOURCE_DIR}/data/QuelvoJp.llm
-      ${PROJECT_SOURCE_DIR}/data/Quelvo.htm
-    DESTINATION ${QUELVO_APP_DIR} COMPONENT ${QUELVO_INSTALL_COMPONENT})
+  install(FILES ${QUELVO_DATA_FILES} DESTINATION ${QUELVO_APP_DIR} COMPONENT ${QUELVO_INSTALL_COMPONENT})
   install(CODE "
     set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
     file(MAKE_DIRECTORY \"\${bin}\")
