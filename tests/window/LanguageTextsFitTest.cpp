@@ -15,9 +15,9 @@
 
 namespace {
 
-// The panel with the texts of each real language file, which stand beside this
-// test as beside the program: every label must fit its control.
-class CtrlViewLanguagesTest : public WindowTest, public ::testing::WithParamInterface<int32> {
+// The texts of each real language file, which stand beside this test as beside the
+// program, in the controls that show them: every label must fit.
+class LanguageTextsFitTest : public WindowTest, public ::testing::WithParamInterface<int32> {
 protected:
     void SetUp() override
     {
@@ -39,7 +39,7 @@ protected:
     TCustomSet fSettings;
 };
 
-TEST_P(CtrlViewLanguagesTest, EveryTextFitsItsControl)
+TEST_P(LanguageTextsFitTest, EveryTextFitsItsControl)
 {
     BWindow* window = NewWindow(199, 299);
     auto* panel = new TCtrlView(BRect(0, 0, 100, 299));
@@ -79,7 +79,29 @@ TEST_P(CtrlViewLanguagesTest, EveryTextFitsItsControl)
     EXPECT_EQ(driver.SavePng(png.c_str()), B_OK);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothLanguages, CtrlViewLanguagesTest, ::testing::Values(0, 1),
+TEST_P(LanguageTextsFitTest, SettingsDialogButtonLabelsFitItsButtons)
+{
+    BWindow* window = NewWindow(89, 49);
+    // The dialog's buttons are 70 by 30 pixels, narrower than a button's usual margins
+    // allow for five Japanese characters: a label must keep clear of the frame.
+    auto* button = new BButton(BRect(10, 10, 80, 40), "button", "", nullptr);
+    window->AddChild(button);
+    WindowDriver& driver = Show(window);
+    ASSERT_TRUE(window->Lock());
+    for (int32 entry : { LL::SetCtrlColor, LL::SetLifeColor, LL::SetEmptyColor, LL::SetHelpButton,
+             LL::Cancel, LL::Ok }) {
+        button->SetLabel(fCatalogue.Text(entry));
+        EXPECT_LE(button->StringWidth(fCatalogue.Text(entry)), button->Frame().Width() - 8)
+            << fCatalogue.Text(entry);
+    }
+    button->SetLabel(fCatalogue.Text(LL::Cancel));
+    window->Unlock();
+    ASSERT_TRUE(driver.WaitForIdle());
+    std::string png = std::string(QUELVO_BINARY_DIR) + "/button-" + LLMsgFName[GetParam()] + ".png";
+    EXPECT_EQ(driver.SavePng(png.c_str()), B_OK);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, LanguageTextsFitTest, ::testing::Values(0, 1),
     [](const ::testing::TestParamInfo<int32>& info) {
         return std::string(info.param == 0 ? "Japanese" : "English");
     });
