@@ -2,6 +2,7 @@
 
 #include "Button.h"
 #include "ControlLook.h"
+#include "Display.h"
 #include "Window.h"
 
 #include <AppDefs.h>
@@ -9,6 +10,7 @@
 #include <Message.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -98,6 +100,29 @@ std::string TypedText(const char* bytes, int32 numBytes)
     return text;
 }
 
+// Clipboard text made fit for one line: line breaks and tabs become spaces,
+// a CR LF pair one space; what typing would refuse is left out later.
+std::string OneLine(const std::string& text)
+{
+    std::string line;
+    line.reserve(text.size());
+    for (size_t i = 0; i < text.size(); i++) {
+        char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        line += (c == '\n' || c == '\r' || c == '\t') ? ' ' : c;
+    }
+    return line;
+}
+
+// Letters, digits and every character beyond ASCII (Japanese words have no
+// spaces) make words; a double click selects a run of them, or of the others.
+bool IsWordByte(char byte)
+{
+    auto value = static_cast<uint8>(byte);
+    return value >= 0x80 || std::isalnum(value) || byte == '_';
+}
+
 } // namespace
 
 BTextControl::BTextControl(BRect frame, const char* name, const char* label, const char* text,
@@ -108,6 +133,7 @@ BTextControl::BTextControl(BRect frame, const char* name, const char* label, con
     if (Label()[0] != '\0')
         fDivider = std::ceil(StringWidth(Label())) + kLabelGap;
     fCaret = fText.size();
+    fAnchor = fCaret;
     float needed = NeededHeight(this);
     if (Frame().Height() + 1 < needed)
         ResizeTo(Frame().Width(), needed - 1);
@@ -209,6 +235,10 @@ void BTextControl::Draw(BRect)
         ControlLook::DrawLabel(
             this, visible.c_str(), place, field, flags & ControlLook::kDisabled, B_ALIGN_LEFT);
     }
+    if (HasSelection()) {
+        DrawSelection(layout, rect);
+        return;
+    }
     if (IsFocus() && IsEnabled() && fCaret >= layout.first && fCaret <= layout.end) {
         float x = std::floor(layout.x + Width(layout.first, fCaret));
         x = std::min(x, rect.right);
@@ -219,63 +249,189 @@ void BTextControl::Draw(BRect)
     }
 }
 
-void BTextControl::MouseDown(BPoint where)
+// The selected part of the visible text, highlighted, while the field has the
+// focus; a field without the focus keeps its selection but does not show it.
+void BTextControl::DrawSelection(const Layout& layout, BRect rect)
 {
-    if (!IsEnabled())
+    if (!IsFocus() || !IsEnabled())
         return;
-    MakeFocus(true);
+    size_t from = std::clamp(SelectionStart(), layout.first, layout.end);
+    size_t to = std::clamp(SelectionEnd(), layout.first, layout.end);
+    if (to <= from)
+        return;
+    float left = std::floor(layout.x + Width(layout.first, from));
+    float right = std::min(std::floor(layout.x + Width(layout.first, to)), rect.right);
+    BRect band(left, rect.top, right, rect.bottom);
+    rgb_color high = HighColor();
+    SetHighColor(ControlLook::HighlightColor());
+    FillRect(band);
+    SetHighColor(high);
+    std::string selected = fText.substr(from, to - from);
+    ControlLook::DrawLabel(this, selected.c_str(), BRect(left, rect.top, rect.right, rect.bottom),
+        ControlLook::HighlightColor(), ControlLook::kHighlighted, B_ALIGN_LEFT);
+}
+
+// The character boundary nearest to x. Beyond either end of the field it is
+// the boundary one character past what is in view, so dragging out of the
+// field scrolls the text a character a move.
+size_t BTextControl::OffsetAt(float x) const
+{
     Layout layout = CurrentLayout();
+    BRect rect = TextRect();
+    if (x < rect.left && layout.first > 0)
+        return PreviousCharacter(fText, layout.first);
+    if (x > rect.right && layout.end < fText.size())
+        return NextCharacter(fText, layout.end);
     size_t best = layout.first;
-    float bestDistance = std::fabs(where.x - layout.x);
+    float bestDistance = std::fabs(x - layout.x);
     for (size_t offset = layout.first; offset < layout.end;) {
         offset = NextCharacter(fText, offset);
-        float distance = std::fabs(where.x - (layout.x + Width(layout.first, offset)));
+        float distance = std::fabs(x - (layout.x + Width(layout.first, offset)));
         if (distance < bestDistance) {
             best = offset;
             bestDistance = distance;
         }
     }
-    MoveCaret(best);
+    return best;
+}
+
+void BTextControl::MouseDown(BPoint where)
+{
+    if (!IsEnabled())
+        return;
+    MakeFocus(true);
+    int32 clicks = 1;
+    if (Window() != nullptr && Window()->CurrentMessage() != nullptr)
+        Window()->CurrentMessage()->FindInt32("clicks", &clicks);
+    size_t offset = OffsetAt(where.x);
+    if (clicks >= 3) {
+        SelectAll();
+        return;
+    }
+    if (clicks == 2) {
+        SelectWordAt(offset);
+        return;
+    }
+    MoveCaret(offset, (CurrentModifiers() & B_SHIFT_KEY) != 0);
+    fSelecting = true;
+    SetMouseEventMask(B_POINTER_EVENTS);
+}
+
+void BTextControl::MouseMoved(BPoint where, uint32, const BMessage*)
+{
+    if (fSelecting)
+        MoveCaret(OffsetAt(where.x), true);
+}
+
+void BTextControl::MouseUp(BPoint)
+{
+    fSelecting = false;
+}
+
+void BTextControl::SelectWordAt(size_t offset)
+{
+    if (fText.empty())
+        return;
+    // A click after the last character picks the word before it.
+    size_t probe = offset < fText.size() ? offset : PreviousCharacter(fText, offset);
+    bool word = IsWordByte(fText[probe]);
+    size_t start = probe;
+    while (start > 0) {
+        size_t previous = PreviousCharacter(fText, start);
+        if (IsWordByte(fText[previous]) != word)
+            break;
+        start = previous;
+    }
+    size_t end = NextCharacter(fText, probe);
+    while (end < fText.size() && IsWordByte(fText[end]) == word)
+        end = NextCharacter(fText, end);
+    Select(static_cast<int32>(start), static_cast<int32>(end));
 }
 
 void BTextControl::KeyDown(const char* bytes, int32 numBytes)
 {
-    if (bytes == nullptr || numBytes <= 0 || !IsEnabled() || CommandHeld())
+    if (bytes == nullptr || numBytes <= 0 || !IsEnabled())
         return;
-    if (numBytes == 1 && static_cast<uint8>(bytes[0]) < 0x20) {
-        switch (bytes[0]) {
-        case B_BACKSPACE:
-            Erase(PreviousCharacter(fText, fCaret), fCaret);
-            break;
-        case B_LEFT_ARROW:
-            MoveCaret(PreviousCharacter(fText, fCaret));
-            break;
-        case B_RIGHT_ARROW:
-            MoveCaret(NextCharacter(fText, fCaret));
-            break;
-        case B_HOME:
-            MoveCaret(0);
-            break;
-        case B_END:
-            MoveCaret(fText.size());
-            break;
-        case B_ENTER:
-            if (Message() != nullptr) {
-                Invoke();
-            } else if (Window() != nullptr && Window()->DefaultButton() != nullptr) {
-                Window()->DefaultButton()->KeyDown(bytes, numBytes);
-            }
-            break;
-        default:
-            break;
+    int32 modifiers = CurrentModifiers();
+    if ((modifiers & B_COMMAND_KEY) != 0) {
+        if (numBytes == 1)
+            HandleCommandKey(bytes[0]);
+        return;
+    }
+    if (numBytes == 1 && (static_cast<uint8>(bytes[0]) < 0x20 || bytes[0] == B_DELETE)) {
+        HandleEditingKey(bytes[0], (modifiers & B_SHIFT_KEY) != 0);
+        return;
+    }
+    Insert(TypedText(bytes, numBytes));
+}
+
+// What the window's shortcuts left: the field's own clipboard keys.
+void BTextControl::HandleCommandKey(char key)
+{
+    switch (key) {
+    case 'a':
+    case 'A':
+        SelectAll();
+        break;
+    case 'c':
+    case 'C':
+        Copy();
+        break;
+    case 'x':
+    case 'X':
+        if (HasSelection()) {
+            Copy();
+            Erase(SelectionStart(), SelectionEnd());
         }
-        return;
+        break;
+    case 'v':
+    case 'V':
+        Paste();
+        break;
+    default:
+        break;
     }
-    if (numBytes == 1 && bytes[0] == B_DELETE) {
-        Erase(fCaret, NextCharacter(fText, fCaret));
-        return;
+}
+
+// Without Shift, Left and Right first collapse a selection to its edge.
+void BTextControl::HandleEditingKey(char key, bool shift)
+{
+    switch (key) {
+    case B_BACKSPACE:
+        EraseSelectionOr(PreviousCharacter(fText, fCaret), fCaret);
+        break;
+    case B_DELETE:
+        EraseSelectionOr(fCaret, NextCharacter(fText, fCaret));
+        break;
+    case B_LEFT_ARROW:
+        if (HasSelection() && !shift)
+            MoveCaret(SelectionStart());
+        else
+            MoveCaret(PreviousCharacter(fText, fCaret), shift);
+        break;
+    case B_RIGHT_ARROW:
+        if (HasSelection() && !shift)
+            MoveCaret(SelectionEnd());
+        else
+            MoveCaret(NextCharacter(fText, fCaret), shift);
+        break;
+    case B_HOME:
+        MoveCaret(0, shift);
+        break;
+    case B_END:
+        MoveCaret(fText.size(), shift);
+        break;
+    case B_ENTER:
+        if (Message() != nullptr) {
+            Invoke();
+        } else if (Window() != nullptr && Window()->DefaultButton() != nullptr) {
+            const char enter[] = { B_ENTER, 0 };
+            Window()->DefaultButton()->KeyDown(enter, 1);
+        }
+        break;
+    default:
+        break;
     }
-    Insert(bytes, numBytes);
 }
 
 void BTextControl::MakeFocus(bool focus)
@@ -284,6 +440,37 @@ void BTextControl::MakeFocus(bool focus)
     BControl::MakeFocus(focus);
     if (IsFocus() && !had)
         MoveCaret(fText.size());
+}
+
+void BTextControl::Select(int32 start, int32 end)
+{
+    auto boundary = [this](int32 offset) {
+        size_t at = static_cast<size_t>(std::clamp<int32>(offset, 0, int32(fText.size())));
+        while (at > 0 && at < fText.size() && IsContinuation(fText[at]))
+            at--;
+        return at;
+    };
+    size_t from = boundary(std::min(start, end));
+    size_t to = boundary(std::max(start, end));
+    if (from == fAnchor && to == fCaret)
+        return;
+    fAnchor = from;
+    fCaret = to;
+    KeepCaretVisible();
+    Invalidate();
+}
+
+void BTextControl::SelectAll()
+{
+    Select(0, static_cast<int32>(fText.size()));
+}
+
+void BTextControl::GetSelection(int32* start, int32* end) const
+{
+    if (start != nullptr)
+        *start = static_cast<int32>(SelectionStart());
+    if (end != nullptr)
+        *end = static_cast<int32>(SelectionEnd());
 }
 
 void BTextControl::SetLabel(const char* label)
@@ -297,6 +484,7 @@ void BTextControl::SetText(const char* text)
 {
     fText = text != nullptr ? text : "";
     fCaret = fText.size();
+    fAnchor = fCaret;
     fFirst = 0;
     KeepCaretVisible();
     Invalidate();
@@ -332,14 +520,23 @@ void BTextControl::SetModificationMessage(BMessage* message)
         fModification.reset(message);
 }
 
-void BTextControl::Insert(const char* bytes, int32 numBytes)
+void BTextControl::Insert(const std::string& text)
 {
-    std::string typed = TypedText(bytes, numBytes);
-    if (typed.empty())
+    if (text.empty())
         return;
-    fText.insert(fCaret, typed);
-    fCaret += typed.size();
+    size_t from = SelectionStart();
+    fText.replace(from, SelectionEnd() - from, text);
+    fCaret = from + text.size();
+    fAnchor = fCaret;
     Changed();
+}
+
+void BTextControl::EraseSelectionOr(size_t from, size_t to)
+{
+    if (HasSelection())
+        Erase(SelectionStart(), SelectionEnd());
+    else
+        Erase(from, to);
 }
 
 void BTextControl::Erase(size_t from, size_t to)
@@ -348,15 +545,18 @@ void BTextControl::Erase(size_t from, size_t to)
         return;
     fText.erase(from, to - from);
     fCaret = from;
+    fAnchor = from;
     Changed();
 }
 
-void BTextControl::MoveCaret(size_t offset)
+void BTextControl::MoveCaret(size_t offset, bool extend)
 {
     offset = std::min(offset, fText.size());
-    if (offset == fCaret)
+    size_t anchor = extend ? fAnchor : offset;
+    if (offset == fCaret && anchor == fAnchor)
         return;
     fCaret = offset;
+    fAnchor = anchor;
     KeepCaretVisible();
     Invalidate();
 }
@@ -369,10 +569,37 @@ void BTextControl::Changed()
         Invoke(fModification.get());
 }
 
-bool BTextControl::CommandHeld() const
+// The clipboard is the desktop's, reached through the display that shows the
+// window; a field in no shown window has none.
+void BTextControl::Copy()
+{
+    if (!HasSelection() || Window() == nullptr || Window()->DisplayWindow() == 0)
+        return;
+    std::string selected = fText.substr(SelectionStart(), SelectionEnd() - SelectionStart());
+    Display::Get()->SetClipboardText(selected.c_str());
+}
+
+// A paste is cut at kMaxPaste bytes, at a character boundary, so a huge
+// clipboard cannot make the field unusable.
+void BTextControl::Paste()
+{
+    if (Window() == nullptr || Window()->DisplayWindow() == 0)
+        return;
+    std::string text = Display::Get()->ClipboardText();
+    if (text.size() > kMaxPaste) {
+        size_t cut = kMaxPaste;
+        while (cut > 0 && IsContinuation(text[cut]))
+            cut--;
+        text.resize(cut);
+    }
+    std::string line = OneLine(text);
+    Insert(TypedText(line.c_str(), static_cast<int32>(line.size())));
+}
+
+int32 BTextControl::CurrentModifiers() const
 {
     int32 modifiers = 0;
     if (Window() != nullptr && Window()->CurrentMessage() != nullptr)
         Window()->CurrentMessage()->FindInt32("modifiers", &modifiers);
-    return (modifiers & B_COMMAND_KEY) != 0;
+    return modifiers;
 }

@@ -2,6 +2,9 @@
 
 #include <Button.h>
 #include <ControlLook.h>
+#include <Menu.h>
+#include <MenuBar.h>
+#include <MenuItem.h>
 #include <TextControl.h>
 
 #include <string>
@@ -19,6 +22,8 @@ const char kRight[] = { B_RIGHT_ARROW, 0 };
 const char kHome[] = { B_HOME, 0 };
 const char kEnd[] = { B_END, 0 };
 const char kEnter[] = { B_ENTER, 0 };
+constexpr int32 kShift = B_SHIFT_KEY;
+constexpr int32 kCtrl = B_COMMAND_KEY | B_CONTROL_KEY;
 
 class TextControlTest : public ControlWindowTest {
 protected:
@@ -42,6 +47,32 @@ protected:
         Locked([&] { text = field->Text(); });
         return text;
     }
+
+    std::pair<int32, int32> Selection(BTextControl* field)
+    {
+        std::pair<int32, int32> selection;
+        Locked([&] { field->GetSelection(&selection.first, &selection.second); });
+        return selection;
+    }
+
+    // Where the boundary before the byte offset is drawn, in window coordinates,
+    // for a field without a label: the text starts four pixels into the field.
+    BPoint Boundary(BTextControl* field, int32 offset)
+    {
+        BPoint point;
+        Locked([&] {
+            point = BPoint(field->Frame().left + 4 + field->StringWidth(field->Text(), offset),
+                field->Frame().top + field->Frame().Height() / 2);
+        });
+        return point;
+    }
+
+    HeadlessDisplay& Display() { return fApplication.Display(); }
+};
+
+struct Key {
+    const char* bytes;
+    int32 modifiers = 0;
 };
 
 TEST_F(TextControlTest, TypedTextEditsByWholeCharacters)
@@ -219,6 +250,208 @@ TEST_F(TextControlTest, TabSkipsADisabledField)
     Type(tab);
     ASSERT_TRUE(fDriver->WaitForIdle());
     Locked([&] { EXPECT_TRUE(second->IsFocus()); });
+}
+
+TEST_F(TextControlTest, ShiftWithTheEditingKeysSelectsAndTypingReplacesTheSelection)
+{
+    const struct {
+        const char* start;
+        std::vector<Key> keys;
+        const char* text;
+        std::pair<int32, int32> selection;
+    } cases[] = {
+        { "hello world", { { kHome }, { kRight, kShift }, { kRight, kShift } }, "hello world",
+            { 0, 2 } },
+        { "hello world", { { kHome }, { kEnd, kShift }, { "X" } }, "X", { 1, 1 } },
+        { "hello world", { { kHome, kShift } }, "hello world", { 0, 11 } },
+        { "hello world", { { kLeft, kShift }, { kLeft, kShift }, { kBackspace } }, "hello wor",
+            { 9, 9 } },
+        { "hello", { { kHome }, { kRight, kShift }, { kDelete } }, "ello", { 0, 0 } },
+        // Left and Right without Shift end a selection at its edge.
+        { "hello", { { kLeft, kShift }, { kLeft, kShift }, { kLeft } }, "hello", { 3, 3 } },
+        { "hello", { { kHome }, { kRight, kShift }, { kRight } }, "hello", { 1, 1 } },
+        // A selection takes whole characters; typing replaces it with text of any length.
+        { "日本語", { { kLeft, kShift }, { "語学" } }, "日本語学", { 12, 12 } },
+        { "日本語", { { "a", kCtrl }, { "x" } }, "x", { 1, 1 } },
+        { "abc", { { "A", kCtrl } }, "abc", { 0, 3 } },
+        { "abc", { { "a", kCtrl }, { kRight } }, "abc", { 3, 3 } },
+    };
+    BTextControl* field = AddField("");
+    Show();
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.start + std::string(" -> ") + test.text);
+        Locked([&] {
+            field->SetText(test.start);
+            field->MakeFocus(true);
+        });
+        for (const Key& key : test.keys)
+            Type(key.bytes, key.modifiers);
+        ASSERT_TRUE(fDriver->WaitForIdle());
+        EXPECT_EQ(Text(field), test.text);
+        EXPECT_EQ(Selection(field), test.selection);
+    }
+}
+
+TEST_F(TextControlTest, CtrlCXAndVUseTheDesktopClipboardText)
+{
+    BTextControl* field = AddField("hello world");
+    field->SetModificationMessage(new BMessage(kEdited));
+    Show();
+    Locked([&] {
+        field->MakeFocus(true);
+        field->Select(6, 11);
+    });
+    Type("c", kCtrl);
+    ASSERT_TRUE(fDriver->WaitForIdle());
+    EXPECT_EQ(Display().ClipboardText(), "world");
+    EXPECT_EQ(Text(field), "hello world");
+    EXPECT_EQ(Received(kEdited), 0);
+
+    Locked([&] { field->Select(0, 6); });
+    Type("x", kCtrl);
+    ASSERT_TRUE(fDriver->WaitForIdle());
+    EXPECT_EQ(Display().ClipboardText(), "hello ");
+    EXPECT_EQ(Text(field), "world");
+    EXPECT_EQ(Received(kEdited), 1);
+
+    // Nothing selected: copy and cut leave the clipboard alone.
+    Display().SetClipboardText("kept");
+    Type("c", kCtrl);
+    Type("x", kCtrl);
+    ASSERT_TRUE(fDriver->WaitForIdle());
+    EXPECT_EQ(Display().ClipboardText(), "kept");
+
+    // A paste replaces the selection; line breaks and tabs become spaces, and
+    // what is not text is left out.
+    const struct {
+        const char* clipboard;
+        const char* text;
+    } pastes[] = {
+        { "12", "w12d" },
+        { "two\r\nlines\tand\x07 a bell", "wtwo lines and a belld" },
+        { "bad \xFF\xC0\xAF bytes", "wbad  bytesd" },
+        // An empty clipboard pastes nothing and keeps the selection.
+        { "", "world" },
+    };
+    for (const auto& paste : pastes) {
+        SCOPED_TRACE(paste.text);
+        Locked([&] {
+            field->SetText("world");
+            field->Select(1, 4);
+        });
+        Display().SetClipboardText(paste.clipboard);
+        Type("v", kCtrl);
+        ASSERT_TRUE(fDriver->WaitForIdle());
+        EXPECT_EQ(Text(field), paste.text);
+    }
+
+    // A clipboard far larger than any field is cut at a character boundary.
+    std::string huge = "a";
+    for (size_t i = 0; i < BTextControl::kMaxPaste; i += 3)
+        huge += "語";
+    Display().SetClipboardText(huge.c_str());
+    Locked([&] { field->SetText(""); });
+    Type("v", kCtrl);
+    ASSERT_TRUE(fDriver->WaitForIdle());
+    std::string pasted = Text(field);
+    EXPECT_LE(pasted.size(), BTextControl::kMaxPaste);
+    EXPECT_GT(pasted.size(), BTextControl::kMaxPaste - 4);
+    EXPECT_EQ(pasted, huge.substr(0, pasted.size()));
+}
+
+TEST_F(TextControlTest, TheMouseSelectsByDraggingDoubleAndTripleClicksAndShift)
+{
+    auto* field = Add(new BTextControl(BRect(10, 10, 200, 10), "plain", nullptr, "", nullptr));
+    WindowDriver& driver = Show();
+    Locked([&] { field->SetText("hello big world"); });
+
+    ASSERT_TRUE(driver.MouseDown(Boundary(field, 6)));
+    ASSERT_TRUE(driver.MouseMoved(Boundary(field, 8)));
+    ASSERT_TRUE(driver.MouseMoved(Boundary(field, 2)));
+    ASSERT_TRUE(driver.MouseUp(Boundary(field, 2)));
+    ASSERT_TRUE(driver.MouseMoved(Boundary(field, 12), 0));
+    ASSERT_TRUE(driver.WaitForIdle());
+    EXPECT_EQ(Selection(field), std::make_pair(2, 6));
+    Locked([&] { EXPECT_EQ(field->CaretOffset(), 2); });
+
+    // Shift with a click moves the caret's end of the selection.
+    ASSERT_TRUE(driver.MouseDown(Boundary(field, 11), B_PRIMARY_MOUSE_BUTTON, kShift));
+    ASSERT_TRUE(driver.MouseUp(Boundary(field, 11)));
+    ASSERT_TRUE(driver.WaitForIdle());
+    EXPECT_EQ(Selection(field), std::make_pair(6, 11));
+
+    const struct {
+        int32 clicks;
+        std::pair<int32, int32> selection;
+    } clicks[] = { { 2, { 6, 9 } }, { 3, { 0, 15 } }, { 1, { 7, 7 } } };
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.clicks);
+        ASSERT_TRUE(Display().InjectMouseDown(
+            driver.Id(), Boundary(field, 7), B_PRIMARY_MOUSE_BUTTON, 0, click.clicks));
+        ASSERT_TRUE(Display().InjectMouseUp(driver.Id(), Boundary(field, 7)));
+        ASSERT_TRUE(driver.WaitForIdle());
+        EXPECT_EQ(Selection(field), click.selection);
+    }
+}
+
+// The selection shows in the highlight colour while the field has the focus.
+TEST_F(TextControlTest, TheSelectionIsDrawnHighlightedInTheFocusedField)
+{
+    auto* field = Add(new BTextControl(BRect(10, 10, 200, 10), "plain", nullptr, "mmmm", nullptr));
+    auto* other = Add(new BTextControl(BRect(10, 50, 200, 50), "other", nullptr, "", nullptr));
+    WindowDriver& driver = Show();
+    const display_pixel highlight = Framebuffer::PixelFor(ControlLook::HighlightColor());
+    auto highlighted = [&] {
+        EXPECT_TRUE(driver.WaitForIdle());
+        BRect frame = field->Frame();
+        int32 count = 0;
+        for (int32 y = int32(frame.top); y <= int32(frame.bottom); y++) {
+            for (int32 x = int32(frame.left); x <= int32(frame.right); x++)
+                count += driver.Pixel(x, y) == highlight ? 1 : 0;
+        }
+        return count;
+    };
+    Locked([&] { field->MakeFocus(true); });
+    EXPECT_EQ(highlighted(), 0);
+    Type("a", kCtrl);
+    int32 all = highlighted();
+    EXPECT_GT(all, 0);
+    Type(kLeft, kShift);
+    int32 fewer = highlighted();
+    EXPECT_GT(fewer, 0);
+    EXPECT_LT(fewer, all);
+    Locked([&] { other->MakeFocus(true); });
+    EXPECT_EQ(highlighted(), 0);
+    Type(kRight);
+    EXPECT_EQ(highlighted(), 0);
+}
+
+// Command keys are the window's shortcuts first: where the window's menu has
+// Ctrl+C, the menu item is chosen and the field copies nothing; the field's
+// own Ctrl+V works where the menu has no such item.
+TEST_F(TextControlTest, AMenuItemWithTheSameShortcutWinsOverTheField)
+{
+    constexpr uint32 kMenuCopy = 'mcpy';
+    auto* bar = new BMenuBar(BRect(0, 0, 319, 19), "MenuBar");
+    auto* edit = new BMenu("Edit");
+    auto* copy = new BMenuItem("Copy", new BMessage(kMenuCopy), 'C');
+    copy->SetTarget(&fRecorder);
+    edit->AddItem(copy);
+    bar->AddItem(edit);
+    Add(bar);
+    auto* field = Add(new BTextControl(BRect(10, 40, 200, 40), "plain", nullptr, "text", nullptr));
+    Show();
+    Display().SetClipboardText("board");
+    Locked([&] {
+        field->MakeFocus(true);
+        field->SelectAll();
+    });
+    Type("c", kCtrl);
+    EXPECT_EQ(Received(kMenuCopy), 1);
+    EXPECT_EQ(Display().ClipboardText(), "board");
+    Type("v", kCtrl);
+    ASSERT_TRUE(fDriver->WaitForIdle());
+    EXPECT_EQ(Text(field), "board");
 }
 
 } // namespace
