@@ -567,6 +567,16 @@ void SdlDisplay::HandleWindowEvent(const SDL_WindowEvent& event)
         lock.unlock();
         Deliver(id, InputMessage::Activated(event.event == SDL_WINDOWEVENT_FOCUS_GAINED));
         break;
+    case SDL_WINDOWEVENT_LEAVE:
+        // A move to outside the window tells the view the pointer was over that
+        // it has gone; with a button held, SDL goes on reporting the moves.
+        if (fButtons != 0)
+            break;
+        lock.unlock();
+        Deliver(id,
+            InputMessage::Mouse(
+                B_MOUSE_MOVED, BPoint(-1, -1), 0, SdlInput::Modifiers(SDL_GetModState())));
+        break;
     case SDL_WINDOWEVENT_CLOSE:
         if ((window->flags & DISPLAY_CLOSABLE) == 0)
             break;

@@ -24,6 +24,8 @@ void BButton::Draw(BRect)
     uint32 flags = LookFlags();
     if (IsPressed())
         flags |= ControlLook::kPressed;
+    if (IsHovered())
+        flags |= ControlLook::kHovered;
     if (fDefault)
         flags |= ControlLook::kDefault;
     BRect content = ControlLook::DrawButtonFrame(this, Bounds(), ViewColor(), flags);

@@ -2,7 +2,8 @@
 
 // A push button. It invokes when it is clicked, and when Space or Enter is
 // pressed while it has the focus. The default button of a window is the one
-// Enter presses wherever the focus is; it draws with a second outline.
+// Enter presses wherever the focus is; it draws with a second outline. A
+// button under the pointer draws with a lighter face.
 
 #include <PressableControl.h>
 
@@ -28,6 +29,7 @@ public:
 protected:
     void Clicked() override;
     bool IsClickKey(char byte) const override;
+    bool ShowsHover() const override { return true; }
 
 private:
     bool fDefault = false;

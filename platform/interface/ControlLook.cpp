@@ -202,6 +202,9 @@ BRect ControlLook::DrawButtonFrame(BView* view, BRect frame, rgb_color backgroun
         Fill(view, rect, base);
     } else if (pressed) {
         FillGradient(view, rect, Mix(base, kBlack, 0.16f), Mix(base, kBlack, 0.08f));
+    } else if ((flags & kHovered) != 0) {
+        FillGradient(view, rect, Mix(base, kWhite, 0.8f), Mix(base, kWhite, 0.2f));
+        Line(view, rect.LeftBottom(), rect.RightBottom(), Mix(base, kBlack, 0.1f));
     } else {
         FillGradient(view, rect, Mix(base, kWhite, 0.6f), Mix(base, kBlack, 0.07f));
         Line(view, rect.LeftBottom(), rect.RightBottom(), Mix(base, kBlack, 0.14f));

@@ -24,6 +24,7 @@ public:
     static constexpr uint32 kFocused = 1u << 3; // takes the keyboard
     static constexpr uint32 kMarked = 1u << 4; // a radio button or menu item that is on
     static constexpr uint32 kHighlighted = 1u << 5; // under the pointer in an open menu
+    static constexpr uint32 kHovered = 1u << 6; // a button under the pointer
 
     enum arrow_direction {
         kArrowLeft,
@@ -49,7 +50,7 @@ public:
 
     // Draws a push button filling frame and returns the area left for its
     // label. The default button gets a second, darker outline; the focused one
-    // a ring inside its bevel.
+    // a ring inside its bevel; the one under the pointer a lighter face.
     static BRect DrawButtonFrame(BView* view, BRect frame, rgb_color background, uint32 flags);
     static void DrawFocusRing(BView* view, BRect rect);
     // A sunken field with the field colour inside; returns the area for text.

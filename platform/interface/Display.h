@@ -6,7 +6,8 @@
 // the requests to its display thread itself.
 //
 // Input flows back as BMessages handed to the window's DisplayClient: B_MOUSE_DOWN,
-// B_MOUSE_MOVED and B_MOUSE_UP with "where" (BPoint, window content coordinates),
+// B_MOUSE_MOVED and B_MOUSE_UP with "where" (BPoint, window content coordinates;
+// a move to (-1, -1) when the pointer leaves the window with no button held),
 // "buttons" (int32: B_PRIMARY_MOUSE_BUTTON 1, B_SECONDARY_MOUSE_BUTTON 2,
 // B_TERTIARY_MOUSE_BUTTON 4) and "modifiers" (int32); B_MOUSE_WHEEL_CHANGED with
 // "be:wheel_delta_y" (float); B_KEY_DOWN with "bytes" (UTF-8 string of the key's

@@ -1,6 +1,7 @@
 #include "PressableControl.h"
 
 #include <AppDefs.h>
+#include <InterfaceDefs.h>
 
 PressableControl::PressableControl(BRect frame, const char* name, const char* label,
     BMessage* message, uint32 resizingMode, uint32 flags)
@@ -19,10 +20,12 @@ void PressableControl::MouseDown(BPoint where)
     SetPressed(Bounds().Contains(where));
 }
 
-void PressableControl::MouseMoved(BPoint where, uint32, const BMessage*)
+void PressableControl::MouseMoved(BPoint where, uint32 transit, const BMessage*)
 {
     if (fTracking)
         SetPressed(Bounds().Contains(where));
+    bool over = transit != B_EXITED_VIEW && transit != B_OUTSIDE_VIEW;
+    SetHovered(over && Bounds().Contains(where));
 }
 
 void PressableControl::MouseUp(BPoint where)
@@ -71,10 +74,20 @@ void PressableControl::SetPressed(bool pressed)
     Invalidate();
 }
 
+void PressableControl::SetHovered(bool hovered)
+{
+    if (hovered == fHovered)
+        return;
+    fHovered = hovered;
+    if (ShowsHover())
+        Invalidate();
+}
+
 // Without a redraw: a control being disabled redraws anyway, and one leaving
 // its window has nowhere to draw.
 void PressableControl::StopTracking()
 {
     fTracking = false;
     fPressed = false;
+    fHovered = false;
 }

@@ -7,6 +7,8 @@
 //
 // Pressing is tracked through the window's mouse messages, not in a loop, so
 // the window goes on handling its other messages while the control is held.
+// The same messages tell whether the pointer is over the control, for controls
+// that light up under it.
 
 #include <Control.h>
 
@@ -29,11 +31,16 @@ protected:
     virtual bool IsClickKey(char byte) const;
     // Whether it is held down with the pointer over it.
     bool IsPressed() const { return fPressed; }
+    // Whether the pointer is over it; a control that shows it redraws on a change.
+    bool IsHovered() const { return fHovered; }
+    virtual bool ShowsHover() const { return false; }
 
 private:
     void SetPressed(bool pressed);
+    void SetHovered(bool hovered);
     void StopTracking();
 
     bool fTracking = false;
     bool fPressed = false;
+    bool fHovered = false;
 };

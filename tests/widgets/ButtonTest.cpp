@@ -137,4 +137,35 @@ TEST_F(ButtonTest, RemovingTheDefaultButtonClearsTheWindowsSlot)
     EXPECT_EQ(Received(kPressed), 0);
 }
 
+// The face of a button lightens while the pointer is over it, and comes back
+// when the pointer leaves it or the window; a disabled button shows nothing.
+TEST_F(ButtonTest, AButtonUnderThePointerShowsALighterFace)
+{
+    BButton* button = AddButton(BRect(10, 10, 79, 39), kPressed);
+    WindowDriver& driver = Show();
+    // Near the left edge of the face, clear of the label.
+    auto face = [&] {
+        EXPECT_TRUE(driver.WaitForIdle());
+        display_pixel pixel = driver.Pixel(14, 30);
+        return ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF);
+    };
+    uint32 resting = face();
+    ASSERT_TRUE(driver.MouseMoved(BPoint(40, 25), 0));
+    uint32 hovered = face();
+    EXPECT_GT(hovered, resting);
+    ASSERT_TRUE(driver.MouseMoved(BPoint(150, 100), 0));
+    EXPECT_EQ(face(), resting);
+    ASSERT_TRUE(driver.MouseMoved(BPoint(41, 26), 0));
+    EXPECT_EQ(face(), hovered);
+    // The display reports a pointer that leaves the window as a move outside it.
+    ASSERT_TRUE(driver.MouseMoved(BPoint(-1, -1), 0));
+    EXPECT_EQ(face(), resting);
+
+    ASSERT_TRUE(driver.MouseMoved(BPoint(40, 25), 0));
+    Locked([&] { button->SetEnabled(false); });
+    uint32 disabled = face();
+    ASSERT_TRUE(driver.MouseMoved(BPoint(41, 25), 0));
+    EXPECT_EQ(face(), disabled);
+}
+
 } // namespace
