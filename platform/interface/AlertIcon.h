@@ -1,9 +1,10 @@
 #pragma once
 
-// The pictures beside an alert's text, drawn with rectangles and lines so that
-// they scale with nothing and need no image files: a blue disc with an "i" for
-// information, an amber triangle with "!" for a warning, a red octagon with a
-// bar for a stop, a lit bulb for an idea, and nothing for the empty alert.
+// The pictures beside an alert's text, drawn from a few shapes so that they
+// need no image files: a blue disc with an "i" for information, an amber
+// triangle with "!" for a warning, a red octagon with a bar for a stop, a lit
+// bulb for an idea, and nothing for the empty alert. Edges are anti-aliased
+// against the view's colour, which is what stands behind the icon.
 
 #include <Point.h>
 #include <SupportDefs.h>
@@ -24,12 +25,4 @@ public:
 
     // Draws the icon of the type in the kSize square whose top left is leftTop.
     static void Draw(BView* view, BPoint leftTop, alert_type type);
-
-private:
-    static void DrawInfo(BView* view, BPoint leftTop);
-    static void DrawWarning(BView* view, BPoint leftTop);
-    static void DrawStop(BView* view, BPoint leftTop);
-    static void DrawIdea(BView* view, BPoint leftTop);
-    // A filled disc of the radius around the centre, one row at a time.
-    static void FillDisc(BView* view, BPoint centre, float radius);
 };

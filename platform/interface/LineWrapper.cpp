@@ -16,8 +16,9 @@ std::vector<std::string> LineWrapper::Wrap(const BFont& font, const char* text, 
 }
 
 // Greedy filling: each character is added while the line still fits; when one
-// does not, the line ends at the last place a break was allowed, or before that
-// character when there was none (or after it, when it alone is too wide).
+// does not, the line ends at the last place a break was allowed (a space, after
+// a slash, beside a wide character), or before that character when there was
+// none (or after it, when it alone is too wide).
 void LineWrapper::WrapParagraph(
     const BFont& font, const std::string& paragraph, float width, std::vector<std::string>* lines)
 {
@@ -56,6 +57,9 @@ size_t LineWrapper::LineEnd(
                     return breakAt;
                 return at > lineStart ? at : at + length;
             }
+            // A path breaks after a slash, so no name is cut in two.
+            if (paragraph[at] == '/')
+                breakAt = at + 1;
         }
         previousWide = wide;
         at += length;

@@ -1,8 +1,9 @@
 #pragma once
 
 // Breaks a text into lines that fit a width in a font. Line feeds always start a
-// new line; otherwise a line breaks after a space, or between two characters of
-// a script written without spaces (Japanese), and a word wider than the whole
+// new line; otherwise a line breaks after a space, after a slash (so a path
+// breaks between its names), or between two characters of a script written
+// without spaces (Japanese), and a word wider than the whole
 // width is broken between characters so that no line is ever too wide. Spaces
 // at a break are dropped.
 

@@ -17,7 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <algorithm>
+#include <cstdlib>
 #include <future>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -207,6 +210,83 @@ TEST_F(AlertTest, AnAlertIsADialogOfTheFirstWindowAndShowsItsTitle)
         ASSERT_TRUE(window->Lock());
         window->Quit();
     }
+}
+
+// Anti-aliased edges blend each shape's colour with the alert's background
+// by how much of a pixel the shape covers: every icon has edge pixels that
+// are such mixtures, where one drawn without it has only its pure colours.
+int32 CountMixedPixels(const std::vector<display_pixel>& pixels, int32 side)
+{
+    auto channel = [](display_pixel pixel, int32 shift) { return int32((pixel >> shift) & 0xFF); };
+    auto at = [&](int32 x, int32 y) { return pixels[static_cast<size_t>(y) * side + x]; };
+    display_pixel ground = pixels.front();
+    // A shape's own colour runs over three pixels or more in a row or a column.
+    std::set<display_pixel> fills;
+    for (int32 y = 1; y + 1 < side; y++) {
+        for (int32 x = 1; x + 1 < side; x++) {
+            display_pixel pixel = at(x, y);
+            bool row = at(x - 1, y) == pixel && at(x + 1, y) == pixel;
+            bool column = at(x, y - 1) == pixel && at(x, y + 1) == pixel;
+            if (pixel != ground && (row || column))
+                fills.insert(pixel);
+        }
+    }
+    int32 mixed = 0;
+    for (display_pixel pixel : pixels) {
+        if (pixel == ground || fills.count(pixel) != 0)
+            continue;
+        for (display_pixel fill : fills) {
+            // The share of the fill that each channel shows must agree.
+            std::vector<float> shares;
+            for (int32 shift : { 16, 8, 0 }) {
+                int32 span = channel(fill, shift) - channel(ground, shift);
+                if (std::abs(span) >= 40)
+                    shares.push_back(float(channel(pixel, shift) - channel(ground, shift)) / span);
+            }
+            auto [low, high] = std::minmax_element(shares.begin(), shares.end());
+            if (!shares.empty() && *low > 0.05f && *high < 0.95f && *high - *low < 0.08f) {
+                mixed++;
+                break;
+            }
+        }
+    }
+    return mixed;
+}
+
+TEST_F(AlertTest, IconEdgesAreAntiAliased)
+{
+    for (alert_type type : { B_INFO_ALERT, B_WARNING_ALERT, B_STOP_ALERT, B_IDEA_ALERT }) {
+        SCOPED_TRACE(testing::Message() << "type " << type);
+        std::future<int32> answer = GoAsync(1, type);
+        AlertDriver::Seen seen;
+        ASSERT_TRUE(fAlerts.WaitForAlert(&seen));
+        std::vector<display_pixel> pixels;
+        for (int32 y = 12; y < 12 + AlertIcon::kSize; y++) {
+            for (int32 x = 12; x < 12 + AlertIcon::kSize; x++)
+                pixels.push_back(fApplication.Display().Pixel(seen.id, x, y));
+        }
+        EXPECT_GE(CountMixedPixels(pixels, int32(AlertIcon::kSize)), 16);
+        ASSERT_TRUE(fAlerts.Answer(0));
+        EXPECT_EQ(answer.get(), 0);
+    }
+}
+
+TEST(LineWrapperTest, APathBreaksAfterItsSlashesNotInsideAName)
+{
+    BFont font;
+    const std::string path = "/home/user/patterns/spaceships/lightweight/glider-gun.qvf";
+    std::vector<std::string> lines = LineWrapper::Wrap(font, path.c_str(), 120);
+    ASSERT_GE(lines.size(), 3u);
+    std::string joined;
+    for (size_t i = 0; i < lines.size(); i++) {
+        EXPECT_LE(font.StringWidth(lines[i].c_str()), 120) << lines[i];
+        if (i + 1 < lines.size()) {
+            EXPECT_EQ(lines[i].back(), '/') << lines[i];
+        }
+        joined += lines[i];
+    }
+    EXPECT_EQ(joined, path);
+    EXPECT_EQ(lines.back(), "glider-gun.qvf");
 }
 
 TEST(LineWrapperTest, LinesFitTheWidthAndKeepEveryCharacterInOrder)
