@@ -735,6 +735,13 @@ void SdlDisplay::DoShow(display_window_id id, bool show)
         SDL_HideWindow(window->window);
         return;
     }
+    // A pop-up stands over everything already; raising it would ask the
+    // desktop to make it the active window.
+    if ((window->flags & DISPLAY_POPUP) != 0) {
+        if (!X11WindowHints::ShowPopup(window->window))
+            SDL_ShowWindow(window->window);
+        return;
+    }
     SDL_ShowWindow(window->window);
     DoRaise(id);
 }

@@ -51,3 +51,13 @@ void X11WindowHints::SetTransientFor(SDL_Window* window, SDL_Window* parent)
         XDeleteProperty(x11.display, x11.window, XA_WM_TRANSIENT_FOR);
     XFlush(x11.display);
 }
+
+bool X11WindowHints::ShowPopup(SDL_Window* window)
+{
+    X11Window x11;
+    if (!GetX11Window(window, &x11))
+        return false;
+    XMapRaised(x11.display, x11.window);
+    XFlush(x11.display);
+    return true;
+}

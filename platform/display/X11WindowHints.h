@@ -1,9 +1,10 @@
 #pragma once
 
-// What an X11 window manager is told about a window beyond what SDL tells it:
-// that the window is a dialog, and which window it belongs to, so the desktop
-// keeps it over that window and does not list it as a window of its own.
-// Under another video driver (Wayland) the calls do nothing. Display thread only.
+// What X11 is told about a window beyond what SDL tells it: that the window is
+// a dialog, and which window it belongs to, so the desktop keeps it over that
+// window and does not list it as a window of its own; and a pop-up is shown
+// without taking the keyboard from the window it opened from. Under another
+// video driver (Wayland) the calls do nothing. Display thread only.
 
 struct SDL_Window;
 
@@ -13,4 +14,8 @@ public:
     static void MarkDialog(SDL_Window* window);
     // The window stays over parent; a null parent takes that back.
     static void SetTransientFor(SDL_Window* window, SDL_Window* parent);
+    // Maps a pop-up; false where this cannot be done (not X11). SDL would give
+    // the keyboard focus to every window it shows on a desktop without a window
+    // manager, and the window that opened the menu would close it on losing it.
+    static bool ShowPopup(SDL_Window* window);
 };

@@ -413,6 +413,18 @@ void ControlLook::DrawMenuBackground(BView* view, BRect frame)
     Stroke(view, frame, OutlineColor(color));
 }
 
+void ControlLook::DrawMenuShadow(BView* view, BRect panel)
+{
+    SavedState saved(view);
+    const rgb_color shades[] = { make_color(120, 120, 120), make_color(175, 175, 175) };
+    for (int32 i = 0; i < static_cast<int32>(kMenuShadow); i++) {
+        float right = panel.right + 1 + i;
+        float bottom = panel.bottom + 1 + i;
+        Fill(view, BRect(right, panel.top, right, bottom), shades[i]);
+        Fill(view, BRect(panel.left, bottom, right, bottom), shades[i]);
+    }
+}
+
 void ControlLook::DrawMenuItemHighlight(BView* view, BRect rect)
 {
     SavedState saved(view);

@@ -75,6 +75,10 @@ public:
         BView* view, BRect frame, rgb_color background, border_style border);
     static void DrawMenuBarBackground(BView* view, BRect frame);
     static void DrawMenuBackground(BView* view, BRect frame);
+    // An open menu's thin shadow: kMenuShadow pixels beside the panel's right
+    // edge and below its bottom, darkest next to the panel.
+    static constexpr float kMenuShadow = 2;
+    static void DrawMenuShadow(BView* view, BRect panel);
     static void DrawMenuItemHighlight(BView* view, BRect rect);
     // The line across rect, at its middle, that parts groups of menu items.
     static void DrawMenuSeparator(BView* view, BRect rect);

@@ -3,6 +3,7 @@
 #include "ControlLook.h"
 #include "MenuItem.h"
 #include "MenuTracker.h"
+#include "Screen.h"
 #include "SeparatorItem.h"
 #include "Window.h"
 
@@ -272,8 +273,10 @@ void BMenu::LayoutColumn()
     }
     for (auto& item : fItems)
         item->fFrame.right = width - 2;
-    fContentHeight = y + kPanelInset;
-    ResizeTo(width - 1, fContentHeight - 1);
+    fContentHeight = y + kPanelInset + ControlLook::kMenuShadow;
+    ResizeTo(width - 1 + ControlLook::kMenuShadow, fContentHeight - 1);
+    if (fTracker != nullptr)
+        FitScreen();
 }
 
 int32 BMenu::IndexAt(BPoint where) const
@@ -300,19 +303,23 @@ void BMenu::InvalidateItem(int32 index)
         Invalidate(item->fFrame);
 }
 
-// Scrolling a menu that its window cuts off.
+// Scrolling a menu that the screen cuts off.
 
-float BMenu::VisibleBottom() const
+void BMenu::FitScreen()
 {
-    float bottom = Bounds().bottom;
-    if (Window() != nullptr)
-        bottom = std::min(bottom, ConvertFromScreen(BPoint(0, Window()->Frame().bottom)).y);
-    return bottom;
+    if (fLayout != B_ITEMS_IN_COLUMN || Window() == nullptr)
+        return;
+    float top = Window()->Frame().top + Frame().top;
+    float room = std::floor(BScreen().Frame().bottom - top);
+    float height = std::clamp(room, std::min(ItemHeight(), fContentHeight - 1), fContentHeight - 1);
+    if (height != Frame().Height())
+        ResizeTo(Frame().Width(), height);
+    ScrollWithin(Bounds().top);
 }
 
 void BMenu::ScrollWithin(float y)
 {
-    float shown = VisibleBottom() - Bounds().top + 1;
+    float shown = Bounds().Height() + 1;
     float limit = std::max(0.0f, fContentHeight - shown);
     ScrollTo(0, std::clamp(std::round(y), 0.0f, limit));
 }
@@ -322,7 +329,8 @@ void BMenu::ScrollToItem(int32 index)
     BMenuItem* item = ItemAt(index);
     if (item == nullptr || fLayout != B_ITEMS_IN_COLUMN)
         return;
-    float below = item->fFrame.bottom + kPanelInset - VisibleBottom();
+    float below
+        = item->fFrame.bottom + kPanelInset + ControlLook::kMenuShadow - Bounds().bottom;
     if (below > 0)
         ScrollWithin(Bounds().top + below);
     else if (item->fFrame.top - kPanelInset < Bounds().top)
@@ -333,10 +341,15 @@ void BMenu::ScrollToItem(int32 index)
 
 void BMenu::Draw(BRect updateRect)
 {
-    if (fLayout == B_ITEMS_IN_ROW)
+    if (fLayout == B_ITEMS_IN_ROW) {
         ControlLook::DrawMenuBarBackground(this, Bounds());
-    else
-        ControlLook::DrawMenuBackground(this, Bounds());
+    } else {
+        BRect panel = Bounds();
+        panel.right -= ControlLook::kMenuShadow;
+        panel.bottom -= ControlLook::kMenuShadow;
+        ControlLook::DrawMenuBackground(this, panel);
+        ControlLook::DrawMenuShadow(this, panel);
+    }
     for (auto& item : fItems) {
         if (item->fFrame.Intersects(updateRect))
             item->Draw();

@@ -2,11 +2,13 @@
 
 // A menu is a view that lists items, in a column (a menu that opens) or in a
 // row (a menu bar). A column menu is not part of any view tree: it stays
-// hidden until its menu bar opens it, and then stands over the window's views
-// as one of the window's overlays until it closes, so IsHidden() is false
-// exactly while it is open. While it is open the window's thread goes on as
-// ever: pulses, redraws and other messages are handled, and an item that
-// changes is drawn again at once.
+// hidden until its menu bar opens it, and then is one of the window's
+// overlays until it closes, so IsHidden() is false exactly while it is open.
+// An overlay stands in a pop-up window of its own, so an open menu is placed
+// on the screen (kept inside it, with a thin shadow) and never cut off by its
+// window. While it is open the window's thread goes on as ever: pulses,
+// redraws and other messages are handled, and an item that changes is drawn
+// again at once.
 //
 // The menu owns its items. A submenu is owned by the item that opens it.
 
@@ -75,7 +77,7 @@ protected:
     virtual void LayoutItems();
     // The height of a row of the menu's font with the room around it.
     float ItemHeight() const;
-    // Scrolls a menu too tall for its window until the item shows.
+    // Scrolls a menu too tall for the screen until the item shows.
     void ScrollToItem(int32 index);
 
 private:
@@ -89,7 +91,8 @@ private:
     void LayoutColumn();
     void LayoutRow();
     void InvalidateItem(int32 index);
-    float VisibleBottom() const;
+    // An open column ends at the screen's bottom; its items scroll.
+    void FitScreen();
     void ScrollWithin(float y);
 
     menu_layout fLayout;

@@ -3,6 +3,7 @@
 #include "Menu.h"
 #include "MenuBar.h"
 #include "MenuItem.h"
+#include "Screen.h"
 #include "Window.h"
 
 #include <AppDefs.h>
@@ -134,37 +135,38 @@ void MenuTracker::Open(BMenu* menu)
     menu->ScrollTo(0, 0);
     menu->Show();
     window->AddOverlay(menu);
+    menu->FitScreen();
     fLevels.push_back(menu);
 }
 
-// A menu opens below its title in a row and beside its item in a column,
-// moved back inside the window where it would stick out. A menu below a
-// title stays below it, so it never covers the title the pointer is on; one
-// too tall for the room it has is cut off at the window's bottom, and the
-// keys and the wheel scroll it.
+// A menu opens below its title in a row and beside its item in a column, on
+// the screen wherever the window stands, and is moved back inside the screen
+// where it would stick out. A menu below a title stays below it, so it never
+// covers the title the pointer is on; one too tall for the room it has is cut
+// off at the screen's bottom, and the keys and the wheel scroll it.
 void MenuTracker::Place(BMenu* menu) const
 {
     BWindow* window = fBar->Window();
     BMenu* parent = fLevels.back();
     BMenuItem* item = HighlightedItem(static_cast<int32>(fLevels.size()) - 1);
-    BPoint origin = window->Frame().LeftTop();
-    BRect itemFrame = parent->ConvertToScreen(item->Frame()).OffsetByCopy(-origin.x, -origin.y);
-    BRect parentFrame
-        = parent->ConvertToScreen(parent->Bounds()).OffsetByCopy(-origin.x, -origin.y);
-    BRect bounds = window->Bounds();
+    BRect itemFrame = parent->ConvertToScreen(item->Frame());
+    BRect parentFrame = parent->ConvertToScreen(parent->Bounds());
+    BRect screen = BScreen().Frame();
     float width = menu->Frame().Width();
     float height = menu->Frame().Height();
 
+    bool column = parent->Layout() == B_ITEMS_IN_COLUMN;
     BPoint where(itemFrame.left, itemFrame.bottom + 1);
-    if (parent->Layout() == B_ITEMS_IN_COLUMN)
+    if (column)
         where = BPoint(parentFrame.right, itemFrame.top - 3);
-    if (where.x + width > bounds.right) {
-        where.x = parent->Layout() == B_ITEMS_IN_COLUMN ? parentFrame.left - width + 1
-                                                        : bounds.right - width;
-    }
-    if (parent->Layout() == B_ITEMS_IN_COLUMN && where.y + height > bounds.bottom)
-        where.y = bounds.bottom - height;
-    menu->MoveTo(std::max(where.x, 0.0f), std::max(where.y, 0.0f));
+    if (where.x + width > screen.right)
+        where.x = column ? parentFrame.left - width + 1 : screen.right - width;
+    if (column && where.y + height > screen.bottom)
+        where.y = screen.bottom - height;
+    where.x = std::max(where.x, screen.left);
+    where.y = std::max(where.y, screen.top);
+    BPoint origin = window->Frame().LeftTop();
+    menu->MoveTo(where.x - origin.x, where.y - origin.y);
 }
 
 void MenuTracker::CloseDeeperThan(int32 level)

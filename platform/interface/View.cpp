@@ -1,5 +1,6 @@
 #include "View.h"
 
+#include "PopupSurface.h"
 #include "ScrollBar.h"
 #include "Window.h"
 
@@ -300,7 +301,7 @@ void BView::InvalidateInParent()
         return;
     const Placement& placement = CurrentPlacement();
     if (!placement.hidden)
-        fWindow->InvalidateArea(placement.visible);
+        fWindow->InvalidateArea(placement.visible, placement.popup);
 }
 
 void BView::SetFrame(BRect frame)
@@ -432,8 +433,11 @@ const BView::Placement& BView::CurrentPlacement()
     if (fPlacement.stamp == stamp)
         return fPlacement;
     if (fParent == nullptr) {
+        // An overlay is shown whole in its pop-up, wherever its frame reaches.
         fPlacement.origin = BPoint(fFrame.left - fScroll.x, fFrame.top - fScroll.y);
-        fPlacement.visible = fFrame & fWindow->Buffer().Bounds();
+        fPlacement.popup = IsTopView() ? nullptr : fWindow->PopupOf(this);
+        fPlacement.visible
+            = fPlacement.popup != nullptr ? fFrame : fFrame & fWindow->Buffer().Bounds();
         fPlacement.hidden = fHidden;
     } else {
         const Placement& parent = fParent->CurrentPlacement();
@@ -441,6 +445,7 @@ const BView::Placement& BView::CurrentPlacement()
         fPlacement.origin = BPoint(frame.left - fScroll.x, frame.top - fScroll.y);
         fPlacement.visible = frame & parent.visible;
         fPlacement.hidden = fHidden || parent.hidden;
+        fPlacement.popup = parent.popup;
     }
     fPlacement.stamp = stamp;
     return fPlacement;
@@ -577,9 +582,11 @@ Framebuffer* BView::BeginDrawing(BPoint* origin)
         clip = clip & fWindow->UpdateArea();
     if (!clip.IsValid())
         return nullptr;
-    Framebuffer& buffer = fWindow->Buffer();
-    buffer.SetClip(clip);
-    *origin = placement.origin;
+    Framebuffer& buffer
+        = placement.popup != nullptr ? placement.popup->Buffer() : fWindow->Buffer();
+    BPoint shift = placement.popup != nullptr ? placement.popup->Origin() : BPoint(0, 0);
+    buffer.SetClip(clip.OffsetByCopy(-shift.x, -shift.y));
+    *origin = placement.origin - shift;
     fWindow->BufferTouched();
     return &buffer;
 }
@@ -690,5 +697,6 @@ void BView::Invalidate(BRect rect)
     if (placement.hidden)
         return;
     fWindow->InvalidateArea(
-        rect.OffsetByCopy(placement.origin.x, placement.origin.y) & placement.visible);
+        rect.OffsetByCopy(placement.origin.x, placement.origin.y) & placement.visible,
+        placement.popup);
 }

@@ -31,6 +31,7 @@ class BScrollBar;
 class BScrollView;
 class BWindow;
 class Framebuffer;
+class PopupSurface;
 
 class BView : public BHandler {
 public:
@@ -172,12 +173,14 @@ private:
 
     // Where the view stands in its window, kept until the window's geometry
     // changes: the window position of the view's (0, 0), the part of the window
-    // it can show, and whether it or an ancestor is hidden.
+    // it can show, whether it or an ancestor is hidden, and the pop-up it is
+    // shown in when it stands in an overlay (null for the window's own views).
     struct Placement {
         uint64 stamp = 0;
         BPoint origin;
         BRect visible;
         bool hidden = false;
+        PopupSurface* popup = nullptr;
     };
 
     bool IsTopView() const;

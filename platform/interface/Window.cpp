@@ -1,5 +1,6 @@
 #include "Window.h"
 
+#include "PopupSurface.h"
 #include "PulseTimer.h"
 #include "WindowOwners.h"
 
@@ -382,6 +383,7 @@ void BWindow::AddOverlay(BView* overlay)
     if (overlay == nullptr || overlay->fParent != nullptr || overlay->fWindow != nullptr)
         return;
     fOverlays.push_back(overlay);
+    fPopups.push_back(std::make_unique<PopupSurface>(this, overlay));
     fTreeStamp++;
     GeometryChanged();
     overlay->AttachTree(this);
@@ -394,7 +396,7 @@ bool BWindow::RemoveOverlay(BView* overlay)
     auto position = std::find(fOverlays.begin(), fOverlays.end(), overlay);
     if (position == fOverlays.end())
         return false;
-    overlay->InvalidateInParent();
+    fPopups.erase(fPopups.begin() + (position - fOverlays.begin()));
     fOverlays.erase(position);
     overlay->DetachTree();
     overlay->AllDetachedTree();
@@ -402,6 +404,15 @@ bool BWindow::RemoveOverlay(BView* overlay)
     fTreeStamp++;
     GeometryChanged();
     return true;
+}
+
+PopupSurface* BWindow::PopupOf(const BView* overlay) const
+{
+    for (size_t i = 0; i < fOverlays.size(); i++) {
+        if (fOverlays[i] == overlay)
+            return fPopups[i].get();
+    }
+    return nullptr;
 }
 
 void BWindow::ViewAttached(BView* view)
@@ -426,8 +437,13 @@ void BWindow::ViewDetached(BView* view)
 
 // The update path.
 
-void BWindow::InvalidateArea(BRect windowRect)
+void BWindow::InvalidateArea(BRect windowRect, PopupSurface* popup)
 {
+    if (popup != nullptr) {
+        popup->Invalidate(windowRect);
+        BufferTouched();
+        return;
+    }
     windowRect = windowRect & Bounds();
     if (!windowRect.IsValid())
         return;
@@ -460,19 +476,26 @@ void BWindow::Flush()
 
 void BWindow::RunUpdate()
 {
-    if (!fInvalid.IsValid())
-        return;
-    BRect area = fInvalid;
-    fInvalid = BRect();
-    fInUpdate = true;
-    fUpdateArea = area;
-    EraseTree(fTopView.get(), area);
-    DrawTree(fTopView.get(), area);
-    for (size_t i = 0; i < fOverlays.size(); i++) {
+    if (fInvalid.IsValid()) {
+        BRect area = fInvalid;
+        fInvalid = BRect();
+        fInUpdate = true;
+        fUpdateArea = area;
+        EraseTree(fTopView.get(), area);
+        DrawTree(fTopView.get(), area);
+        fInUpdate = false;
+    }
+    // A Draw may close an overlay; the loop reads them afresh at every step.
+    for (size_t i = 0; i < fPopups.size(); i++) {
+        BRect area = fPopups[i]->TakeInvalid();
+        if (!area.IsValid())
+            continue;
+        fInUpdate = true;
+        fUpdateArea = area;
         EraseTree(fOverlays[i], area);
         DrawTree(fOverlays[i], area);
+        fInUpdate = false;
     }
-    fInUpdate = false;
 }
 
 BRect BWindow::ShownPart(BView* view, BRect area)
@@ -488,8 +511,12 @@ void BWindow::EraseTree(BView* view, BRect area)
     BRect clip = ShownPart(view, area);
     if (!clip.IsValid())
         return;
-    fBuffer.SetClip(clip);
-    fBuffer.FillRect(clip, view->ViewColor(), B_OP_COPY);
+    PopupSurface* popup = view->CurrentPlacement().popup;
+    Framebuffer& buffer = popup != nullptr ? popup->Buffer() : fBuffer;
+    if (popup != nullptr)
+        clip.OffsetBy(-popup->Origin().x, -popup->Origin().y);
+    buffer.SetClip(clip);
+    buffer.FillRect(clip, view->ViewColor(), B_OP_COPY);
     for (int32 i = 0; i < view->CountChildren(); i++)
         EraseTree(view->ChildAt(i), area);
 }
@@ -508,37 +535,13 @@ void BWindow::DrawTree(BView* view, BRect area)
 
 void BWindow::Present()
 {
-    RedrawOverlays(fBuffer.Dirty());
     BRect dirty = fBuffer.TakeDirty();
     if (fDisplayId != 0 && dirty.IsValid()) {
         fDisplay->Present(
             fDisplayId, fBuffer.Bits(), fBuffer.Width(), fBuffer.Height(), fBuffer.Stride(), dirty);
     }
-}
-
-// Views drawn outside an update may have painted over an overlay; the overlays
-// are drawn again on top there before anything is shown.
-void BWindow::RedrawOverlays(BRect dirty)
-{
-    if (fOverlays.empty() || fInUpdate || !dirty.IsValid())
-        return;
-    BRect area;
-    for (BView* overlay : fOverlays) {
-        const BView::Placement& placement = overlay->CurrentPlacement();
-        BRect covered = placement.visible & dirty;
-        if (placement.hidden || !covered.IsValid())
-            continue;
-        area = area.IsValid() ? (area | covered) : covered;
-    }
-    if (!area.IsValid())
-        return;
-    fInUpdate = true;
-    fUpdateArea = area;
-    for (size_t i = 0; i < fOverlays.size(); i++) {
-        EraseTree(fOverlays[i], area);
-        DrawTree(fOverlays[i], area);
-    }
-    fInUpdate = false;
+    for (auto& popup : fPopups)
+        popup->Present();
 }
 
 // Messages.

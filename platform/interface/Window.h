@@ -24,8 +24,9 @@
 // the application's other windows drop their input.
 //
 // Later kits hook in through two seams: a view may grab the mouse with
-// SetMouseEventMask(), and views given to AddOverlay() are drawn over the whole
-// view tree and take the mouse and the keyboard first (open menus use this).
+// SetMouseEventMask(), and views given to AddOverlay() are shown over the
+// window in pop-up windows of their own, never cut off by the window's edges,
+// and take the mouse and the keyboard first (open menus use this).
 
 #include <Display.h>
 #include <Framebuffer.h>
@@ -42,6 +43,7 @@
 #include <vector>
 
 class BButton;
+class PopupSurface;
 class PulseTimer;
 
 class BWindow : public BLooper {
@@ -109,10 +111,13 @@ public:
     void SetDefaultButton(std::nullptr_t) { SetDefaultButtonView(nullptr, nullptr); }
     BButton* DefaultButton() const { return fDefaultButton; }
 
-    // Views drawn over the window's views, the last added on top, each framed in
-    // window coordinates. They take every mouse event (the topmost one under the
-    // pointer, else the topmost one) and every key while any is present. The
-    // window does not own them; RemoveOverlay() or the window's end detaches them.
+    // Views shown over the window's views, each in a pop-up of its own on the
+    // display, the last added on top, each framed in window coordinates (which
+    // may reach past the window's edges). They take every mouse event (the
+    // topmost one under the pointer, else the topmost one) and every key while
+    // any is present; the input their pop-ups get comes to the window as its
+    // own. The window does not own them; RemoveOverlay() or the window's end
+    // detaches them.
     void AddOverlay(BView* overlay);
     bool RemoveOverlay(BView* overlay);
     int32 CountOverlays() const { return static_cast<int32>(fOverlays.size()); }
@@ -132,6 +137,7 @@ protected:
 private:
     friend class BView;
     friend class BAlert;
+    friend class PopupSurface;
     class Client;
 
     void Init(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags);
@@ -143,7 +149,8 @@ private:
     void SetDefaultButtonView(BButton* button, BView* view);
 
     // Called by views.
-    void InvalidateArea(BRect windowRect);
+    void InvalidateArea(BRect windowRect, PopupSurface* popup = nullptr);
+    PopupSurface* PopupOf(const BView* overlay) const;
     void BufferTouched();
     void GeometryChanged() { fGeometryStamp++; }
     uint64 GeometryStamp() const { return fGeometryStamp; }
@@ -172,7 +179,6 @@ private:
     void EraseTree(BView* view, BRect area);
     void DrawTree(BView* view, BRect area);
     void Present();
-    void RedrawOverlays(BRect dirty);
 
     // Input.
     void DisplayInput(BMessage* message);
@@ -212,6 +218,7 @@ private:
 
     std::unique_ptr<BView> fTopView;
     std::vector<BView*> fOverlays;
+    std::vector<std::unique_ptr<PopupSurface>> fPopups; // one an overlay, in step
     BView* fFocus = nullptr;
     BView* fMouseDownView = nullptr;
     BView* fTrackingView = nullptr;

@@ -223,30 +223,54 @@ public:
     std::vector<BPoint> fPresses;
 };
 
+// An overlay stands in a pop-up of its own over the window: the screen shows
+// it over whatever the window draws beneath, the window's own pixels are left
+// alone, and presses reach it in its coordinates both through the window and
+// through the pop-up.
 TEST_F(DrawingTest, AnOverlayStaysOnTopAndTakesTheMouse)
 {
     BWindow* window = NewWindow();
     auto* below = new PressedView(BRect(0, 0, 199, 99), make_color(255, 255, 255));
     window->AddChild(below);
     WindowDriver& driver = Show(window);
+    BPoint corner = window->Frame().LeftTop();
+    auto onScreen = [&](float x, float y, BPoint* local) {
+        return Display().WindowAt(BPoint(x, y) + corner, local);
+    };
+    auto screenPixel = [&](float x, float y) {
+        BPoint local;
+        display_window_id id = onScreen(x, y, &local);
+        return Display().Pixel(id, local.x, local.y);
+    };
     PressedView overlay(BRect(30, 30, 69, 69), make_color(0, 0, 255));
     InWindow(window, driver, [&] { window->AddOverlay(&overlay); });
-    EXPECT_EQ(driver.Pixel(30, 30), kBlue);
+    EXPECT_EQ(screenPixel(30, 30), kBlue);
+    EXPECT_EQ(driver.Pixel(30, 30), kWhite);
 
     InWindow(window, driver, [below] { FillRed(below, below->Bounds()); });
-    ExpectPixels(
-        driver, { { 29, 29, kRed }, { 30, 30, kBlue }, { 69, 69, kBlue }, { 70, 70, kRed } });
+    for (BPoint point : { BPoint(29, 29), BPoint(70, 70) })
+        EXPECT_EQ(screenPixel(point.x, point.y), kRed);
+    for (BPoint point : { BPoint(30, 30), BPoint(69, 69) })
+        EXPECT_EQ(screenPixel(point.x, point.y), kBlue);
+    EXPECT_EQ(driver.Pixel(30, 30), kRed);
 
     ASSERT_TRUE(driver.Click(BPoint(35, 40)));
     ASSERT_TRUE(driver.Click(BPoint(100, 80)));
+    BPoint local;
+    display_window_id popup = onScreen(40, 50, &local);
+    EXPECT_NE(popup, driver.Id());
+    ASSERT_TRUE(Display().InjectMouseDown(popup, local, B_PRIMARY_MOUSE_BUTTON));
+    ASSERT_TRUE(Display().InjectMouseUp(popup, local, 0));
     ASSERT_TRUE(driver.WaitForIdle());
     InWindow(window, driver, [&] { EXPECT_TRUE(window->RemoveOverlay(&overlay)); });
 
-    const std::vector<BPoint> expected { BPoint(5, 10), BPoint(70, 50) };
+    const std::vector<BPoint> expected { BPoint(5, 10), BPoint(70, 50), BPoint(10, 20) };
     EXPECT_EQ(overlay.fPresses, expected);
     EXPECT_TRUE(below->fPresses.empty());
     EXPECT_EQ(overlay.Window(), nullptr);
-    EXPECT_EQ(driver.Pixel(30, 30), kWhite);
+    HeadlessDisplay::WindowInfo info;
+    EXPECT_FALSE(Display().GetWindow(popup, &info));
+    EXPECT_EQ(screenPixel(30, 30), kRed);
 }
 
 TEST(BareViewTest, DrawingWithoutAWindowDoesNothingButMovesThePen)

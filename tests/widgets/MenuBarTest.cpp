@@ -74,8 +74,9 @@ TEST_F(MenuBarTest, TheBarTakesTheWindowsWidthAndItsFontsHeightAndFollowsAResize
 
 class ShortWindowTest : public MenuWindowTest {
 protected:
+    // At the bottom of the screen, whose last row is the window's last.
     ShortWindowTest()
-        : MenuWindowTest(BRect(100, 100, 499, 169))
+        : MenuWindowTest(BRect(100, 954, 499, 1023))
     {
         fMenu = new BMenu("Tall");
         for (uint32 i = 0; i < 5; i++)
@@ -86,8 +87,9 @@ protected:
     BMenu* fMenu;
 };
 
-// The menu is taller than the window: it is cut off at the window's bottom,
-// and the keys and the wheel bring its last item into sight.
+// The menu is taller than the room below the window's bar: it is cut off at
+// the screen's bottom, and the keys and the wheel bring its last item into
+// sight.
 TEST_F(ShortWindowTest, EveryItemOfAMenuTallerThanItsWindowCanBeReached)
 {
     WindowDriver& driver = Show();
@@ -100,7 +102,7 @@ TEST_F(ShortWindowTest, EveryItemOfAMenuTallerThanItsWindowCanBeReached)
         Type(B_DOWN_ARROW);
     BRect shown = ItemFrame(last);
     EXPECT_LE(shown.bottom, 69);
-    EXPECT_EQ(driver.Pixel(shown.left + 5, shown.top + 3), Pack(ControlLook::HighlightColor()));
+    EXPECT_EQ(ScreenPixel(shown.left + 5, shown.top + 3), Pack(ControlLook::HighlightColor()));
     Type(B_ENTER);
     EXPECT_EQ(Sent(), std::vector<uint32> { 'itm4' });
 
@@ -111,6 +113,77 @@ TEST_F(ShortWindowTest, EveryItemOfAMenuTallerThanItsWindowCanBeReached)
     EXPECT_LE(ItemFrame(last).bottom, 69);
     Click(last);
     EXPECT_EQ(Sent(), std::vector<uint32> { 'itm4' });
+}
+
+// A small window at the screen's right edge: its menu is wider and taller
+// than the window, so it opens in a pop-up that reaches past the window's
+// edges, moved left to stay on the screen, with a thin shadow, and the items
+// beyond the window are drawn, highlighted and chosen there.
+class SmallWindowTest : public MenuWindowTest {
+protected:
+    SmallWindowTest()
+        : MenuWindowTest(BRect(1200, 100, 1279, 139))
+    {
+        fMenu = new BMenu("File");
+        fMenu->AddItem(Item("Open a pattern file", 'open'));
+        fMenu->AddItem(Item("Save the pattern as", 'save'));
+        fMenu->AddItem(fQuit = Item("Quit", 'quit'));
+        fBar->AddItem(fMenu);
+    }
+
+    std::vector<HeadlessDisplay::WindowInfo> Popups()
+    {
+        std::vector<HeadlessDisplay::WindowInfo> popups;
+        for (const HeadlessDisplay::WindowInfo& info : fApplication.Display().Windows()) {
+            if ((info.flags & DISPLAY_POPUP) != 0)
+                popups.push_back(info);
+        }
+        return popups;
+    }
+
+    BMenu* fMenu;
+    BMenuItem* fQuit;
+};
+
+TEST_F(SmallWindowTest, AMenuOpensOverTheWindowsEdgesAndStaysOnTheScreen)
+{
+    Show();
+    EXPECT_TRUE(Popups().empty());
+    Click(fBar->ItemAt(0));
+    ASSERT_FALSE(Hidden(fMenu));
+
+    std::vector<HeadlessDisplay::WindowInfo> popups = Popups();
+    ASSERT_EQ(popups.size(), 1u);
+    BRect popup = popups[0].frame;
+    BRect title = ItemFrame(fBar->ItemAt(0)).OffsetByCopy(1200, 100);
+    EXPECT_TRUE(popups[0].shown);
+    EXPECT_GT(popup.Width(), 79);
+    EXPECT_GT(popup.bottom, 139);
+    EXPECT_EQ(popup.right, 1279);
+    EXPECT_EQ(popup.top, title.bottom + 1);
+    EXPECT_EQ(fApplication.Display().FrontWindow(), popups[0].id);
+
+    // A thin shadow along the right and bottom edges, darker than the panel.
+    BRect panel = popup.OffsetByCopy(-1200, -100);
+    auto brightness = [](display_pixel pixel) {
+        return ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF);
+    };
+    BPoint middle((panel.left + panel.right) / 2, (panel.top + panel.bottom) / 2);
+    for (BPoint edge : { BPoint(panel.right, middle.y), BPoint(middle.x, panel.bottom) })
+        EXPECT_LT(brightness(ScreenPixel(edge)), 600u) << edge.x << ", " << edge.y;
+    EXPECT_EQ(ScreenPixel(middle.x, panel.bottom - 4), Pack(ControlLook::MenuColor()));
+
+    BRect quit = ItemFrame(fQuit);
+    EXPECT_GT(quit.top, 39);
+    EXPECT_LT(quit.left, 0);
+    BPoint inside(quit.left + 4, quit.top + 3);
+    EXPECT_EQ(ScreenPixel(inside), Pack(ControlLook::MenuColor()));
+    MoveOnScreen(Centre(fQuit));
+    EXPECT_EQ(ScreenPixel(inside), Pack(ControlLook::HighlightColor()));
+    Click(fQuit);
+    EXPECT_EQ(Sent(), std::vector<uint32> { 'quit' });
+    EXPECT_TRUE(Hidden(fMenu));
+    EXPECT_TRUE(Popups().empty());
 }
 
 } // namespace

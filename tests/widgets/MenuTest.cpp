@@ -114,11 +114,13 @@ TEST_F(MenuTest, MenusBeginningRunsBeforeAMenuOpensAndIsHiddenIsFalseOnlyWhileOp
     ASSERT_TRUE(driver.MouseUp(Centre(Title(0))));
     ASSERT_TRUE(driver.WaitForIdle());
     EXPECT_FALSE(Hidden(fFile));
-    EXPECT_EQ(driver.Pixel(newItem.x, newItem.y), Pack(ControlLook::MenuColor()));
+    EXPECT_EQ(ScreenPixel(newItem), Pack(ControlLook::MenuColor()));
+    // The menu stands over the window, not in it.
+    EXPECT_EQ(driver.Pixel(newItem.x, newItem.y), kPanel);
 
     Type(B_ESCAPE);
     EXPECT_TRUE(Hidden(fFile));
-    EXPECT_EQ(driver.Pixel(newItem.x, newItem.y), kPanel);
+    EXPECT_EQ(ScreenPixel(newItem), kPanel);
 
     // A click elsewhere closes it too, and chooses nothing; a click on the
     // open menu's title closes it, and one on another title moves there.
@@ -283,7 +285,7 @@ TEST_F(MenuTest, TheWindowGoesOnWhileAMenuIsOpenAndAChangedItemIsDrawnAtOnce)
         int32 darkest = 3 * 255;
         for (int32 y = frame.top; y <= frame.bottom; y++) {
             for (int32 x = frame.left; x <= frame.right; x++)
-                darkest = std::min(darkest, Brightness(driver.Pixel(x, y)));
+                darkest = std::min(darkest, Brightness(ScreenPixel(x, y)));
         }
         return darkest;
     };
@@ -300,7 +302,7 @@ TEST_F(MenuTest, TheWindowGoesOnWhileAMenuIsOpenAndAChangedItemIsDrawnAtOnce)
     ASSERT_TRUE(driver.WaitForIdle());
     BRect wider = ItemFrame(fStop);
     EXPECT_GT(wider.Width(), width + 50);
-    EXPECT_EQ(driver.Pixel(wider.right - 2, wider.top + 2), Pack(ControlLook::MenuColor()));
+    EXPECT_EQ(ScreenPixel(wider.right - 2, wider.top + 2), Pack(ControlLook::MenuColor()));
 
     Locked([&] { fWindow->RemoveHandler(&refresher); });
 }
@@ -316,8 +318,7 @@ TEST_F(MenuTest, ASubmenuOpensBesideItsItemAndGoesWithIt)
 
     Click(Title(0));
     BMenuItem* opener = fFile->ItemAt(1);
-    ASSERT_TRUE(driver.MouseMoved(Centre(opener), 0));
-    ASSERT_TRUE(driver.WaitForIdle());
+    MoveOnScreen(Centre(opener));
     EXPECT_FALSE(Hidden(recent));
     EXPECT_GE(ItemFrame(first).left, ItemFrame(opener).right);
     Click(recent->ItemAt(1));

@@ -2,7 +2,9 @@
 
 // A shown window with a menu bar over a coloured panel, a window that notes
 // when its MenusBeginning runs and what messages reach it, and helpers that
-// find where titles and items stand, for clicking on them.
+// find where titles and items stand, for clicking on them. Open menus stand in
+// pop-ups of their own, so what the user sees and clicks at a point is read
+// and sent through the screen: the frontmost display window there.
 
 #include "ControlWindow.h"
 
@@ -78,9 +80,39 @@ protected:
             std::floor((frame.left + frame.right) / 2), std::floor((frame.top + frame.bottom) / 2));
     }
 
-    void Click(BMenuItem* item)
+    void Click(BMenuItem* item) { ClickScreen(Centre(item)); }
+
+    // The display window the screen shows at a point given in the window's
+    // coordinates, and the point in that display window's coordinates.
+    display_window_id OnScreen(BPoint where, BPoint* local)
     {
-        ASSERT_TRUE(fDriver->Click(Centre(item)));
+        BPoint corner;
+        Locked([&] { corner = fWindow->Frame().LeftTop(); });
+        return fApplication.Display().WindowAt(where + corner, local);
+    }
+
+    display_pixel ScreenPixel(BPoint where)
+    {
+        BPoint local;
+        display_window_id id = OnScreen(where, &local);
+        return fApplication.Display().Pixel(id, local.x, local.y);
+    }
+    display_pixel ScreenPixel(float x, float y) { return ScreenPixel(BPoint(x, y)); }
+
+    void ClickScreen(BPoint where)
+    {
+        BPoint local;
+        display_window_id id = OnScreen(where, &local);
+        ASSERT_TRUE(fApplication.Display().InjectMouseDown(id, local, B_PRIMARY_MOUSE_BUTTON));
+        ASSERT_TRUE(fApplication.Display().InjectMouseUp(id, local, 0));
+        ASSERT_TRUE(fDriver->WaitForIdle());
+    }
+
+    void MoveOnScreen(BPoint where)
+    {
+        BPoint local;
+        display_window_id id = OnScreen(where, &local);
+        ASSERT_TRUE(fApplication.Display().InjectMouseMoved(id, local, 0));
         ASSERT_TRUE(fDriver->WaitForIdle());
     }
 
