@@ -1,7 +1,7 @@
 // Renders the gallery on the headless display and saves what it shows as
-// PNGs in the given folder: the window (gallery.png), the window with its Edit
-// menu open and an item under the pointer (gallery-menu.png), and the screen
-// with an alert (gallery-alert.png), the open panel (gallery-open.png) and the
+// PNGs in the given folder: the window (gallery.png), the screen with the
+// window and its Edit menu open over it, an item under the pointer
+// (gallery-menu.png), and the screen with an alert (gallery-alert.png), the open panel (gallery-open.png) and the
 // save panel (gallery-save.png) over the window. The panels show a small
 // folder made for the purpose, and what they send must reach the window. Before saving it checks
 // the layout as a reader of the screenshots would: every view inside its
@@ -94,7 +94,7 @@ void Check(const BView* view, std::vector<std::string>* problems)
 }
 
 // Paints every shown window where it stands on the screen, back to front,
-// with a dark line round each, and keeps the part of the screen they cover
+// with a dark line round each but the pop-ups, and keeps the part of the screen they cover
 // plus a margin.
 status_t SaveScreen(HeadlessDisplay& display, const std::string& path)
 {
@@ -113,8 +113,11 @@ status_t SaveScreen(HeadlessDisplay& display, const std::string& path)
             continue;
         HeadlessDisplay::Image image = display.WindowImage(info->id);
         BPoint at(info->frame.left - covered.left, info->frame.top - covered.top);
-        screen.StrokeRect(BRect(at.x - 1, at.y - 1, at.x + image.width, at.y + image.height),
-            make_color(40, 40, 40), B_OP_COPY);
+        // A pop-up (an open menu) brings its own edge and shadow.
+        if ((info->flags & DISPLAY_POPUP) == 0) {
+            screen.StrokeRect(BRect(at.x - 1, at.y - 1, at.x + image.width, at.y + image.height),
+                make_color(40, 40, 40), B_OP_COPY);
+        }
         for (int32 y = 0; y < image.height; y++) {
             for (int32 x = 0; x < image.width; x++)
                 screen.SetPixel(int32(at.x) + x, int32(at.y) + y, image.At(x, y));
@@ -252,7 +255,7 @@ bool Shoot(const std::string& folder)
 
     if (!OpenEditMenu(window, driver))
         return Fail("the Edit menu did not open");
-    if (driver.SavePng((folder + "/gallery-menu.png").c_str()) != B_OK)
+    if (SaveScreen(application.Display(), folder + "/gallery-menu.png") != B_OK)
         return Fail("could not write gallery-menu.png");
     const char escape[] = { B_ESCAPE, 0 };
     if (!driver.Key(escape) || !driver.WaitForIdle())

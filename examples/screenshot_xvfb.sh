@@ -1,7 +1,7 @@
 #!/bin/bash
 # Takes screenshots of the gallery in a real X server (Xvfb) with the SDL
-# display: the window, the window with its Edit menu open, and the screen with
-# an alert or the open panel over the window. They are written as PNGs into
+# display: the window, and the screen with its Edit menu open, or an alert or
+# the open panel over the window. They are written as PNGs into
 # the output folder.
 #
 #   examples/screenshot_xvfb.sh BUILD-DIR OUTPUT-DIR
@@ -52,9 +52,10 @@ window=$(head -n1 "$work/window")
 save_shot gallery-x11 "$window"
 
 # The window's content starts at (80, 80) on the screen; the Edit title is
-# the second of the menu bar.
+# the second of the menu bar. The menu is a pop-up of its own, so the shot is
+# of the screen.
 xdotool mousemove 137 89 click 1
-save_shot gallery-x11-menu "$window"
+save_shot gallery-x11-menu
 xdotool key Escape
 
 # "Alert…" and "Open…" stand in the Windows box on the right; the alert's
