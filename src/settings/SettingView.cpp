@@ -10,6 +10,7 @@
 #include <StringView.h>
 #include <TextControl.h>
 
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 #include <utility>
@@ -112,7 +113,7 @@ float TSettingView::LineHeight(bool withDescent) const
 BBox* TSettingView::AddSizeBox(BRect frame, const char* label, int32 first, int32 second,
     BTextControl** firstField, BTextControl** secondField)
 {
-    BRect rowLabel(0, 0, StringWidth(Text(LL::SetFirstRow)), LineHeight(true));
+    BRect rowLabel(0, 0, RowLabelWidth(), LineHeight(true));
     BRect field(0, 0, kFieldWidth, 0);
 
     auto* box = new BBox(frame);
@@ -127,9 +128,23 @@ BBox* TSettingView::AddSizeBox(BRect frame, const char* label, int32 first, int3
     box->AddChild(*secondField);
 
     BRect last = (*secondField)->Frame();
-    box->ResizeTo(last.right + kGap, last.bottom + kGap);
+    box->ResizeTo(Max(last.right + kGap, LabelRoom(label)), last.bottom + kGap);
     AddChild(box);
     return box;
+}
+
+// Both rows share one label width; the wider of their texts sets it, so that neither
+// is cut.
+float TSettingView::RowLabelWidth() const
+{
+    return Max(StringWidth(Text(LL::SetFirstRow)), StringWidth(Text(LL::SetSecondRow)));
+}
+
+// The width a box needs to show its label whole: the border's inset on either side of
+// the text.
+float TSettingView::LabelRoom(const char* label) const
+{
+    return std::ceil(StringWidth(label)) + 2 * kGap;
 }
 
 void TSettingView::AddColorBox(BPoint leftTop)
@@ -152,8 +167,8 @@ void TSettingView::AddColorBox(BPoint leftTop)
         Text(LL::SetEmptyColor), new BMessage(kEmptyColor));
     BoxCol->AddChild(ButtonEmptyCol);
 
-    BoxCol->ResizeTo(
-        ColCtrl->Frame().right + kGap, ButtonPanelCol->Frame().bottom + kSampleRoom);
+    BoxCol->ResizeTo(Max(ColCtrl->Frame().right + kGap, LabelRoom(Text(LL::SetColorBox))),
+        ButtonPanelCol->Frame().bottom + kSampleRoom);
     AddChild(BoxCol);
 }
 
@@ -176,7 +191,8 @@ BBox* TSettingView::AddLanguageBox(BPoint leftTop)
     if (CustomSet->Language == 0 || CustomSet->Language == 1)
         RadioLang[CustomSet->Language]->SetValue(1);
 
-    box->ResizeTo(Max(RadioLang[0]->Frame().right, RadioLang[1]->Frame().right) + kGap,
+    box->ResizeTo(Max(Max(RadioLang[0]->Frame().right, RadioLang[1]->Frame().right) + kGap,
+                      LabelRoom(Text(LL::SetLanguageBox))),
         RadioLang[1]->Frame().bottom + kGap);
     AddChild(box);
     return box;

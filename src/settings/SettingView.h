@@ -81,6 +81,8 @@ private:
     void AddButtons(float right, float bottom);
     // The font's ascent, or ascent and descent.
     float LineHeight(bool withDescent) const;
+    float RowLabelWidth() const;
+    float LabelRoom(const char* label) const;
     // The sample under a colour button, in the colour box's coordinates.
     static BRect SampleOf(const BButton* button);
     void TakeColor(rgb_color* into);

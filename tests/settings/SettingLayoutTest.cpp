@@ -2,6 +2,9 @@
 
 #include <StringView.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 Texts LongTexts()
@@ -10,6 +13,10 @@ Texts LongTexts()
     texts[LL::SetFirstRow] = "Number of columns across the field";
     texts[LL::SetInterval] = "Shortest time between two generations (ms)";
     texts[LL::Japanese] = "Japanese, as the language file gives it";
+    // Longer than the first row's label and than the box's fields: neither is cut.
+    texts[LL::SetSecondRow] = "Number of rows down the field, longer still";
+    texts[LL::SetCellSizeBox] = std::string(120, 'M');
+    texts[LL::SetLanguageBox] = std::string(60, 'M');
     return texts;
 }
 
@@ -18,6 +25,11 @@ struct LayoutCase {
     Texts texts;
     int32 language;
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class SettingLayoutTest : public SettingFixture, public ::testing::WithParamInterface<LayoutCase> {
 protected:
@@ -45,8 +57,15 @@ void ExpectSize(BView* view, float width, float height, const char* what)
     EXPECT_EQ(view->Frame().Height(), height) << what;
 }
 
+// The width a box has: 10 pixels past its widest child, or room for its label with 10
+// pixels on either side, whichever is more.
+float BoxWidth(BView* view, const std::string& label, float childrenRight)
+{
+    return std::max(childrenRight + 10, std::ceil(view->StringWidth(label.c_str())) + 20);
+}
+
 // A two-row box: labels at the left, fields beside them, the box ending 10 pixels past
-// the second field.
+// the second field unless its label needs more.
 void ExpectSizeBox(BBox* box, BTextControl* first, BTextControl* second, float labelWidth,
     float lineHeight, const char* what)
 {
@@ -59,7 +78,7 @@ void ExpectSizeBox(BBox* box, BTextControl* first, BTextControl* second, float l
     ExpectAt(secondLabel, 10, firstLabel->Frame().bottom + 10, what);
     ExpectSize(secondLabel, labelWidth, lineHeight, what);
     ExpectAt(second, secondLabel->Frame().right + 10, secondLabel->Frame().top, what);
-    EXPECT_EQ(box->Frame().Width(), second->Frame().right + 10) << what;
+    EXPECT_EQ(box->Frame().Width(), BoxWidth(box, box->Label(), second->Frame().right)) << what;
     EXPECT_EQ(box->Frame().Height(), second->Frame().bottom + 10) << what;
 }
 
@@ -71,7 +90,8 @@ TEST_P(SettingLayoutTest, ControlsStandWhereTheTextsAndFontsPutThem)
     font_height font;
     view->GetFontHeight(&font);
     float lineHeight = font.ascent + font.descent;
-    float rowLabelWidth = view->StringWidth(texts.at(LL::SetFirstRow).c_str());
+    float rowLabelWidth = std::max(view->StringWidth(texts.at(LL::SetFirstRow).c_str()),
+        view->StringWidth(texts.at(LL::SetSecondRow).c_str()));
 
     EXPECT_STREQ(dialog->Title(), "Setting");
     EXPECT_EQ(dialog->Feel(), B_MODAL_APP_WINDOW_FEEL);
@@ -81,11 +101,11 @@ TEST_P(SettingLayoutTest, ControlsStandWhereTheTextsAndFontsPutThem)
     auto* fieldBox = static_cast<BBox*>(view->TxtCtrlXBlocks->Parent());
     auto* cellBox = static_cast<BBox*>(view->TxtCtrlXBlockSize->Parent());
     ExpectAt(fieldBox, 10, 10, "field size box");
-    EXPECT_STREQ(fieldBox->Label(), "Field size");
+    EXPECT_EQ(fieldBox->Label(), texts.at(LL::SetFieldSizeBox));
     ExpectSizeBox(fieldBox, view->TxtCtrlXBlocks, view->TxtCtrlYBlocks, rowLabelWidth,
         lineHeight, "field size box");
     ExpectAt(cellBox, fieldBox->Frame().right + 10, 10, "cell size box");
-    EXPECT_STREQ(cellBox->Label(), "Cell size");
+    EXPECT_EQ(cellBox->Label(), texts.at(LL::SetCellSizeBox));
     ExpectSizeBox(cellBox, view->TxtCtrlXBlockSize, view->TxtCtrlYBlockSize, rowLabelWidth,
         lineHeight, "cell size box");
 
@@ -99,7 +119,8 @@ TEST_P(SettingLayoutTest, ControlsStandWhereTheTextsAndFontsPutThem)
     ExpectAt(view->ButtonPanelCol, 10, row, "panel colour button");
     ExpectAt(view->ButtonLifeCol, view->ButtonPanelCol->Frame().right + 10, row, "life button");
     ExpectAt(view->ButtonEmptyCol, view->ButtonLifeCol->Frame().right + 10, row, "empty button");
-    EXPECT_EQ(colours->Frame().Width(), view->ColCtrl->Frame().right + 10);
+    EXPECT_EQ(colours->Frame().Width(),
+        BoxWidth(view, texts.at(LL::SetColorBox), view->ColCtrl->Frame().right));
     EXPECT_EQ(colours->Frame().Height(), view->ButtonPanelCol->Frame().bottom + 50);
 
     auto* intervalLabel = view->ChildAt(3);
@@ -118,7 +139,8 @@ TEST_P(SettingLayoutTest, ControlsStandWhereTheTextsAndFontsPutThem)
             20 + font.ascent));
     ExpectAt(view->RadioLang[1], 10, view->RadioLang[0]->Frame().bottom + 10, "second radio");
     EXPECT_EQ(language->Frame().Width(),
-        std::max(view->RadioLang[0]->Frame().right, view->RadioLang[1]->Frame().right) + 10);
+        BoxWidth(view, texts.at(LL::SetLanguageBox),
+            std::max(view->RadioLang[0]->Frame().right, view->RadioLang[1]->Frame().right)));
     EXPECT_EQ(language->Frame().Height(), view->RadioLang[1]->Frame().bottom + 10);
 
     BRect ok = view->ButtonOK->Frame();
