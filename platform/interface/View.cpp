@@ -1,5 +1,6 @@
 #include "View.h"
 
+#include "Bitmap.h"
 #include "PopupSurface.h"
 #include "ScrollBar.h"
 #include "Window.h"
@@ -604,6 +605,16 @@ rgb_color BView::ColorFor(::pattern fill, bool* paints) const
     default:
         return fHighColor;
     }
+}
+
+void BView::DrawBitmap(const BBitmap* bitmap, BPoint where)
+{
+    if (bitmap == nullptr || bitmap->InitCheck() != B_OK)
+        return;
+    BPoint origin;
+    Framebuffer* buffer = BeginDrawing(&origin);
+    if (buffer != nullptr)
+        buffer->CopyFrom(bitmap->Pixels(), bitmap->Bounds(), where + origin);
 }
 
 void BView::Paint(BRect rect, ::pattern fill, bool outline)

@@ -26,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+class BBitmap;
 class BMessage;
 class BScrollBar;
 class BScrollView;
@@ -158,6 +159,10 @@ public:
     void StrokeRect(BRect rect, ::pattern fill = B_SOLID_HIGH);
     void StrokeLine(BPoint to, ::pattern fill = B_SOLID_HIGH);
     void StrokeLine(BPoint from, BPoint to, ::pattern fill = B_SOLID_HIGH);
+    // Copies the bitmap with its top-left pixel at where, whatever the drawing mode:
+    // one copy for the whole block, which is what makes it cheaper than a fill per
+    // rectangle.
+    void DrawBitmap(const BBitmap* bitmap, BPoint where);
     // Draws at the pen, whose y is the baseline, and moves the pen past the text.
     void DrawString(const char* string);
     void DrawString(const char* string, BPoint where);

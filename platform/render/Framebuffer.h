@@ -44,6 +44,9 @@ public:
     int32 Height() const { return fHeight; }
     int32 Stride() const { return fWidth; }
     const display_pixel* Bits() const { return fPixels.data(); }
+    // For a buffer that is drawn from rather than shown (a bitmap): writes through
+    // these bits are not marked dirty.
+    display_pixel* Bits() { return fPixels.data(); }
     BRect Bounds() const;
 
     // Outside the buffer GetPixel answers 0 and SetPixel does nothing; SetPixel

@@ -6,7 +6,9 @@
 #include "Path.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -136,6 +138,26 @@ status_t BEntry::Remove()
         return fStatus;
     int result = IsDirectory() ? rmdir(fPath.c_str()) : unlink(fPath.c_str());
     return result == 0 ? B_OK : status_from_errno(errno);
+}
+
+status_t BEntry::Rename(const char* path, bool clobber)
+{
+    if (fStatus != B_OK)
+        return fStatus;
+    if (path == nullptr || path[0] == '\0')
+        return B_BAD_VALUE;
+    std::string target = path;
+    if (target[0] != '/')
+        target = BPath::FolderOf(fPath) + "/" + target;
+    std::string clean;
+    status_t status = BPath::Normalize(target, &clean);
+    if (status != B_OK)
+        return status;
+    unsigned int flags = clobber ? 0 : RENAME_NOREPLACE;
+    if (renameat2(AT_FDCWD, fPath.c_str(), AT_FDCWD, clean.c_str(), flags) != 0)
+        return errno == EEXIST ? B_FILE_EXISTS : status_from_errno(errno);
+    fPath = clean;
+    return B_OK;
 }
 
 status_t BEntry::GetStat(struct stat* st) const

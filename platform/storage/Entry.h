@@ -34,6 +34,11 @@ public:
     status_t GetName(char* buffer) const;
     // Deletes the file, link or empty folder; the entry goes on naming it.
     status_t Remove();
+    // Moves the entry to the path (relative to the entry's folder unless absolute),
+    // in one step when both lie on one file system. An entry already there is
+    // replaced only with clobber; otherwise B_FILE_EXISTS. The entry then names the
+    // new place.
+    status_t Rename(const char* path, bool clobber = false);
 
     // The status of the entry itself: a link is not followed.
     status_t GetStat(struct stat* st) const override;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 BNode::BNode() = default;
@@ -85,6 +86,24 @@ status_t BNode::GetStat(struct stat* st) const
     if (fDescriptor < 0)
         return B_NO_INIT;
     if (fstat(fDescriptor, st) != 0)
+        return status_from_errno(errno);
+    return B_OK;
+}
+
+status_t BNode::SetPermissions(mode_t permissions)
+{
+    if (fDescriptor < 0)
+        return B_NO_INIT;
+    if (fchmod(fDescriptor, permissions & 07777) != 0)
+        return status_from_errno(errno);
+    return B_OK;
+}
+
+status_t BNode::Sync()
+{
+    if (fDescriptor < 0)
+        return B_NO_INIT;
+    if (fsync(fDescriptor) != 0)
         return status_from_errno(errno);
     return B_OK;
 }

@@ -26,6 +26,10 @@ public:
     status_t InitCheck() const;
 
     status_t GetStat(struct stat* st) const override;
+    // Sets the permission bits (and set-id and sticky bits) of the node.
+    status_t SetPermissions(mode_t permissions);
+    // Waits until everything written to the node is on the disk.
+    status_t Sync();
 
 protected:
     int Descriptor() const { return fDescriptor; }

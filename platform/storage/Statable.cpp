@@ -13,6 +13,17 @@ status_t BStatable::GetSize(off_t* size) const
     return status;
 }
 
+status_t BStatable::GetPermissions(mode_t* permissions) const
+{
+    if (permissions == nullptr)
+        return B_BAD_VALUE;
+    struct stat st;
+    status_t status = GetStat(&st);
+    if (status == B_OK)
+        *permissions = st.st_mode & 07777;
+    return status;
+}
+
 status_t BStatable::GetModificationTime(time_t* mtime) const
 {
     if (mtime == nullptr)

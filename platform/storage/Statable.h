@@ -12,6 +12,8 @@ public:
     virtual status_t GetStat(struct stat* st) const = 0;
     virtual status_t GetSize(off_t* size) const;
     status_t GetModificationTime(time_t* mtime) const;
+    // The permission bits (and set-id and sticky bits) of the mode.
+    status_t GetPermissions(mode_t* permissions) const;
 
     bool IsFile() const;
     bool IsDirectory() const;

@@ -31,6 +31,13 @@ enum drawing_mode {
     B_OP_INVERT,
 };
 
+// How a bitmap's pixels are laid out. B_RGB32 is one 32-bit word a pixel, blue
+// in the lowest byte, then green, red and an unused byte: the display's own form.
+enum color_space {
+    B_NO_COLOR_SPACE = 0x0000,
+    B_RGB32 = 0x0008,
+};
+
 // Which of the two current colours a fill or stroke uses.
 enum pattern {
     B_SOLID_HIGH,

@@ -4,6 +4,10 @@
 
 #include <View.h>
 
+#include <memory>
+#include <vector>
+
+class BBitmap;
 class BEntry;
 class BFilePanel;
 class BMessage;
@@ -15,6 +19,15 @@ class TTOVFile;
 // The Life field: the two cell maps and their generations, runs on the window's pulse,
 // pattern files, drawing, mouse editing, selection and the clipboard. The field's size
 // and block size are read from gxCustomSet by every operation.
+//
+// The two maps are a double buffer. Each is XBlocks pointers to columns of YBlocks
+// bytes, so cell (x, y) is map[x][y]; 0 is a dead cell and any other byte a live one.
+// The current map (CurMap) is the one shown, edited, saved and copied; a generation is
+// computed from it into the other one by LifeEngine, and then the two change roles by
+// flipping CurMap, so a generation copies and allocates nothing. The maps are remade
+// as a whole (destroy, then create) when the field's size changes; the view keeps the
+// size they were made with, and every access stays within it even if gxCustomSet
+// was changed behind the view's back.
 class TFieldView : public BView {
 public:
     explicit TFieldView(BRect frame);
@@ -47,7 +60,8 @@ public:
 
     // Pattern files.
     void OpenData(BEntry* entry);
-    void LoadQVMD1(TTOVFile& file);
+    // False, changing nothing, when the file's dimensions are not from 1 to 10000.
+    bool LoadQVMD1(TTOVFile& file);
     void LoadLife(TTOVFile& file);
     void LoadLifeCvtCdn(int32& x, int32& y);
     void SaveData(BEntry* entry);
@@ -78,8 +92,37 @@ public:
     uint8** CurrentMap() const;
     int32 GetGeneCount() const { return GeneCount; }
     int32 GetCurMap() const { return CurMap; }
+    int32 GetGeneTarget() const { return GeneTarget; }
+    // Runs that start near the end of 32 bits are tested without 2^31 generations.
+    void SetGeneCountForTesting(int32 count) { GeneCount = count; }
 
 private:
+    // Cells and pixels.
+    bool HasCell(int32 x, int32 y) const;
+    int32 XBlockSize() const;
+    int32 YBlockSize() const;
+    static int32 CellOf(float pixel, int32 blockSize);
+    // The selection clamped to the field; false when nothing of it is inside.
+    bool SelectionInField(int32* left, int32* top, int32* right, int32* bottom) const;
+    BRect CellsFrame(int32 left, int32 top, int32 right, int32 bottom) const;
+    void FillCanvas(int32 x0, int32 y0, int32 x1, int32 y1, BRect pixels);
+
+    // Mouse editing.
+    void FirstMouse(BPoint* point, uint32* buttons);
+    void ToggleCell(int32 x, int32 y, int32* lastX, int32* lastY, bool* toggled);
+    void ToggleLine(
+        int32 fromX, int32 fromY, int32 toX, int32 toY, int32* lastX, int32* lastY, bool* toggled);
+
+    // Runs and messages.
+    void Notify(uint32 what, BHandler* target);
+    bool Ask(int32 question, const char* path);
+
+    // Files.
+    void ReportFileError(int32 entry, const BEntry* file);
+    bool WriteRows(TTOVFile& file);
+    void MakePanels();
+    void KeepPanelFolders();
+
     uint8*** MapArray = nullptr;
     int32 GeneTarget = 0;
     int32 GeneCount = 0;
@@ -91,4 +134,17 @@ private:
     TCtrlView* CtrlView = nullptr;
 
     LifeEngine fEngine;
+    // The size the maps were made with.
+    int32 fColumns = 0;
+    int32 fRows = 0;
+    // Generations still to come in a run with a target, 0 in a run without one:
+    // the run stops on the count, so no value of GeneCount can end it early or late.
+    uint32 fGenesLeft = 0;
+    // The press that MouseDown is handling, for the loops it calls.
+    bool fPressKnown = false;
+    BPoint fPressWhere;
+    uint32 fPressButtons = 0;
+    // The pixels of the last drawing, kept for the next one of the same size.
+    std::unique_ptr<BBitmap> fCanvas;
+    std::vector<uint8*> fVisibleColumns;
 };

@@ -1,0 +1,1115 @@
+#include "FieldView.h"
+
+#include "CellText.h"
+#include "Common.h"
+#include "CtrlView.h"
+#include "SafeSaveFile.h"
+#include "TOVFile.h"
+#include "TOVString.h"
+
+#include <Alert.h>
+#include <AppDefs.h>
+#include <Application.h>
+#include <Bitmap.h>
+#include <Clipboard.h>
+#include <Directory.h>
+#include <Entry.h>
+#include <FilePanel.h>
+#include <Message.h>
+#include <Messenger.h>
+#include <OS.h>
+#include <Path.h>
+#include <ScrollBar.h>
+#include <Window.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <new>
+
+namespace {
+
+const char kClipField[] = "QuelvoFieldData";
+const char kNativeHeader[] = "QVMD$1";
+
+// Native files may declare from 1 to this many columns or rows; the settings dialog
+// allows four digits.
+constexpr long kMaxBlocks = 10000;
+// Rows of a native file read or written together, so that the column-wise maps are
+// visited a cache line at a time rather than one byte per column.
+constexpr int32 kRowBand = 64;
+// Pointer positions are clamped to this many pixels either way before they become
+// cells, which keeps every product and difference of them inside 64 bits.
+constexpr double kFarPixel = 1 << 30;
+// A pointer that jumps further than this many cells between two polls toggles only
+// where it lands; no real drag comes near it.
+constexpr int64 kLongestLine = 1 << 16;
+constexpr bigtime_t kMousePoll = 20000;
+constexpr bigtime_t kFlashStep = 25000;
+
+const char* Msg(int32 entry)
+{
+    return gxLLMsg != nullptr ? gxLLMsg->Text(entry) : "";
+}
+
+const char* Caption()
+{
+    const char* caption = AlertCaption();
+    return caption != nullptr ? caption : "";
+}
+
+// Reads a decimal integer as strtol does, after optional white space; false when
+// there are no digits. Values beyond 32 bits are clamped to its range.
+bool ReadInteger(const char** cursor, int64* value)
+{
+    char* end = nullptr;
+    errno = 0;
+    long long read = std::strtoll(*cursor, &end, 10);
+    if (end == *cursor)
+        return false;
+    *cursor = end;
+    *value = std::clamp<long long>(read, INT32_MIN, INT32_MAX);
+    return true;
+}
+
+// (value + size / 2) wrapped into 0 .. size - 1.
+int32 Centred(int64 value, int32 size)
+{
+    int64 shifted = value + size / 2;
+    int64 wrapped = shifted % size;
+    return static_cast<int32>(wrapped < 0 ? wrapped + size : wrapped);
+}
+
+} // namespace
+
+TFieldView::TFieldView(BRect frame)
+    : BView(frame, "FieldView", B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_FRAME_EVENTS)
+{
+    srand(static_cast<unsigned>(clock()));
+    SetViewColor(make_color(0, 0, 0, 0));
+    GeneCount = 0;
+    GeneTarget = 0;
+    CurMap = 0;
+    CreateMapArray();
+}
+
+TFieldView::~TFieldView()
+{
+    DestroyMapArray();
+    KeepPanelFolders();
+    delete SavePanel;
+    delete OpenPanel;
+}
+
+// ---------------------------------------------------------------------------
+// Cell maps and generations
+
+void TFieldView::CreateMapArray()
+{
+    if (MapArray != nullptr)
+        DestroyMapArray();
+    int32 columns = gxCustomSet != nullptr ? std::max<int32>(gxCustomSet->XBlocks, 0) : 0;
+    int32 rows = gxCustomSet != nullptr ? std::max<int32>(gxCustomSet->YBlocks, 0) : 0;
+    MapArray = new uint8**[2];
+    for (int32 m = 0; m < 2; m++) {
+        MapArray[m] = new uint8*[columns];
+        for (int32 x = 0; x < columns; x++)
+            MapArray[m][x] = new uint8[rows]();
+    }
+    fColumns = columns;
+    fRows = rows;
+}
+
+void TFieldView::DestroyMapArray()
+{
+    if (MapArray == nullptr)
+        return;
+    for (int32 m = 0; m < 2; m++) {
+        if (MapArray[m] == nullptr)
+            continue;
+        for (int32 x = 0; x < fColumns; x++)
+            delete[] MapArray[m][x];
+        delete[] MapArray[m];
+    }
+    delete[] MapArray;
+    MapArray = nullptr;
+    fColumns = 0;
+    fRows = 0;
+}
+
+void TFieldView::CreateMapArrayRqtd()
+{
+    CreateMapArray();
+}
+
+void TFieldView::DestroyMapArrayRqtd()
+{
+    DestroyMapArray();
+}
+
+uint8** TFieldView::CurrentMap() const
+{
+    return MapArray != nullptr ? MapArray[CurMap] : nullptr;
+}
+
+void TFieldView::NextGeneration()
+{
+    int32 next = 1 - CurMap;
+    if (MapArray == nullptr || !fEngine.Step(MapArray[CurMap], MapArray[next], fColumns, fRows)) {
+        // Nothing was written, so there is nothing to show; a run that cannot advance
+        // ends rather than pulse on.
+        if (gxAppPrivacy != nullptr && gxAppPrivacy->GeneShifting)
+            StopGeneShift();
+        return;
+    }
+    CurMap = next;
+    GeneCount = static_cast<int32>(static_cast<uint32>(GeneCount) + 1u);
+    if (fGenesLeft > 0 && --fGenesLeft == 0)
+        StopGeneShift();
+}
+
+void TFieldView::MenuRandomClicked()
+{
+    if (MapArray != nullptr && fColumns > 0 && fRows > 0) {
+        uint8** map = CurrentMap();
+        int64 count = static_cast<int64>(fColumns) * fRows / 5;
+        for (int64 i = 0; i < count; i++) {
+            int32 x = static_cast<int32>(random() % fColumns);
+            int32 y = static_cast<int32>(random() % fRows);
+            map[x][y] = 1;
+        }
+    }
+    DrawMap();
+}
+
+// ---------------------------------------------------------------------------
+// Runs and field commands
+
+void TFieldView::MessageReceived(BMessage* message)
+{
+    switch (message->what) {
+    case 'new':
+        MenuNewClicked();
+        break;
+    case 'open':
+        MenuOpenClicked();
+        break;
+    case 'save':
+        MenuSaveClicked();
+        break;
+    case 'svas':
+        MenuSaveAsClicked();
+        break;
+    case B_CUT:
+        MenuCutClicked();
+        break;
+    case B_COPY:
+        MenuCopyClicked();
+        break;
+    case B_PASTE:
+        MenuPasteClicked();
+        break;
+    case B_SELECT_ALL:
+        MenuSelAllClicked();
+        break;
+    case 'gost':
+        MenuGoStopClicked();
+        break;
+    case 'step':
+        MenuStepClicked();
+        break;
+    case 'bloc':
+        MenuEnblocClicked();
+        break;
+    case 'rndm':
+        MenuRandomClicked();
+        break;
+    case 'cmar':
+        CreateMapArrayRqtd();
+        break;
+    case 'dmar':
+        DestroyMapArrayRqtd();
+        break;
+    case 'rdmp':
+        RedrawMapRqtd();
+        break;
+    case B_SAVE_REQUESTED:
+        SaveRequested(message);
+        break;
+    case B_REFS_RECEIVED:
+        RefsReceived(message);
+        break;
+    case B_SIMPLE_DATA: {
+        entry_ref ref;
+        if (message->FindRef("refs", &ref) == B_OK)
+            RefsReceived(message);
+        else
+            BView::MessageReceived(message);
+        break;
+    }
+    default:
+        BView::MessageReceived(message);
+        break;
+    }
+}
+
+void TFieldView::StartGeneShift(int32 count)
+{
+    if (count < 0)
+        return;
+    Notify('dctl', CtrlView);
+    if (gxAppPrivacy != nullptr)
+        gxAppPrivacy->GeneShifting = true;
+    GeneTarget
+        = count == 0 ? 0 : static_cast<int32>(static_cast<uint32>(GeneCount) + uint32(count));
+    fGenesLeft = static_cast<uint32>(count);
+    if (Window() != nullptr) {
+        int32 interval = gxCustomSet != nullptr ? std::max<int32>(gxCustomSet->Interval, 1) : 500;
+        Window()->SetPulseRate(static_cast<bigtime_t>(interval) * 1000);
+    }
+    SetFlags(Flags() | B_PULSE_NEEDED);
+    NextGeneration();
+    DrawMap();
+}
+
+void TFieldView::StopGeneShift()
+{
+    if (gxAppPrivacy != nullptr)
+        gxAppPrivacy->GeneShifting = false;
+    fGenesLeft = 0;
+    SetFlags(Flags() & ~uint32(B_PULSE_NEEDED));
+    Notify('ectl', CtrlView);
+    Notify('cmnb', Window());
+}
+
+void TFieldView::Pulse()
+{
+    NextGeneration();
+    DrawMap();
+}
+
+void TFieldView::MenuGoStopClicked()
+{
+    if (gxAppPrivacy != nullptr && gxAppPrivacy->GeneShifting)
+        StopGeneShift();
+    else
+        StartGeneShift(0);
+}
+
+void TFieldView::MenuStepClicked()
+{
+    Notify('dctl', CtrlView);
+    StartGeneShift(1);
+}
+
+void TFieldView::MenuEnblocClicked()
+{
+    int32 count = CtrlView != nullptr ? CtrlView->EnblocNum() : 0;
+    if (count >= 1)
+        StartGeneShift(count);
+}
+
+void TFieldView::MenuNewClicked()
+{
+    if (!Ask(LL::AskNew, nullptr))
+        return;
+    DestroyMapArray();
+    CreateMapArray();
+    if (gxAppPrivacy != nullptr)
+        gxAppPrivacy->Untitled = true;
+    DrawMap();
+}
+
+// Hands a data-less message to its receiver in this thread; the receiver has acted
+// when this returns.
+void TFieldView::Notify(uint32 what, BHandler* target)
+{
+    if (target == nullptr || be_app == nullptr)
+        return;
+    BMessage message(what);
+    be_app->DispatchMessage(&message, target);
+}
+
+// A question with the declining button first; true only for the accepting one, so an
+// alert that goes away unanswered changes nothing.
+bool TFieldView::Ask(int32 question, const char* path)
+{
+    BString text(Caption());
+    text += Msg(question);
+    if (path != nullptr) {
+        text += "\n";
+        text += path;
+    }
+    BAlert* alert = new BAlert("Title", text.String(), Msg(LL::No), Msg(LL::Yes), nullptr,
+        B_WIDTH_AS_USUAL, B_OFFSET_SPACING, B_WARNING_ALERT);
+    return alert->Go() == 1;
+}
+
+// ---------------------------------------------------------------------------
+// Pattern files
+
+void TFieldView::OpenData(BEntry* entry)
+{
+    if (entry == nullptr)
+        return;
+    TTOVFile file;
+    if (file.SetTo(entry, B_READ_ONLY) != B_OK) {
+        ReportFileError(LL::ErrOpen, entry);
+        return;
+    }
+    char line[26];
+    int32 length = file.ReadLine(line, sizeof line);
+    bool loaded;
+    if (length == static_cast<int32>(sizeof kNativeHeader - 1) && std::strcmp(line, kNativeHeader) == 0)
+        loaded = LoadQVMD1(file);
+    else if (instr(line, "#Life", 1) != 0) {
+        LoadLife(file);
+        loaded = true;
+    } else {
+        loaded = false;
+    }
+    if (!loaded) {
+        ReportFileError(LL::ErrNotPattern, entry);
+        return;
+    }
+    if (gxAppPrivacy != nullptr) {
+        gxAppPrivacy->Untitled = false;
+        gxAppPrivacy->DataEntry = *entry;
+    }
+    RedrawMap();
+}
+
+bool TFieldView::LoadQVMD1(TTOVFile& file)
+{
+    char number[24];
+    file.ReadLine(number, sizeof number);
+    long columns = std::strtol(number, nullptr, 10);
+    file.ReadLine(number, sizeof number);
+    long rows = std::strtol(number, nullptr, 10);
+    if (columns < 1 || columns > kMaxBlocks || rows < 1 || rows > kMaxBlocks || gxCustomSet == nullptr)
+        return false;
+
+    DestroyMapArray();
+    gxCustomSet->XBlocks = static_cast<int32>(columns);
+    gxCustomSet->YBlocks = static_cast<int32>(rows);
+    CreateMapArray();
+
+    uint8** map = CurrentMap();
+    int32 lineSize = fColumns + 20;
+    std::vector<char> band(static_cast<size_t>(kRowBand) * lineSize);
+    int32 lengths[kRowBand];
+    for (int32 top = 0; top < fRows; top += kRowBand) {
+        int32 count = std::min(kRowBand, fRows - top);
+        for (int32 j = 0; j < count; j++)
+            lengths[j] = file.ReadLine(band.data() + static_cast<size_t>(j) * lineSize, lineSize);
+        for (int32 x = 0; x < fColumns; x++) {
+            uint8* column = map[x] + top;
+            const char* cell = band.data() + x;
+            // A short or missing line leaves its remaining cells dead.
+            for (int32 j = 0; j < count; j++, cell += lineSize)
+                column[j] = x < lengths[j] ? TCellText::CellOf(*cell) : 0;
+        }
+    }
+    return true;
+}
+
+void TFieldView::LoadLife(TTOVFile& file)
+{
+    DestroyMapArray();
+    CreateMapArray();
+    if (fColumns < 1 || fRows < 1)
+        return;
+    uint8** map = CurrentMap();
+    char mode = ' ';
+    int32 px = 0;
+    int32 py = 0;
+    char line[121];
+    while (!file.Eof()) {
+        int32 length = file.ReadLine(line, sizeof line);
+        if (line[0] == '#') {
+            mode = line[1];
+            if (mode != 'P')
+                continue;
+            // "#P x y"; a bare "#P" (as Life 1.05 files may have) places the block
+            // at the centre.
+            const char* cursor = line;
+            while (*cursor != '\0' && !std::isspace(static_cast<unsigned char>(*cursor)))
+                cursor++;
+            int64 x, y;
+            if (!ReadInteger(&cursor, &x) || !ReadInteger(&cursor, &y))
+                x = y = 0;
+            px = static_cast<int32>(x);
+            py = static_cast<int32>(y);
+            LoadLifeCvtCdn(px, py);
+        } else if (mode == 'P') {
+            for (int32 i = 0; i < length; i++)
+                map[(px + i) % fColumns][py] = line[i] == '*' ? 1 : 0;
+            py = (py + 1) % fRows;
+        } else {
+            const char* cursor = line;
+            int64 x, y;
+            if (!ReadInteger(&cursor, &x) || !ReadInteger(&cursor, &y))
+                continue;
+            int32 cx = static_cast<int32>(x);
+            int32 cy = static_cast<int32>(y);
+            LoadLifeCvtCdn(cx, cy);
+            map[cx][cy] = 1;
+        }
+    }
+}
+
+void TFieldView::LoadLifeCvtCdn(int32& x, int32& y)
+{
+    // Worked in 64 bits so that a position near the limits of 32 bits cannot
+    // overflow on its way into the field.
+    x = fColumns > 0 ? Centred(x, fColumns) : 0;
+    y = fRows > 0 ? Centred(y, fRows) : 0;
+}
+
+void TFieldView::SaveData(BEntry* entry)
+{
+    if (entry == nullptr)
+        return;
+    TSafeSaveFile file;
+    if (file.SetToReplace(entry) != B_OK || !WriteRows(file) || file.Commit() != B_OK) {
+        ReportFileError(LL::ErrWrite, entry);
+        return;
+    }
+    if (gxAppPrivacy != nullptr) {
+        gxAppPrivacy->Untitled = false;
+        gxAppPrivacy->DataEntry = *entry;
+    }
+}
+
+// Writes the header and every row; false as soon as a write falls short.
+bool TFieldView::WriteRows(TTOVFile& file)
+{
+    auto put = [&file](const char* text) {
+        return file.WriteLine(text) == static_cast<int32>(std::strlen(text)) + 1;
+    };
+    char number[16];
+    if (!put(kNativeHeader))
+        return false;
+    std::snprintf(number, sizeof number, "%d", fColumns);
+    if (!put(number))
+        return false;
+    std::snprintf(number, sizeof number, "%d", fRows);
+    if (!put(number))
+        return false;
+
+    uint8** map = CurrentMap();
+    int32 lineSize = fColumns + 1;
+    std::vector<char> band(static_cast<size_t>(kRowBand) * lineSize);
+    for (int32 top = 0; top < fRows; top += kRowBand) {
+        int32 count = std::min(kRowBand, fRows - top);
+        for (int32 x = 0; x < fColumns; x++) {
+            const uint8* column = map[x] + top;
+            char* cell = band.data() + x;
+            for (int32 j = 0; j < count; j++, cell += lineSize)
+                *cell = TCellText::CharOf(column[j]);
+        }
+        for (int32 j = 0; j < count; j++) {
+            char* line = band.data() + static_cast<size_t>(j) * lineSize;
+            line[fColumns] = '\0';
+            if (!put(line))
+                return false;
+        }
+    }
+    return true;
+}
+
+void TFieldView::SaveRequested(BMessage* message)
+{
+    entry_ref folder;
+    const char* name = nullptr;
+    if (message->FindRef("directory", &folder) != B_OK
+        || message->FindString("name", &name) != B_OK || name == nullptr)
+        return;
+    if (name[0] == '\0' || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0
+        || std::strchr(name, '/') != nullptr)
+        return;
+    BString fileName(name);
+    int32 length = fileName.Length();
+    if (length < 4 || std::strcmp(fileName.String() + length - 4, ".qvf") != 0)
+        fileName += ".qvf";
+
+    BDirectory directory(&folder);
+    BEntry entry;
+    if (entry.SetTo(&directory, fileName.String(), false) != B_OK)
+        return;
+    // The panel saw the name before ".qvf" was added, so it could not ask.
+    if (entry.Exists()) {
+        BPath path;
+        entry.GetPath(&path);
+        if (!Ask(LL::AskOverwrite, path.Path() != nullptr ? path.Path() : ""))
+            return;
+    }
+    SaveData(&entry);
+}
+
+void TFieldView::RefsReceived(BMessage* message)
+{
+    entry_ref ref;
+    if (message->FindRef("refs", &ref) != B_OK)
+        return;
+    StopGeneShift();
+    BEntry entry;
+    if (entry.SetTo(&ref, false) == B_OK)
+        OpenData(&entry);
+}
+
+void TFieldView::MenuOpenClicked()
+{
+    if (OpenPanel != nullptr)
+        OpenPanel->Show();
+}
+
+void TFieldView::MenuSaveAsClicked()
+{
+    if (SavePanel != nullptr)
+        SavePanel->Show();
+}
+
+void TFieldView::MenuSaveClicked()
+{
+    if (gxAppPrivacy == nullptr)
+        return;
+    if (gxAppPrivacy->Untitled) {
+        MenuSaveAsClicked();
+        return;
+    }
+    BPath path;
+    gxAppPrivacy->DataEntry.GetPath(&path);
+    if (Ask(LL::AskOverwrite, path.Path() != nullptr ? path.Path() : ""))
+        SaveData(&gxAppPrivacy->DataEntry);
+}
+
+void TFieldView::ReportFileError(int32 entry, const BEntry* file)
+{
+    BPath path;
+    file->GetPath(&path);
+    BString text(Msg(entry));
+    text += "\n";
+    text += path.Path() != nullptr ? path.Path() : "";
+    AlertErr(text);
+}
+
+void TFieldView::MakePanels()
+{
+    BMessenger target(this);
+    struct Setup {
+        BFilePanel** panel;
+        file_panel_mode mode;
+        const char* folder;
+        int32 action;
+        int32 title;
+    };
+    const Setup setups[] = {
+        { &OpenPanel, B_OPEN_PANEL, gxExitState != nullptr ? gxExitState->OPanelPath : "",
+            LL::OpenButton, LL::OpenPanelTitle },
+        { &SavePanel, B_SAVE_PANEL, gxExitState != nullptr ? gxExitState->SPanelPath : "",
+            LL::SaveButton, LL::SavePanelTitle },
+    };
+    for (const Setup& setup : setups) {
+        if (*setup.panel != nullptr)
+            continue;
+        BFilePanel* panel
+            = new BFilePanel(setup.mode, &target, nullptr, 0, false, nullptr, nullptr, true, true);
+        panel->SetPanelDirectory(setup.folder);
+        panel->SetButtonLabel(B_DEFAULT_BUTTON, Msg(setup.action));
+        panel->SetButtonLabel(B_CANCEL_BUTTON, Msg(LL::Cancel));
+        if (BWindow* window = panel->Window(); window != nullptr && window->Lock()) {
+            window->SetTitle(Msg(setup.title));
+            window->Unlock();
+        }
+        *setup.panel = panel;
+    }
+}
+
+void TFieldView::KeepPanelFolders()
+{
+    if (gxExitState == nullptr)
+        return;
+    struct Keep {
+        BFilePanel* panel;
+        char* path;
+    };
+    const Keep keeps[] = {
+        { OpenPanel, gxExitState->OPanelPath },
+        { SavePanel, gxExitState->SPanelPath },
+    };
+    for (const Keep& keep : keeps) {
+        entry_ref ref;
+        if (keep.panel == nullptr || keep.panel->GetPanelDirectory(&ref) != B_OK)
+            continue;
+        BPath path(&ref);
+        // A folder too long to be kept whole keeps the one remembered before.
+        if (path.InitCheck() == B_OK && std::strlen(path.Path()) < B_PATH_NAME_LENGTH)
+            std::strcpy(keep.path, path.Path());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Drawing and mouse editing
+
+void TFieldView::AttachedToWindow()
+{
+    VScrlBar = ScrollBar(B_VERTICAL);
+    HScrlBar = ScrollBar(B_HORIZONTAL);
+    SetScrlBar();
+    MakePanels();
+}
+
+void TFieldView::AllAttached()
+{
+    BView* parent = Parent();
+    BView* background = parent != nullptr ? parent->Parent() : nullptr;
+    if (background != nullptr)
+        CtrlView = dynamic_cast<TCtrlView*>(background->FindView("CtrlView"));
+}
+
+void TFieldView::Draw(BRect)
+{
+    DrawMap();
+}
+
+void TFieldView::FrameResized(float, float)
+{
+    SetScrlBar();
+}
+
+void TFieldView::TargetedByScrollView(BScrollView*) { }
+
+int32 TFieldView::XBlockSize() const
+{
+    return gxCustomSet != nullptr ? std::max<int32>(gxCustomSet->XBlockSize, 1) : 1;
+}
+
+int32 TFieldView::YBlockSize() const
+{
+    return gxCustomSet != nullptr ? std::max<int32>(gxCustomSet->YBlockSize, 1) : 1;
+}
+
+bool TFieldView::HasCell(int32 x, int32 y) const
+{
+    return MapArray != nullptr && x >= 0 && x < fColumns && y >= 0 && y < fRows;
+}
+
+// The column or row of a pixel, truncating toward zero as the field always has: a
+// position less than a block left of or above the field still counts as 0.
+int32 TFieldView::CellOf(float pixel, int32 blockSize)
+{
+    double whole = std::trunc(static_cast<double>(pixel));
+    if (!(whole >= -kFarPixel))
+        whole = -kFarPixel;
+    if (whole > kFarPixel)
+        whole = kFarPixel;
+    return static_cast<int32>(static_cast<int64>(whole) / blockSize);
+}
+
+void TFieldView::SetScrlBar()
+{
+    BRect frame = Frame();
+    float width = frame.right - frame.left;
+    float height = frame.bottom - frame.top;
+    float fieldWidth = static_cast<float>(static_cast<int64>(fColumns) * XBlockSize());
+    float fieldHeight = static_cast<float>(static_cast<int64>(fRows) * YBlockSize());
+    if (HScrlBar != nullptr) {
+        HScrlBar->SetRange(0, std::max(0.0f, fieldWidth - width));
+        HScrlBar->SetProportion(fieldWidth > 0 ? width / fieldWidth : 1);
+    }
+    if (VScrlBar != nullptr) {
+        VScrlBar->SetRange(0, std::max(0.0f, fieldHeight - height));
+        VScrlBar->SetProportion(fieldHeight > 0 ? height / fieldHeight : 1);
+    }
+}
+
+// Fills every visible cell: cell (x, y) covers the pixels from x * XBlockSize to
+// (x + 1) * XBlockSize, edges included, and a cell paints over the edge it shares
+// with the one before it. The pixels of all those fills are worked out into one
+// bitmap and drawn in one copy, which costs what the pixels cost rather than what a
+// call per cell would.
+void TFieldView::DrawMap()
+{
+    if (gxCustomSet != nullptr) {
+        SetHighColor(gxCustomSet->LifeColor);
+        SetLowColor(gxCustomSet->EmptyColor);
+    }
+    SetDrawingMode(B_OP_COPY);
+    if (MapArray == nullptr || Window() == nullptr)
+        return;
+
+    int32 blockWidth = XBlockSize();
+    int32 blockHeight = YBlockSize();
+    BRect frame = Frame();
+    float scrollX = HScrlBar != nullptr ? HScrlBar->Value() : Bounds().left;
+    float scrollY = VScrlBar != nullptr ? VScrlBar->Value() : Bounds().top;
+    int32 x0 = std::max(CellOf(scrollX, blockWidth), 0);
+    int32 y0 = std::max(CellOf(scrollY, blockHeight), 0);
+    int64 x1 = std::min<int64>(
+        static_cast<int64>(CellOf(frame.right - frame.left, blockWidth)) + x0 + 2, fColumns);
+    int64 y1 = std::min<int64>(
+        static_cast<int64>(CellOf(frame.bottom - frame.top, blockHeight)) + y0 + 2, fRows);
+    if (x1 <= x0 || y1 <= y0)
+        return;
+
+    // The pixels those fills cover, cut to what the window can show of the view (out
+    // to whole pixels: a view scrolled by a fraction shows part of one more).
+    BRect shown = Bounds() & ConvertFromScreen(Window()->Frame());
+    double left = std::max<double>(static_cast<double>(x0) * blockWidth, std::floor(shown.left));
+    double top = std::max<double>(static_cast<double>(y0) * blockHeight, std::floor(shown.top));
+    double right = std::min<double>(static_cast<double>(x1) * blockWidth, std::ceil(shown.right));
+    double bottom
+        = std::min<double>(static_cast<double>(y1) * blockHeight, std::ceil(shown.bottom));
+    if (left > right || top > bottom)
+        return;
+    FillCanvas(x0, y0, static_cast<int32>(x1), static_cast<int32>(y1),
+        BRect(left, top, right, bottom));
+}
+
+void TFieldView::FillCanvas(int32 x0, int32 y0, int32 x1, int32 y1, BRect pixels)
+{
+    const int64 left = static_cast<int64>(pixels.left);
+    const int64 top = static_cast<int64>(pixels.top);
+    const int64 right = static_cast<int64>(pixels.right);
+    const int64 bottom = static_cast<int64>(pixels.bottom);
+    const int64 blockWidth = XBlockSize();
+    const int64 blockHeight = YBlockSize();
+    const uint8* const* map = CurrentMap();
+
+    BRect size(0, 0, static_cast<float>(right - left), static_cast<float>(bottom - top));
+    if (fCanvas == nullptr || fCanvas->Bounds() != size) {
+        fCanvas.reset();
+        fCanvas = std::make_unique<BBitmap>(size, B_RGB32);
+    }
+    if (fCanvas->InitCheck() != B_OK) {
+        // No memory for the pixels: the fills themselves, one by one.
+        fCanvas.reset();
+        for (int32 x = x0; x < x1; x++) {
+            for (int32 y = y0; y < y1; y++) {
+                FillRect(CellsFrame(x, y, x, y), map[x][y] != 0 ? B_SOLID_HIGH : B_SOLID_LOW);
+            }
+        }
+        return;
+    }
+
+    display_pixel live = Framebuffer::PixelFor(HighColor());
+    display_pixel dead = Framebuffer::PixelFor(LowColor());
+    display_pixel* bits = static_cast<display_pixel*>(fCanvas->Bits());
+    const int64 stride = fCanvas->BytesPerRow() / static_cast<int64>(sizeof(display_pixel));
+    const size_t rowBytes = static_cast<size_t>(right - left + 1) * sizeof(display_pixel);
+
+    // The last cell of each axis keeps its far edge; every other cell's far edge is
+    // painted over by the next cell.
+    auto farEdge = [](int64 cell, int64 end, int64 block) {
+        return cell * block + (cell == end - 1 ? block : block - 1);
+    };
+    int32 firstX = static_cast<int32>(std::max<int64>(x0, left / blockWidth));
+    int32 lastX = static_cast<int32>(std::min<int64>(x1 - 1, right / blockWidth));
+    int32 firstY = static_cast<int32>(std::max<int64>(y0, top / blockHeight));
+    int32 lastY = static_cast<int32>(std::min<int64>(y1 - 1, bottom / blockHeight));
+    for (int32 y = firstY; y <= lastY; y++) {
+        int64 rowTop = std::max(static_cast<int64>(y) * blockHeight, top);
+        int64 rowBottom = std::min(farEdge(y, y1, blockHeight), bottom);
+        if (rowTop > rowBottom)
+            continue;
+        display_pixel* line = bits + (rowTop - top) * stride;
+        for (int32 x = firstX; x <= lastX; x++) {
+            int64 from = std::max(static_cast<int64>(x) * blockWidth, left);
+            int64 to = std::min(farEdge(x, x1, blockWidth), right);
+            display_pixel pixel = map[x][y] != 0 ? live : dead;
+            for (int64 p = from; p <= to; p++)
+                line[p - left] = pixel;
+        }
+        for (int64 row = rowTop + 1; row <= rowBottom; row++)
+            std::memcpy(bits + (row - top) * stride, line, rowBytes);
+    }
+    DrawBitmap(fCanvas.get(), BPoint(static_cast<float>(left), static_cast<float>(top)));
+}
+
+void TFieldView::RedrawMap()
+{
+    Invalidate();
+    DrawMap();
+    SetScrlBar();
+}
+
+void TFieldView::RedrawMapRqtd()
+{
+    RedrawMap();
+}
+
+// The press itself decides, as the mouse-down message gave it: a click whose release
+// is already waiting would otherwise be seen as no press at all.
+void TFieldView::MouseDown(BPoint where)
+{
+    if (gxAppPrivacy != nullptr && gxAppPrivacy->GeneShifting)
+        return;
+    uint32 buttons = 0;
+    BMessage* current = Window() != nullptr ? Window()->CurrentMessage() : nullptr;
+    int32 pressed = 0;
+    if (current != nullptr && current->what == B_MOUSE_DOWN
+        && current->FindInt32("buttons", &pressed) == B_OK) {
+        buttons = static_cast<uint32>(pressed);
+    } else {
+        GetMouse(&where, &buttons, true);
+    }
+    fPressKnown = true;
+    fPressWhere = where;
+    fPressButtons = buttons;
+    if (buttons == B_PRIMARY_MOUSE_BUTTON)
+        ManageLife();
+    else if (buttons == B_SECONDARY_MOUSE_BUTTON)
+        SelectField();
+    fPressKnown = false;
+}
+
+// Where the loop starts: the press MouseDown is handling, else the mouse now.
+void TFieldView::FirstMouse(BPoint* point, uint32* buttons)
+{
+    if (fPressKnown) {
+        *point = fPressWhere;
+        *buttons = fPressButtons;
+        fPressKnown = false;
+    } else {
+        GetMouse(point, buttons, true);
+    }
+}
+
+void TFieldView::ToggleCell(int32 x, int32 y, int32* lastX, int32* lastY, bool* toggled)
+{
+    if ((x == *lastX && y == *lastY) || !HasCell(x, y))
+        return;
+    CurrentMap()[x][y] ^= 1;
+    *lastX = x;
+    *lastY = y;
+    *toggled = true;
+}
+
+// The cells on the straight line after (fromX, fromY) up to (toX, toY), one per step
+// along the longer axis, so a fast drag leaves no gap.
+void TFieldView::ToggleLine(
+    int32 fromX, int32 fromY, int32 toX, int32 toY, int32* lastX, int32* lastY, bool* toggled)
+{
+    int64 dx = static_cast<int64>(toX) - fromX;
+    int64 dy = static_cast<int64>(toY) - fromY;
+    int64 steps = std::max(std::llabs(dx), std::llabs(dy));
+    if (steps > kLongestLine)
+        steps = 1;
+    for (int64 i = 1; i <= steps; i++) {
+        // Rounded to the nearest cell, halves away from the start.
+        int32 x = static_cast<int32>(fromX + (2 * dx * i + (dx < 0 ? -steps : steps)) / (2 * steps));
+        int32 y = static_cast<int32>(fromY + (2 * dy * i + (dy < 0 ? -steps : steps)) / (2 * steps));
+        if (i == steps) {
+            x = toX;
+            y = toY;
+        }
+        ToggleCell(x, y, lastX, lastY, toggled);
+    }
+}
+
+void TFieldView::ManageLife()
+{
+    int32 blockWidth = XBlockSize();
+    int32 blockHeight = YBlockSize();
+    int32 lastX = -1;
+    int32 lastY = -1;
+    bool havePrevious = false;
+    int32 previousX = 0;
+    int32 previousY = 0;
+    BPoint point;
+    uint32 buttons;
+    FirstMouse(&point, &buttons);
+    while ((buttons & B_PRIMARY_MOUSE_BUTTON) != 0) {
+        int32 x = CellOf(point.x, blockWidth);
+        int32 y = CellOf(point.y, blockHeight);
+        bool toggled = false;
+        if (havePrevious)
+            ToggleLine(previousX, previousY, x, y, &lastX, &lastY, &toggled);
+        else
+            ToggleCell(x, y, &lastX, &lastY, &toggled);
+        if (toggled)
+            DrawMap();
+        havePrevious = true;
+        previousX = x;
+        previousY = y;
+        snooze(kMousePoll);
+        GetMouse(&point, &buttons, true);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Selection and clipboard
+
+BRect TFieldView::CellsFrame(int32 left, int32 top, int32 right, int32 bottom) const
+{
+    float blockWidth = static_cast<float>(XBlockSize());
+    float blockHeight = static_cast<float>(YBlockSize());
+    return BRect(left * blockWidth, top * blockHeight, (right + 1.0f) * blockWidth,
+        (bottom + 1.0f) * blockHeight);
+}
+
+bool TFieldView::SelectionInField(int32* left, int32* top, int32* right, int32* bottom) const
+{
+    if (gxAppPrivacy == nullptr || MapArray == nullptr)
+        return false;
+    BRect selection = gxAppPrivacy->SelRect;
+    auto whole = [](float value) {
+        double floored = std::floor(static_cast<double>(value));
+        return static_cast<int64>(floored == floored ? std::clamp(floored, -kFarPixel, kFarPixel) : 0);
+    };
+    int64 first = std::max<int64>(whole(selection.left), 0);
+    int64 last = std::min<int64>(whole(selection.right), fColumns - 1);
+    int64 high = std::max<int64>(whole(selection.top), 0);
+    int64 low = std::min<int64>(whole(selection.bottom), fRows - 1);
+    if (first > last || high > low)
+        return false;
+    *left = static_cast<int32>(first);
+    *right = static_cast<int32>(last);
+    *top = static_cast<int32>(high);
+    *bottom = static_cast<int32>(low);
+    return true;
+}
+
+void TFieldView::SelectField()
+{
+    DrawMap();
+    SetDrawingMode(B_OP_INVERT);
+    int32 blockWidth = XBlockSize();
+    int32 blockHeight = YBlockSize();
+    BPoint point;
+    uint32 buttons;
+    FirstMouse(&point, &buttons);
+    int32 left = CellOf(point.x, blockWidth);
+    int32 top = CellOf(point.y, blockHeight);
+    BPoint anchor(static_cast<float>(left) * blockWidth, static_cast<float>(top) * blockHeight);
+
+    // The outline on screen, inverted back away before the next one is drawn. Its
+    // corners are put in order so that it shows whichever way the pointer went.
+    bool shown = false;
+    BRect outline;
+    while ((buttons & B_SECONDARY_MOUSE_BUTTON) != 0) {
+        if (shown)
+            StrokeRect(outline, B_SOLID_HIGH);
+        outline = BRect(std::min(anchor.x, point.x), std::min(anchor.y, point.y),
+            std::max(anchor.x, point.x), std::max(anchor.y, point.y));
+        StrokeRect(outline, B_SOLID_HIGH);
+        shown = true;
+        snooze(kMousePoll);
+        GetMouse(&point, &buttons, true);
+    }
+    if (shown)
+        StrokeRect(outline, B_SOLID_HIGH);
+
+    int32 right = CellOf(point.x, blockWidth);
+    int32 bottom = CellOf(point.y, blockHeight);
+    if (right < left)
+        std::swap(left, right);
+    if (bottom < top)
+        std::swap(top, bottom);
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, fColumns - 1);
+    bottom = std::min(bottom, fRows - 1);
+    if (gxAppPrivacy != nullptr)
+        gxAppPrivacy->SelRect = BRect(left, top, right, bottom);
+    StrokeRect(CellsFrame(left, top, right, bottom), B_SOLID_HIGH);
+}
+
+void TFieldView::MenuSelAllClicked()
+{
+    SetDrawingMode(B_OP_INVERT);
+    if (gxAppPrivacy != nullptr)
+        gxAppPrivacy->SelRect = BRect(0, 0, fColumns - 1, fRows - 1);
+    StrokeRect(BRect(0, 0, static_cast<float>(fColumns) * XBlockSize(),
+                   static_cast<float>(fRows) * YBlockSize()),
+        B_SOLID_HIGH);
+}
+
+void TFieldView::ShineField()
+{
+    int32 left, top, right, bottom;
+    if (!SelectionInField(&left, &top, &right, &bottom))
+        return;
+    SetDrawingMode(B_OP_INVERT);
+    BRect cells = CellsFrame(left, top, right, bottom);
+    for (int i = 0; i < 4; i++) {
+        FillRect(cells, B_SOLID_HIGH);
+        if (Window() != nullptr)
+            Window()->UpdateIfNeeded();
+        snooze(kFlashStep);
+    }
+}
+
+void TFieldView::FieldDataToClip(bool cut)
+{
+    ShineField();
+    int32 left, top, right, bottom;
+    if (!SelectionInField(&left, &top, &right, &bottom))
+        return;
+    uint8** map = CurrentMap();
+    std::unique_ptr<char[]> text = TCellText::Copy(map, left, top, right, bottom);
+    if (text == nullptr)
+        return;
+    bool taken = false;
+    if (be_clipboard != nullptr && be_clipboard->Lock()) {
+        be_clipboard->Clear();
+        BMessage* data = be_clipboard->Data();
+        taken = data != nullptr && data->AddString(kClipField, text.get()) == B_OK
+            && be_clipboard->Commit() == B_OK;
+        be_clipboard->Unlock();
+    }
+    // The cells go only once the clipboard holds them.
+    if (cut && taken) {
+        for (int32 x = left; x <= right; x++)
+            std::memset(map[x] + top, 0, static_cast<size_t>(bottom - top) + 1);
+    }
+    DrawMap();
+}
+
+void TFieldView::FieldDataFromClip()
+{
+    ShineField();
+    if (be_clipboard == nullptr || !be_clipboard->Lock())
+        return;
+    BMessage* data = be_clipboard->Data();
+    const char* text = nullptr;
+    if (data == nullptr || data->FindString(kClipField, &text) != B_OK || text == nullptr) {
+        be_clipboard->Unlock();
+        return;
+    }
+    ShineField();
+    int32 left, top, right, bottom;
+    if (MapArray != nullptr && fColumns > 0 && fRows > 0) {
+        // A selection that starts beyond the field pastes at its last column or row.
+        if (!SelectionInField(&left, &top, &right, &bottom)) {
+            BRect selection = gxAppPrivacy != nullptr ? gxAppPrivacy->SelRect : BRect(0, 0, 0, 0);
+            left = std::clamp(CellOf(selection.left, 1), 0, fColumns - 1);
+            top = std::clamp(CellOf(selection.top, 1), 0, fRows - 1);
+        }
+        TCellText::Paste(text, CurrentMap(), fColumns, fRows, left, top);
+    }
+    be_clipboard->Unlock();
+    DrawMap();
+}
+
+void TFieldView::MenuCutClicked()
+{
+    FieldDataToClip(true);
+}
+
+void TFieldView::MenuCopyClicked()
+{
+    FieldDataToClip(false);
+}
+
+void TFieldView::MenuPasteClicked()
+{
+    FieldDataFromClip();
+}
