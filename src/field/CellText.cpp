@@ -3,21 +3,6 @@
 #include <cstring>
 #include <new>
 
-uint8 TCellText::CellOf(char character)
-{
-    if (character == '\n' || character == '\0')
-        return 0;
-    return static_cast<uint8>(character - '0');
-}
-
-char TCellText::CharOf(uint8 cell)
-{
-    char character = static_cast<char>('0' + cell);
-    if (character == '\n' || character == '\0')
-        return '1';
-    return character;
-}
-
 std::unique_ptr<char[]> TCellText::Copy(
     const uint8* const* map, int32 left, int32 top, int32 right, int32 bottom)
 {

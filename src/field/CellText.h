@@ -13,8 +13,15 @@
 // A map is the field view's: `columns` pointers to columns of `rows` bytes.
 class TCellText {
 public:
-    static uint8 CellOf(char character);
-    static char CharOf(uint8 cell);
+    static uint8 CellOf(char character)
+    {
+        return character == '\n' || character == '\0' ? 0 : static_cast<uint8>(character - '0');
+    }
+    static char CharOf(uint8 cell)
+    {
+        char character = static_cast<char>('0' + cell);
+        return character == '\n' || character == '\0' ? '1' : character;
+    }
 
     // The clip text of the cells from (left, top) to (right, bottom), corners included
     // and inside the map: one line of characters per row, each ended by a line feed,

@@ -41,9 +41,15 @@ const char kNativeHeader[] = "QVMD$1";
 // Native files may declare from 1 to this many columns or rows; the settings dialog
 // allows four digits.
 constexpr long kMaxBlocks = 10000;
-// Rows of a native file read or written together, so that the column-wise maps are
-// visited a cache line at a time rather than one byte per column.
+// Rows of cells drawn together, and rows of a native file read or written together, so
+// that the column-wise maps are visited a few cache lines at a time rather than one
+// byte per column.
 constexpr int32 kRowBand = 64;
+constexpr int32 kFileBand = 256;
+// Rows of a native file are read in pieces of this many bytes.
+constexpr int32 kReadPiece = 4096;
+// How many columns ahead drawing asks for the band of the next columns.
+constexpr int32 kPrefetchColumns = 16;
 // Pointer positions are clamped to this many pixels either way before they become
 // cells, which keeps every product and difference of them inside 64 bits.
 constexpr double kFarPixel = 1 << 30;
@@ -84,6 +90,33 @@ int32 Centred(int64 value, int32 size)
     int64 shifted = value + size / 2;
     int64 wrapped = shifted % size;
     return static_cast<int32>(wrapped < 0 ? wrapped + size : wrapped);
+}
+
+// Reads a line as TTOVFile::ReadLine does (at most size - 1 characters, the line feed
+// consumed and not kept), but takes it from the file's buffer a piece at a time and
+// steps back to just after the line feed, so a row of ten thousand cells costs a few
+// copies rather than a call per byte.
+int32 ReadRow(TTOVFile& file, char* buffer, int32 size)
+{
+    int32 count = 0;
+    while (count < size - 1 && !file.Eof()) {
+        int32 wanted = std::min(size - 1 - count, kReadPiece);
+        ssize_t got = file.Read(buffer + count, static_cast<size_t>(wanted));
+        if (got <= 0) {
+            file.Seek(0, SEEK_END);
+            break;
+        }
+        const char* end = static_cast<const char*>(std::memchr(buffer + count, '\n', got));
+        if (end != nullptr) {
+            int32 kept = static_cast<int32>(end - (buffer + count));
+            file.Seek(-(static_cast<off_t>(got) - kept - 1), SEEK_CUR);
+            count += kept;
+            break;
+        }
+        count += static_cast<int32>(got);
+    }
+    buffer[count] = '\0';
+    return count;
 }
 
 } // namespace
@@ -402,13 +435,15 @@ bool TFieldView::LoadQVMD1(TTOVFile& file)
 
     uint8** map = CurrentMap();
     int32 lineSize = fColumns + 20;
-    std::vector<char> band(static_cast<size_t>(kRowBand) * lineSize);
-    int32 lengths[kRowBand];
-    for (int32 top = 0; top < fRows; top += kRowBand) {
-        int32 count = std::min(kRowBand, fRows - top);
+    std::vector<char> band(static_cast<size_t>(kFileBand) * lineSize);
+    int32 lengths[kFileBand];
+    for (int32 top = 0; top < fRows; top += kFileBand) {
+        int32 count = std::min(kFileBand, fRows - top);
         for (int32 j = 0; j < count; j++)
-            lengths[j] = file.ReadLine(band.data() + static_cast<size_t>(j) * lineSize, lineSize);
+            lengths[j] = ReadRow(file, band.data() + static_cast<size_t>(j) * lineSize, lineSize);
         for (int32 x = 0; x < fColumns; x++) {
+            if (x + kPrefetchColumns < fColumns)
+                __builtin_prefetch(map[x + kPrefetchColumns] + top, 1);
             uint8* column = map[x] + top;
             const char* cell = band.data() + x;
             // A short or missing line leaves its remaining cells dead.
@@ -505,10 +540,12 @@ bool TFieldView::WriteRows(TTOVFile& file)
 
     uint8** map = CurrentMap();
     int32 lineSize = fColumns + 1;
-    std::vector<char> band(static_cast<size_t>(kRowBand) * lineSize);
-    for (int32 top = 0; top < fRows; top += kRowBand) {
-        int32 count = std::min(kRowBand, fRows - top);
+    std::vector<char> band(static_cast<size_t>(kFileBand) * lineSize);
+    for (int32 top = 0; top < fRows; top += kFileBand) {
+        int32 count = std::min(kFileBand, fRows - top);
         for (int32 x = 0; x < fColumns; x++) {
+            if (x + kPrefetchColumns < fColumns)
+                __builtin_prefetch(map[x + kPrefetchColumns] + top);
             const uint8* column = map[x] + top;
             char* cell = band.data() + x;
             for (int32 j = 0; j < count; j++, cell += lineSize)
@@ -799,36 +836,59 @@ void TFieldView::FillCanvas(int32 x0, int32 y0, int32 x1, int32 y1, BRect pixels
         return;
     }
 
-    display_pixel live = Framebuffer::PixelFor(HighColor());
-    display_pixel dead = Framebuffer::PixelFor(LowColor());
+    const display_pixel colors[2]
+        = { Framebuffer::PixelFor(LowColor()), Framebuffer::PixelFor(HighColor()) };
     display_pixel* bits = static_cast<display_pixel*>(fCanvas->Bits());
     const int64 stride = fCanvas->BytesPerRow() / static_cast<int64>(sizeof(display_pixel));
-    const size_t rowBytes = static_cast<size_t>(right - left + 1) * sizeof(display_pixel);
+    const int64 width = right - left + 1;
 
     // The last cell of each axis keeps its far edge; every other cell's far edge is
     // painted over by the next cell.
-    auto farEdge = [](int64 cell, int64 end, int64 block) {
-        return cell * block + (cell == end - 1 ? block : block - 1);
+    auto cellAt = [](int64 pixel, int64 block, int64 end) {
+        return std::min(pixel / block, end - 1);
     };
-    int32 firstX = static_cast<int32>(std::max<int64>(x0, left / blockWidth));
-    int32 lastX = static_cast<int32>(std::min<int64>(x1 - 1, right / blockWidth));
-    int32 firstY = static_cast<int32>(std::max<int64>(y0, top / blockHeight));
-    int32 lastY = static_cast<int32>(std::min<int64>(y1 - 1, bottom / blockHeight));
-    for (int32 y = firstY; y <= lastY; y++) {
-        int64 rowTop = std::max(static_cast<int64>(y) * blockHeight, top);
-        int64 rowBottom = std::min(farEdge(y, y1, blockHeight), bottom);
-        if (rowTop > rowBottom)
-            continue;
-        display_pixel* line = bits + (rowTop - top) * stride;
+    const int32 firstX = static_cast<int32>(cellAt(left, blockWidth, x1));
+    const int32 lastX = static_cast<int32>(cellAt(right, blockWidth, x1));
+    const int32 firstY = static_cast<int32>(cellAt(top, blockHeight, y1));
+    const int32 lastY = static_cast<int32>(cellAt(bottom, blockHeight, y1));
+    const int32 cellsWide = lastX - firstX + 1;
+
+    // Which cell each pixel column shows.
+    fPixelCells.resize(static_cast<size_t>(width));
+    for (int64 p = 0; p < width; p++)
+        fPixelCells[p] = static_cast<int32>(cellAt(left + p, blockWidth, x1) - firstX);
+
+    // The cells are gathered a band of rows at a time into rows of their own, so that
+    // each column is read a cache line at a time, then each pixel row is looked up
+    // from its cell row and copied to the other pixel rows of the same cells.
+    fBandCells.resize(static_cast<size_t>(kRowBand) * cellsWide);
+    int64 pixelRow = top;
+    for (int32 bandTop = firstY; bandTop <= lastY; bandTop += kRowBand) {
+        int32 bandRows = std::min(kRowBand, lastY - bandTop + 1);
         for (int32 x = firstX; x <= lastX; x++) {
-            int64 from = std::max(static_cast<int64>(x) * blockWidth, left);
-            int64 to = std::min(farEdge(x, x1, blockWidth), right);
-            display_pixel pixel = map[x][y] != 0 ? live : dead;
-            for (int64 p = from; p <= to; p++)
-                line[p - left] = pixel;
+            // Columns lie apart in memory, so nothing fetches the next ones early
+            // unless asked.
+            if (x + kPrefetchColumns <= lastX)
+                __builtin_prefetch(map[x + kPrefetchColumns] + bandTop);
+            const uint8* column = map[x] + bandTop;
+            uint8* cell = fBandCells.data() + (x - firstX);
+            for (int32 j = 0; j < bandRows; j++, cell += cellsWide)
+                *cell = column[j] != 0 ? 1 : 0;
         }
-        for (int64 row = rowTop + 1; row <= rowBottom; row++)
-            std::memcpy(bits + (row - top) * stride, line, rowBytes);
+        for (int32 j = 0; j < bandRows; j++) {
+            int32 y = bandTop + j;
+            int64 rowEnd = std::min(y == y1 - 1 ? (y + 1) * blockHeight : (y + 1) * blockHeight - 1,
+                bottom);
+            if (pixelRow > rowEnd)
+                continue;
+            const uint8* cells = fBandCells.data() + static_cast<size_t>(j) * cellsWide;
+            display_pixel* line = bits + (pixelRow - top) * stride;
+            for (int64 p = 0; p < width; p++)
+                line[p] = colors[cells[fPixelCells[p]]];
+            for (int64 row = pixelRow + 1; row <= rowEnd; row++)
+                std::memcpy(bits + (row - top) * stride, line, width * sizeof(display_pixel));
+            pixelRow = rowEnd + 1;
+        }
     }
     DrawBitmap(fCanvas.get(), BPoint(static_cast<float>(left), static_cast<float>(top)));
 }

@@ -146,5 +146,6 @@ private:
     uint32 fPressButtons = 0;
     // The pixels of the last drawing, kept for the next one of the same size.
     std::unique_ptr<BBitmap> fCanvas;
-    std::vector<uint8*> fVisibleColumns;
+    std::vector<int32> fPixelCells;
+    std::vector<uint8> fBandCells;
 };

@@ -84,6 +84,10 @@ protected:
         }));
         fDriver = std::make_unique<WindowDriver>(fApplication.Display(), fWindow);
         ASSERT_TRUE(fDriver->WaitForIdle());
+        Locked([&] {
+            BPoint screen = fField->ConvertToScreen(fField->Bounds().LeftTop());
+            fFieldOrigin = BPoint(screen.x - fWindow->Frame().left, screen.y - fWindow->Frame().top);
+        });
     }
 
     template <class Function> void Locked(Function function)
@@ -126,16 +130,10 @@ protected:
         return value;
     }
 
-    // The window position of a point in the field view's own coordinates.
-    BPoint InWindow(BPoint point)
-    {
-        BPoint where;
-        Locked([&] {
-            BPoint screen = fField->ConvertToScreen(point);
-            where = BPoint(screen.x - fWindow->Frame().left, screen.y - fWindow->Frame().top);
-        });
-        return where;
-    }
+    // The window position of a point of the field view, unscrolled. Worked out from
+    // where the view stood when shown, so it can be asked while the window's thread
+    // is busy in a mouse loop.
+    BPoint InWindow(BPoint point) const { return fFieldOrigin + point; }
 
     // The middle of cell (x, y) in window coordinates, with the field unscrolled.
     BPoint CellCentre(int32 x, int32 y)
@@ -165,4 +163,5 @@ protected:
     TFieldView* fField = nullptr;
     TCtrlView* fCtrl = nullptr;
     std::unique_ptr<WindowDriver> fDriver;
+    BPoint fFieldOrigin;
 };

@@ -1,0 +1,202 @@
+#include "FieldCells.h"
+#include "FieldWindow.h"
+
+#include <PanelDriver.h>
+
+#include <Entry.h>
+#include <Path.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FieldFileWindowTest : public FieldWindowTest {
+protected:
+    FieldFileWindowTest() { fs::create_directory(fFolder / "patterns"); }
+
+    std::string Pattern(const std::string& name, const std::string& text)
+    {
+        std::string path = fFolder / ("patterns/" + name);
+        EXPECT_TRUE(TempFolder::Write(path, text));
+        return path;
+    }
+
+    BMessage Refs(uint32 what, const std::string& path)
+    {
+        BMessage message(what);
+        entry_ref ref;
+        BEntry(path.c_str()).GetRef(&ref);
+        message.AddRef("refs", &ref);
+        return message;
+    }
+
+    CellSet Live()
+    {
+        CellSet live;
+        Locked([&] { live = LiveCells(*fField); });
+        return live;
+    }
+
+    // Waits for the alert the field shows and answers it.
+    AlertDriver::Seen Answer(int32 button)
+    {
+        AlertDriver::Seen seen;
+        EXPECT_TRUE(fAlerts.Answer(button, &seen));
+        EXPECT_TRUE(fDriver->WaitForIdle());
+        return seen;
+    }
+
+    std::string Caption() const { return AlertCaption(); }
+
+    PanelDriver fPanels { fApplication.Display() };
+};
+
+TEST_F(FieldFileWindowTest, OpenPanelLoadsTheChosenFile)
+{
+    std::string path = Pattern("small.qvf", "QVMD$1\n3\n2\n010\n001\n");
+    Show();
+    BMessenger(fField).SendMessage('open');
+    ASSERT_TRUE(fPanels.WaitForPanel(B_OPEN_PANEL));
+    EXPECT_EQ(fPanels.Title(), "text58");
+    EXPECT_EQ(fPanels.ActionLabel(), "text16");
+    EXPECT_EQ(fPanels.CancelLabel(), "text8");
+    ASSERT_TRUE(fPanels.ChooseFile(path));
+    ASSERT_TRUE(RetryUntil(5000000, [&] { return Live().size() == 2; }));
+    Locked([&] {
+        EXPECT_EQ(gxCustomSet->XBlocks, 3);
+        EXPECT_EQ(LiveCells(*fField), (CellSet { { 1, 0 }, { 2, 1 } }));
+        EXPECT_FALSE(gxAppPrivacy->Untitled);
+    });
+}
+
+TEST_F(FieldFileWindowTest, SaveAsNamesTheFileAndAsksBeforeReplacingOne)
+{
+    std::string folder = fFolder / "patterns";
+    std::string existing = Pattern("glider.qvf", "keep me\n");
+    Show();
+    Locked([&] { SetCells(*fField, { { 1, 2 } }); });
+
+    BMessenger(fField).SendMessage('svas');
+    ASSERT_TRUE(fPanels.WaitForPanel(B_SAVE_PANEL));
+    EXPECT_EQ(fPanels.Title(), "text64");
+    EXPECT_EQ(fPanels.ActionLabel(), "text18");
+    ASSERT_TRUE(fPanels.SaveAs(folder, "fresh"));
+    ASSERT_TRUE(RetryUntil(5000000, [&] { return fs::exists(folder + "/fresh.qvf"); }));
+    ASSERT_TRUE(fDriver->WaitForIdle());
+    EXPECT_EQ(TempFolder::Read(folder + "/fresh.qvf").substr(0, 13), "QVMD$1\n20\n20\n");
+
+    // The panel sees "glider", which does not exist; the field sees glider.qvf, which does.
+    for (int32 button : { 0, 1 }) {
+        BMessenger(fField).SendMessage('svas');
+        ASSERT_TRUE(fPanels.WaitForPanel(B_SAVE_PANEL));
+        ASSERT_TRUE(fPanels.SaveAs(folder, "glider"));
+        AlertDriver::Seen seen = Answer(button);
+        EXPECT_EQ(seen.text, Caption() + "text59\n" + existing);
+        EXPECT_EQ(seen.buttons, (std::vector<std::string> { "text14", "text21" }));
+        EXPECT_EQ(TempFolder::Read(existing) == "keep me\n", button == 0);
+    }
+    Locked([&] { EXPECT_EQ(gxAppPrivacy->DataEntry, BEntry(existing.c_str())); });
+}
+
+TEST_F(FieldFileWindowTest, SaveOfAnUntitledFieldShowsThePanelAndOfAFileAsks)
+{
+    std::string path = Pattern("old.qvf", "QVMD$1\n2\n2\n11\n11\n");
+    Show();
+    BMessenger(fField).SendMessage('save');
+    ASSERT_TRUE(fPanels.WaitForPanel(B_SAVE_PANEL));
+    ASSERT_TRUE(fPanels.PressCancel());
+
+    BMessage open = Refs(B_REFS_RECEIVED, path);
+    Send(&open);
+    Locked([&] { fField->CurrentMap()[0][0] = 0; });
+    BMessenger(fField).SendMessage('save');
+    EXPECT_EQ(Answer(0).text, Caption() + "text59\n" + path);
+    EXPECT_EQ(TempFolder::Read(path), "QVMD$1\n2\n2\n11\n11\n");
+    BMessenger(fField).SendMessage('save');
+    Answer(1);
+    EXPECT_EQ(TempFolder::Read(path), "QVMD$1\n2\n2\n01\n11\n");
+}
+
+TEST_F(FieldFileWindowTest, FilesThatCannotBeReadAreReportedAndChangeNothing)
+{
+    std::string text = Pattern("notes.txt", "just some notes\n");
+    std::string tooWide = Pattern("wide.qvf", "QVMD$1\n10001\n2\n0\n0\n");
+    std::string blank = Pattern("blank.qvf", "QVMD$1 \n3\n2\n010\n001\n");
+    Show();
+    Locked([&] { SetCells(*fField, { { 4, 4 } }); });
+    struct Case {
+        std::string path;
+        const char* entry;
+    };
+    const Case cases[] = { { fFolder / "patterns/missing.qvf", "text56" }, { text, "text22" },
+        { tooWide, "text22" }, { blank, "text22" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        BMessage open = Refs(B_REFS_RECEIVED, c.path);
+        BMessenger(fField).SendMessage(&open);
+        AlertDriver::Seen seen = Answer(0);
+        EXPECT_EQ(seen.text, Caption() + c.entry + "\n" + c.path);
+        EXPECT_EQ(seen.buttons, (std::vector<std::string> { "text15" }));
+        Locked([&] {
+            EXPECT_EQ(LiveCells(*fField), (CellSet { { 4, 4 } }));
+            EXPECT_EQ(gxCustomSet->XBlocks, 20);
+            EXPECT_TRUE(gxAppPrivacy->Untitled);
+            EXPECT_NE(gxAppPrivacy->DataEntry.InitCheck(), B_OK);
+        });
+    }
+}
+
+TEST_F(FieldFileWindowTest, FileDroppedDuringARunStopsItAndOpens)
+{
+    std::string path = Pattern("drop.lif", "#Life 1.06\n0 0\n1 0\n2 0\n");
+    Show();
+    Send('gost');
+    ASSERT_TRUE(Running());
+    // A drop that carries no file is left alone and the run goes on.
+    Send(B_SIMPLE_DATA);
+    EXPECT_TRUE(Running());
+    BMessage drop = Refs(B_SIMPLE_DATA, path);
+    Send(&drop);
+    EXPECT_FALSE(Running());
+    EXPECT_EQ(Live(), (CellSet { { 10, 10 }, { 11, 10 }, { 12, 10 } }));
+    EXPECT_GE(fWindow->fMenuRefreshes.load(), 1);
+}
+
+TEST_F(FieldFileWindowTest, SaveFailingUnderAFileSizeLimitLeavesTheOldFileWhole)
+{
+    std::string old(3000, '7');
+    std::string path = Pattern("big.qvf", old);
+    gxCustomSet->XBlocks = 100;
+    gxCustomSet->YBlocks = 100;
+    Show();
+    Locked([&] {
+        BEntry entry(path.c_str());
+        gxAppPrivacy->DataEntry = entry;
+        gxAppPrivacy->Untitled = false;
+    });
+    // Beyond the limit a write fails instead of ending the process.
+    struct sigaction ignore = {}, kept = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &kept);
+    rlimit limit, before;
+    getrlimit(RLIMIT_FSIZE, &before);
+    limit = before;
+    limit.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    BMessenger(fField).SendMessage('save');
+    ASSERT_TRUE(fAlerts.Answer(1));
+    AlertDriver::Seen seen = Answer(0);
+    setrlimit(RLIMIT_FSIZE, &before);
+    sigaction(SIGXFSZ, &kept, nullptr);
+
+    EXPECT_EQ(seen.text, Caption() + "text57\n" + path);
+    EXPECT_EQ(TempFolder::Read(path), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(fFolder / "patterns"), fs::directory_iterator()), 1);
+    Locked([&] { EXPECT_EQ(gxAppPrivacy->DataEntry, BEntry(path.c_str())); });
+}
+
+} // namespace
