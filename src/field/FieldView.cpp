@@ -46,6 +46,7 @@ constexpr long kMaxBlocks = 10000;
 // byte per column.
 constexpr int32 kRowBand = 64;
 constexpr int32 kFileBand = 256;
+constexpr int32 kTileColumns = 16;
 // Rows of a native file are read in pieces of this many bytes.
 constexpr int32 kReadPiece = 4096;
 // How many columns ahead drawing asks for the band of the next columns.
@@ -120,6 +121,21 @@ int32 ReadRow(TTOVFile& file, char* buffer, int32 size)
 }
 
 } // namespace
+
+// Asks for the cells of the next tile of columns while this one is worked on: the
+// columns lie apart in memory, so nothing would fetch them early otherwise.
+void TFieldView::PrefetchTile(uint8** map, int32 left, int32 top, int32 rows, bool forWriting) const
+{
+    int32 end = std::min(left + kTileColumns, fColumns);
+    for (int32 x = left; x < end; x++) {
+        for (int32 j = 0; j < rows; j += 64) {
+            if (forWriting)
+                __builtin_prefetch(map[x] + top + j, 1);
+            else
+                __builtin_prefetch(map[x] + top + j, 0);
+        }
+    }
+}
 
 TFieldView::TFieldView(BRect frame)
     : BView(frame, "FieldView", B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_FRAME_EVENTS)
@@ -441,14 +457,23 @@ bool TFieldView::LoadQVMD1(TTOVFile& file)
         int32 count = std::min(kFileBand, fRows - top);
         for (int32 j = 0; j < count; j++)
             lengths[j] = ReadRow(file, band.data() + static_cast<size_t>(j) * lineSize, lineSize);
-        for (int32 x = 0; x < fColumns; x++) {
-            if (x + kPrefetchColumns < fColumns)
-                __builtin_prefetch(map[x + kPrefetchColumns] + top, 1);
-            uint8* column = map[x] + top;
-            const char* cell = band.data() + x;
-            // A short or missing line leaves its remaining cells dead.
-            for (int32 j = 0; j < count; j++, cell += lineSize)
-                column[j] = x < lengths[j] ? TCellText::CellOf(*cell) : 0;
+        // A tile of columns at a time: each row of the band gives a short run of
+        // bytes to a few columns, whose cache lines stay at hand from row to row.
+        for (int32 left = 0; left < fColumns; left += kTileColumns) {
+            int32 width = std::min(kTileColumns, fColumns - left);
+            uint8* columns[kTileColumns];
+            for (int32 k = 0; k < width; k++)
+                columns[k] = map[left + k] + top;
+            PrefetchTile(map, left + kTileColumns, top, count, true);
+            const char* line = band.data() + left;
+            for (int32 j = 0; j < count; j++, line += lineSize) {
+                // A short or missing line leaves its remaining cells dead.
+                int32 present = std::clamp(lengths[j] - left, 0, width);
+                for (int32 k = 0; k < present; k++)
+                    columns[k][j] = TCellText::CellOf(line[k]);
+                for (int32 k = present; k < width; k++)
+                    columns[k][j] = 0;
+            }
         }
     }
     return true;
@@ -543,13 +568,16 @@ bool TFieldView::WriteRows(TTOVFile& file)
     std::vector<char> band(static_cast<size_t>(kFileBand) * lineSize);
     for (int32 top = 0; top < fRows; top += kFileBand) {
         int32 count = std::min(kFileBand, fRows - top);
-        for (int32 x = 0; x < fColumns; x++) {
-            if (x + kPrefetchColumns < fColumns)
-                __builtin_prefetch(map[x + kPrefetchColumns] + top);
-            const uint8* column = map[x] + top;
-            char* cell = band.data() + x;
-            for (int32 j = 0; j < count; j++, cell += lineSize)
-                *cell = TCellText::CharOf(column[j]);
+        for (int32 left = 0; left < fColumns; left += kTileColumns) {
+            int32 width = std::min(kTileColumns, fColumns - left);
+            const uint8* columns[kTileColumns];
+            for (int32 k = 0; k < width; k++)
+                columns[k] = map[left + k] + top;
+            PrefetchTile(map, left + kTileColumns, top, count, false);
+            char* line = band.data() + left;
+            for (int32 j = 0; j < count; j++, line += lineSize)
+                for (int32 k = 0; k < width; k++)
+                    line[k] = TCellText::CharOf(columns[k][j]);
         }
         for (int32 j = 0; j < count; j++) {
             char* line = band.data() + static_cast<size_t>(j) * lineSize;
