@@ -29,6 +29,15 @@ public:
     static std::unique_ptr<char[]> Copy(
         const uint8* const* map, int32 left, int32 top, int32 right, int32 bottom);
 
+    // The characters of rows first to first + count - 1 of the columns, row after row:
+    // row j goes to rows + j * stride, one character per column.
+    static void WriteRows(const uint8* const* columns, int32 columnCount, int32 first,
+        int32 count, char* rows, size_t stride);
+    // The other way: row j is read from rows + j * stride, and a column at or beyond
+    // lengths[j] (or a NUL) is a dead cell.
+    static void ReadRows(const char* rows, size_t stride, const int32* lengths, int32 count,
+        uint8* const* columns, int32 columnCount, int32 first);
+
     // Writes a clip text into the map with its first character at (left, top),
     // wrapping round both edges. Its width is the length of its first line and every
     // row is taken at that stride; a line feed inside a row ends that row, whose

@@ -46,7 +46,6 @@ constexpr long kMaxBlocks = 10000;
 // byte per column.
 constexpr int32 kRowBand = 64;
 constexpr int32 kFileBand = 256;
-constexpr int32 kTileColumns = 16;
 // Rows of a native file are read in pieces of this many bytes.
 constexpr int32 kReadPiece = 4096;
 // How many columns ahead drawing asks for the band of the next columns.
@@ -121,21 +120,6 @@ int32 ReadRow(TTOVFile& file, char* buffer, int32 size)
 }
 
 } // namespace
-
-// Asks for the cells of the next tile of columns while this one is worked on: the
-// columns lie apart in memory, so nothing would fetch them early otherwise.
-void TFieldView::PrefetchTile(uint8** map, int32 left, int32 top, int32 rows, bool forWriting) const
-{
-    int32 end = std::min(left + kTileColumns, fColumns);
-    for (int32 x = left; x < end; x++) {
-        for (int32 j = 0; j < rows; j += 64) {
-            if (forWriting)
-                __builtin_prefetch(map[x] + top + j, 1);
-            else
-                __builtin_prefetch(map[x] + top + j, 0);
-        }
-    }
-}
 
 TFieldView::TFieldView(BRect frame)
     : BView(frame, "FieldView", B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_FRAME_EVENTS)
@@ -457,24 +441,7 @@ bool TFieldView::LoadQVMD1(TTOVFile& file)
         int32 count = std::min(kFileBand, fRows - top);
         for (int32 j = 0; j < count; j++)
             lengths[j] = ReadRow(file, band.data() + static_cast<size_t>(j) * lineSize, lineSize);
-        // A tile of columns at a time: each row of the band gives a short run of
-        // bytes to a few columns, whose cache lines stay at hand from row to row.
-        for (int32 left = 0; left < fColumns; left += kTileColumns) {
-            int32 width = std::min(kTileColumns, fColumns - left);
-            uint8* columns[kTileColumns];
-            for (int32 k = 0; k < width; k++)
-                columns[k] = map[left + k] + top;
-            PrefetchTile(map, left + kTileColumns, top, count, true);
-            const char* line = band.data() + left;
-            for (int32 j = 0; j < count; j++, line += lineSize) {
-                // A short or missing line leaves its remaining cells dead.
-                int32 present = std::clamp(lengths[j] - left, 0, width);
-                for (int32 k = 0; k < present; k++)
-                    columns[k][j] = TCellText::CellOf(line[k]);
-                for (int32 k = present; k < width; k++)
-                    columns[k][j] = 0;
-            }
-        }
+        TCellText::ReadRows(band.data(), lineSize, lengths, count, map, fColumns, top);
     }
     return true;
 }
@@ -568,17 +535,7 @@ bool TFieldView::WriteRows(TTOVFile& file)
     std::vector<char> band(static_cast<size_t>(kFileBand) * lineSize);
     for (int32 top = 0; top < fRows; top += kFileBand) {
         int32 count = std::min(kFileBand, fRows - top);
-        for (int32 left = 0; left < fColumns; left += kTileColumns) {
-            int32 width = std::min(kTileColumns, fColumns - left);
-            const uint8* columns[kTileColumns];
-            for (int32 k = 0; k < width; k++)
-                columns[k] = map[left + k] + top;
-            PrefetchTile(map, left + kTileColumns, top, count, false);
-            char* line = band.data() + left;
-            for (int32 j = 0; j < count; j++, line += lineSize)
-                for (int32 k = 0; k < width; k++)
-                    line[k] = TCellText::CharOf(columns[k][j]);
-        }
+        TCellText::WriteRows(map, fColumns, top, count, band.data(), lineSize);
         for (int32 j = 0; j < count; j++) {
             char* line = band.data() + static_cast<size_t>(j) * lineSize;
             line[fColumns] = '\0';

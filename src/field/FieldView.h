@@ -120,7 +120,6 @@ private:
     // Files.
     void ReportFileError(int32 entry, const BEntry* file);
     bool WriteRows(TTOVFile& file);
-    void PrefetchTile(uint8** map, int32 left, int32 top, int32 rows, bool forWriting) const;
     void MakePanels();
     void KeepPanelFolders();
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -89,6 +91,49 @@ TEST(CellTextTest, PasteIntoAFieldSmallerThanTheTextWrapsOverItself)
     EXPECT_EQ(map.At(0, 0), 0);
     TCellText::Paste("0\n1\n", map.Map(), 1, 1, 0, 0);
     EXPECT_EQ(map.At(0, 0), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Rows written from columns and read back, eight cells at a time where they can be,
+// against the characters taken one by one, for every byte and sizes around eight.
+TEST(CellTextTest, RowsAndColumnsTurnIntoEachOtherCellForCell)
+{
+    std::mt19937 random(3);
+    for (int32 columns : { 1, 7, 8, 9, 16, 21 }) {
+        for (int32 rows : { 1, 8, 13, 24 }) {
+            SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
+            CellMap map(columns, rows);
+            for (int32 x = 0; x < columns; x++)
+                for (int32 y = 0; y < rows; y++)
+                    map.At(x, y) = static_cast<uint8>(random());
+            map.At(0, 0) = 208;
+            map.At(columns - 1, rows - 1) = 218;
+            size_t stride = columns + 3;
+            std::string text(stride * rows, '#');
+            TCellText::WriteRows(map.Map(), columns, 0, rows, text.data(), stride);
+            for (int32 y = 0; y < rows; y++)
+                for (int32 x = 0; x < columns; x++)
+                    ASSERT_EQ(text[y * stride + x], TCellText::CharOf(map.At(x, y))) << x << "," << y;
+
+            // Rows of every length, with a NUL and a line feed among the characters.
+            std::vector<int32> lengths(rows);
+            for (int32 y = 0; y < rows; y++)
+                lengths[y] = static_cast<int32>(random() % (columns + 2));
+            text[0] = '\0';
+            text[stride * rows - 4] = '\n';
+            CellMap back(columns, rows);
+            back.Fill(0x77);
+            TCellText::ReadRows(text.data(), stride, lengths.data(), rows, back.Map(), columns, 0);
+            for (int32 y = 0; y < rows; y++)
+                for (int32 x = 0; x < columns; x++)
+                    ASSERT_EQ(back.At(x, y),
+                        x < lengths[y] ? TCellText::CellOf(text[y * stride + x]) : 0)
+                        << x << "," << y;
+        }
+    }
 }
 
 } // namespace
