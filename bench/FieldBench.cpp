@@ -16,6 +16,7 @@
 //
 // The 9999 rows are measured only when QUELVO_BENCH_LARGE=1 is set.
 
+#include <CellText.h>
 #include <FieldView.h>
 
 #include <TestApplication.h>
@@ -213,6 +214,24 @@ void Open(benchmark::State& state)
     }
 }
 
+// The characters of every row worked out from the columns, without writing them.
+void RowsOnly(benchmark::State& state)
+{
+    if (!Large()) {
+        state.SkipWithError("set QUELVO_BENCH_LARGE=1");
+        return;
+    }
+    Bench& bench = TheBench();
+    bench.Reshape(9999, 1);
+    std::vector<char> band(static_cast<size_t>(256) * 10000);
+    for (auto _ : state) {
+        for (int32 top = 0; top < 9999; top += 256)
+            TCellText::WriteRows(bench.fField->CurrentMap(), 9999, top, std::min(256, 9999 - top),
+                band.data(), 10000);
+        benchmark::DoNotOptimize(band.data());
+    }
+}
+
 // The plain program: rows written with fputs, the same file read back with getc.
 void StdioWrite(benchmark::State& state)
 {
@@ -328,6 +347,7 @@ BENCHMARK(DrawMap)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(Pulse)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Save)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(RowsOnly)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(StdioWrite)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(Open)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(StdioRead)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
