@@ -3,6 +3,8 @@
 #include "CellText.h"
 #include "Common.h"
 #include "CtrlView.h"
+#include "ExtraMsg.h"
+#include "PatternText.h"
 #include "SafeSaveFile.h"
 #include "TOVFile.h"
 #include "TOVString.h"
@@ -46,6 +48,9 @@ constexpr long kMaxBlocks = 10000;
 // byte per column.
 constexpr int32 kRowBand = 64;
 constexpr int32 kFileBand = 256;
+// A pattern text file larger than this is refused without being read: even a field of
+// ten thousand by ten thousand cells written one character a cell stays below it.
+constexpr off_t kMaxPatternFile = off_t(128) << 20;
 // Rows of a native file are read in pieces of this many bytes.
 constexpr int32 kReadPiece = 4096;
 // How many columns ahead drawing asks for the band of the next columns.
@@ -62,6 +67,14 @@ constexpr bigtime_t kFlashStep = 25000;
 const char* Msg(int32 entry)
 {
     return gxLLMsg != nullptr ? gxLLMsg->Text(entry) : "";
+}
+
+// The added texts; the built-in English ones when none were loaded.
+const char* Extra(int32 entry)
+{
+    if (gxExtraMsg != nullptr)
+        return gxExtraMsg->Text(entry);
+    return entry >= 0 && entry < XM::Count ? TExtraMsg::kEnglish[entry] : "";
 }
 
 const char* Caption()
@@ -405,7 +418,9 @@ void TFieldView::OpenData(BEntry* entry)
         LoadLife(file);
         loaded = true;
     } else {
-        loaded = false;
+        // Files in the other programs' text forms are imported, not opened as ours.
+        ImportPatternText(file, entry);
+        return;
     }
     if (!loaded) {
         ReportFileError(LL::ErrNotPattern, entry);
@@ -416,6 +431,58 @@ void TFieldView::OpenData(BEntry* entry)
         gxAppPrivacy->DataEntry = *entry;
     }
     RedrawMap();
+}
+
+// Reads the whole file as RLE or plaintext and places it around the field's centre on
+// a dead field, as a Life file is. Anything it cannot take leaves the field as it was.
+void TFieldView::ImportPatternText(TTOVFile& file, BEntry* entry)
+{
+    off_t size = 0;
+    if (file.GetSize(&size) != B_OK || size < 0) {
+        ReportFileError(LL::ErrOpen, entry);
+        return;
+    }
+    if (size > kMaxPatternFile) {
+        ReportFileText(Extra(XM::ErrTooLarge), entry);
+        return;
+    }
+    std::vector<char> text(static_cast<size_t>(size));
+    ssize_t got = size > 0 ? file.ReadAt(0, text.data(), text.size()) : 0;
+    if (got < 0) {
+        ReportFileError(LL::ErrOpen, entry);
+        return;
+    }
+    TPatternText pattern;
+    TPatternText::Result result
+        = pattern.Read(text.data(), static_cast<size_t>(got), fColumns, fRows, false);
+    if (result == TPatternText::kTooLarge) {
+        ReportFileText(Extra(XM::ErrTooLarge), entry);
+        return;
+    }
+    if (result == TPatternText::kBadNumber) {
+        ReportFileText(Extra(XM::ErrBadNumber), entry);
+        return;
+    }
+    if (result != TPatternText::kOk) {
+        ReportFileError(LL::ErrNotPattern, entry);
+        return;
+    }
+
+    DestroyMapArray();
+    CreateMapArray();
+    if (fColumns > 0 && fRows > 0) {
+        pattern.Place(CurrentMap(), fColumns, fRows, Centred(-(pattern.Width() / 2), fColumns),
+            Centred(-(pattern.Height() / 2), fRows), false);
+    }
+    // The file is not in our format, so Save must ask for a name rather than offer
+    // to write over it.
+    if (gxAppPrivacy != nullptr) {
+        gxAppPrivacy->Untitled = true;
+        gxAppPrivacy->DataEntry.Unset();
+    }
+    RedrawMap();
+    if (!pattern.ConwayRule())
+        ReportFileText(Extra(XM::WarnOtherRule), entry);
 }
 
 bool TFieldView::LoadQVMD1(TTOVFile& file)
@@ -614,9 +681,14 @@ void TFieldView::MenuSaveClicked()
 
 void TFieldView::ReportFileError(int32 entry, const BEntry* file)
 {
+    ReportFileText(Msg(entry), file);
+}
+
+void TFieldView::ReportFileText(const char* message, const BEntry* file)
+{
     BPath path;
     file->GetPath(&path);
-    BString text(Msg(entry));
+    BString text(message);
     text += "\n";
     text += path.Path() != nullptr ? path.Path() : "";
     AlertErr(text);

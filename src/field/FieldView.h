@@ -64,6 +64,8 @@ public:
     bool LoadQVMD1(TTOVFile& file);
     void LoadLife(TTOVFile& file);
     void LoadLifeCvtCdn(int32& x, int32& y);
+    // RLE and plaintext files, imported around the centre of a dead field.
+    void ImportPatternText(TTOVFile& file, BEntry* entry);
     void SaveData(BEntry* entry);
     void SaveRequested(BMessage* message);
     void RefsReceived(BMessage* message);
@@ -119,6 +121,7 @@ private:
 
     // Files.
     void ReportFileError(int32 entry, const BEntry* file);
+    void ReportFileText(const char* message, const BEntry* file);
     bool WriteRows(TTOVFile& file);
     void MakePanels();
     void KeepPanelFolders();

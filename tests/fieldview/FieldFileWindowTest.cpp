@@ -3,6 +3,8 @@
 
 #include <PanelDriver.h>
 
+#include <ExtraMsg.h>
+
 #include <Entry.h>
 #include <Path.h>
 
@@ -200,3 +202,91 @@ TEST_F(FieldFileWindowTest, SaveFailingUnderAFileSizeLimitLeavesTheOldFileWhole)
 }
 
 } // namespace
+
+// Patterns of other Life programs are imported around the centre of a dead field and
+// leave the field untitled, so that Save asks for a name rather than write our format
+// over them.
+TEST_F(FieldFileWindowTest, RleAndPlaintextFilesAreImportedAroundTheCentre)
+{
+    const CellSet glider { { 10, 9 }, { 11, 10 }, { 9, 11 }, { 10, 11 }, { 11, 11 } };
+    struct Case {
+        const char* name;
+        const char* text;
+        CellSet live;
+    };
+    const Case cases[] = {
+        { "glider.rle", "#N Glider\n#C a comment\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n",
+            glider },
+        { "glider.cells", "!Name: Glider\n.O.\n..O\nOOO\n", glider },
+        // A pattern as wide as the field starts at its first column.
+        { "row.rle", "x = 20, y = 1\n20o!", [] {
+             CellSet row;
+             for (int32 x = 0; x < 20; x++)
+                 row.insert({ x, 10 });
+             return row;
+         }() },
+    };
+    Show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = Pattern(c.name, c.text);
+        Locked([&] {
+            SetCells(*fField, { { 0, 0 }, { 19, 19 } });
+            gxAppPrivacy->Untitled = false;
+            gxAppPrivacy->DataEntry = BEntry((fFolder / "patterns").c_str());
+        });
+        BMessage open = Refs(B_REFS_RECEIVED, path);
+        Send(&open);
+        Locked([&] {
+            EXPECT_EQ(LiveCells(*fField), c.live);
+            EXPECT_EQ(gxCustomSet->XBlocks, 20);
+            EXPECT_TRUE(gxAppPrivacy->Untitled);
+            EXPECT_NE(gxAppPrivacy->DataEntry.InitCheck(), B_OK);
+        });
+    }
+    // Save of the imported field asks for a name.
+    BMessenger(fField).SendMessage('save');
+    ASSERT_TRUE(fPanels.WaitForPanel(B_SAVE_PANEL));
+    ASSERT_TRUE(fPanels.PressCancel());
+}
+
+TEST_F(FieldFileWindowTest, PatternsThatCannotBeImportedAreReportedAndChangeNothing)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        std::string message;
+    };
+    const Case cases[] = {
+        { "wide.rle", "x = 21, y = 1\n21o!", TExtraMsg::kEnglish[XM::ErrTooLarge] },
+        { "high.cells", "O\nO\nO\nO\nO\nO\nO\nO\nO\nO\nO\nO\nO\nO\nO\nO\nO\nO\nO\nO\nO\n",
+            TExtraMsg::kEnglish[XM::ErrTooLarge] },
+        { "huge.rle", "x = 3, y = 1\n99999999999999999999o!", TExtraMsg::kEnglish[XM::ErrBadNumber] },
+        { "prose.txt", "Once upon a time\n", "text22" },
+    };
+    Show();
+    Locked([&] { SetCells(*fField, { { 4, 4 } }); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = Pattern(c.name, c.text);
+        BMessage open = Refs(B_REFS_RECEIVED, path);
+        BMessenger(fField).SendMessage(&open);
+        AlertDriver::Seen seen = Answer(0);
+        EXPECT_EQ(seen.text, Caption() + c.message + "\n" + path);
+        Locked([&] {
+            EXPECT_EQ(LiveCells(*fField), (CellSet { { 4, 4 } }));
+            EXPECT_TRUE(gxAppPrivacy->Untitled);
+        });
+    }
+}
+
+TEST_F(FieldFileWindowTest, PatternOfAnotherRuleIsImportedWithAWarning)
+{
+    std::string path = Pattern("highlife.rle", "x = 2, y = 1, rule = B36/S23\n2o!\n");
+    Show();
+    BMessage open = Refs(B_REFS_RECEIVED, path);
+    BMessenger(fField).SendMessage(&open);
+    AlertDriver::Seen seen = Answer(0);
+    EXPECT_EQ(seen.text, Caption() + TExtraMsg::kEnglish[XM::WarnOtherRule] + "\n" + path);
+    EXPECT_EQ(Live(), (CellSet { { 9, 10 }, { 10, 10 } }));
+}
