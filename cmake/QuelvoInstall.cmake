@@ -1,6 +1,6 @@
 # Installs Quelvo for the desktop, to any prefix (/usr/local, ~/.local, ...):
-#   <prefix>/lib/quelvo/      the executable with its language files and help page,
-#                             which it finds beside itself
+#   <prefix>/lib/quelvo/      the executable with its language files, help page and
+#                             samples/ folder, which it finds beside itself
 #   <prefix>/bin/quelvo       a relative link to it, the launcher on the PATH
 #   <prefix>/share/applications/quelvo.desktop, share/mime/packages/quelvo.xml
 #   <prefix>/share/icons/hicolor/<size>/{apps,mimetypes}/  the icons, PNG and SVG
@@ -41,6 +41,8 @@ add_custom_target(quelvo_icons ALL DEPENDS ${icon_files})
 if(TARGET quelvo)
   install(TARGETS quelvo RUNTIME DESTINATION ${QUELVO_APP_DIR} COMPONENT ${QUELVO_INSTALL_COMPONENT})
   install(FILES ${QUELVO_DATA_FILES} DESTINATION ${QUELVO_APP_DIR} COMPONENT ${QUELVO_INSTALL_COMPONENT})
+  install(FILES ${QUELVO_SAMPLE_FILES} DESTINATION ${QUELVO_APP_DIR}/${QUELVO_SAMPLE_DIR}
+    COMPONENT ${QUELVO_INSTALL_COMPONENT})
   install(CODE "
     set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
     file(MAKE_DIRECTORY \"\${bin}\")

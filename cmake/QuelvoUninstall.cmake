@@ -1,5 +1,6 @@
-# Removes every file an install listed in its manifest, then the program's own folder
-# when it is left empty, and refreshes the desktop caches of that install's prefix.
+# Removes every file an install listed in its manifest, then the program's samples
+# folder and its own folder when they are left empty, and refreshes the desktop caches
+# of that install's prefix.
 #   cmake -DMANIFEST=<build>/install_manifest.txt -P QuelvoUninstall.cmake
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} is missing (install first)")
@@ -14,10 +15,16 @@ foreach(file ${files})
   if(file MATCHES "^(.*)/applications/quelvo\\.desktop$")
     set(share "${CMAKE_MATCH_1}")
   endif()
-  if(file MATCHES "^(.*)/lib/quelvo/[^/]+$")
+  if(file MATCHES "^(.*)/lib/quelvo/([^/]+|samples/[^/]+)$")
     set(app_dir "${CMAKE_MATCH_1}/lib/quelvo")
   endif()
 endforeach()
+if(app_dir AND IS_DIRECTORY "${app_dir}/samples")
+  file(GLOB left "${app_dir}/samples/*")
+  if(NOT left)
+    file(REMOVE_RECURSE "${app_dir}/samples")
+  endif()
+endif()
 if(app_dir AND IS_DIRECTORY "${app_dir}")
   file(GLOB left "${app_dir}/*")
   if(NOT left)

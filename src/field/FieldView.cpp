@@ -291,6 +291,9 @@ void TFieldView::MessageReceived(BMessage* message)
     case B_REFS_RECEIVED:
         RefsReceived(message);
         break;
+    case kOpenSample:
+        OpenSample(message);
+        break;
     case B_SIMPLE_DATA: {
         entry_ref ref;
         if (message->FindRef("refs", &ref) == B_OK)
@@ -651,6 +654,16 @@ void TFieldView::RefsReceived(BMessage* message)
     BEntry entry;
     if (entry.SetTo(&ref, false) == B_OK)
         OpenData(&entry);
+}
+
+void TFieldView::OpenSample(BMessage* message)
+{
+    const char* path = nullptr;
+    if (message->FindString("path", &path) != B_OK || path == nullptr || path[0] == '\0')
+        return;
+    StopGeneShift();
+    BEntry entry(path);
+    OpenData(&entry);
 }
 
 void TFieldView::MenuOpenClicked()

@@ -30,6 +30,9 @@ class TTOVFile;
 // was changed behind the view's back.
 class TFieldView : public BView {
 public:
+    // Commands beyond the five menus. kOpenSample carries the sample file's "path".
+    static constexpr uint32 kOpenSample = 'smpl';
+
     explicit TFieldView(BRect frame);
     ~TFieldView() override;
 
@@ -69,6 +72,8 @@ public:
     void SaveData(BEntry* entry);
     void SaveRequested(BMessage* message);
     void RefsReceived(BMessage* message);
+    // Imports a file named by path, as a file opened from the panel is.
+    void OpenSample(BMessage* message);
     void MenuOpenClicked();
     void MenuSaveAsClicked();
     void MenuSaveClicked();

@@ -4,10 +4,12 @@
 #include <PanelDriver.h>
 
 #include <ExtraMsg.h>
+#include <SampleList.h>
 
 #include <Entry.h>
 #include <Path.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
@@ -289,4 +291,28 @@ TEST_F(FieldFileWindowTest, PatternOfAnotherRuleIsImportedWithAWarning)
     AlertDriver::Seen seen = Answer(0);
     EXPECT_EQ(seen.text, Caption() + TExtraMsg::kEnglish[XM::WarnOtherRule] + "\n" + path);
     EXPECT_EQ(Live(), (CellSet { { 9, 10 }, { 10, 10 } }));
+}
+
+TEST_F(FieldFileWindowTest, SamplesBesideTheProgramAreImportedByPath)
+{
+    Show();
+    std::vector<TSampleList::Sample> samples = TSampleList::Installed();
+    ASSERT_EQ(samples.size(), 12u);
+    auto glider = std::find_if(samples.begin(), samples.end(),
+        [](const TSampleList::Sample& sample) { return sample.label == "Glider"; });
+    ASSERT_NE(glider, samples.end());
+    Locked([&] { SetCells(*fField, { { 0, 0 } }); });
+    BMessage open(TFieldView::kOpenSample);
+    open.AddString("path", glider->path.c_str());
+    Send(&open);
+    EXPECT_EQ(Live(), (CellSet { { 10, 9 }, { 11, 10 }, { 9, 11 }, { 10, 11 }, { 11, 11 } }));
+    Locked([&] { EXPECT_TRUE(gxAppPrivacy->Untitled); });
+
+    // A sample that has gone is reported as a file that cannot be opened.
+    std::string gone = fFolder / "patterns/gone.rle";
+    BMessage missing(TFieldView::kOpenSample);
+    missing.AddString("path", gone.c_str());
+    BMessenger(fField).SendMessage(&missing);
+    EXPECT_EQ(Answer(0).text, Caption() + "text56\n" + gone);
+    EXPECT_EQ(Live().size(), 5u);
 }

@@ -48,7 +48,11 @@ for svg in "$hicolor"/scalable/*/*.svg; do
 done
 if [ "$has_program" = 1 ]; then
     expected+=("$prefix/lib/quelvo/quelvo" "$prefix/lib/quelvo/QuelvoEn.llm"
-        "$prefix/lib/quelvo/QuelvoJp.llm" "$prefix/lib/quelvo/Quelvo.htm" "$prefix/bin/quelvo")
+        "$prefix/lib/quelvo/QuelvoJp.llm" "$prefix/lib/quelvo/QuelvoEnMore.llm"
+        "$prefix/lib/quelvo/QuelvoJpMore.llm" "$prefix/lib/quelvo/Quelvo.htm" "$prefix/bin/quelvo")
+    for sample in "$source"/data/samples/*.rle; do
+        expected+=("$prefix/lib/quelvo/samples/$(basename "$sample")")
+    done
     [ -x "$prefix/lib/quelvo/quelvo" ] || fail "the program is not executable"
     [ "$(readlink "$prefix/bin/quelvo")" = "../lib/quelvo/quelvo" ] \
         || fail "bin/quelvo is not a relative link to the program: $(ls -l "$prefix/bin")"
