@@ -5,6 +5,7 @@
 #include "CtrlView.h"
 #include "ExtraMsg.h"
 #include "PatternText.h"
+#include "RleWriter.h"
 #include "SafeSaveFile.h"
 #include "TOVFile.h"
 #include "TOVString.h"
@@ -15,6 +16,7 @@
 #include <Bitmap.h>
 #include <Clipboard.h>
 #include <Directory.h>
+#include <Display.h>
 #include <Entry.h>
 #include <FilePanel.h>
 #include <Message.h>
@@ -293,6 +295,9 @@ void TFieldView::MessageReceived(BMessage* message)
         break;
     case kOpenSample:
         OpenSample(message);
+        break;
+    case kPastePatternText:
+        MenuPastePatternTextClicked();
         break;
     case B_SIMPLE_DATA: {
         entry_ref ref;
@@ -1195,6 +1200,12 @@ void TFieldView::FieldDataToClip(bool cut)
             && be_clipboard->Commit() == B_OK;
         be_clipboard->Unlock();
     }
+    // Other programs take the same cells as RLE text from the desktop's clipboard.
+    if (taken) {
+        std::string rle = TRleWriter::Write(
+            map, fColumns, fRows, left, top, right - left + 1, bottom - top + 1);
+        Display::Get()->SetClipboardText(rle.c_str());
+    }
     // The cells go only once the clipboard holds them.
     if (cut && taken) {
         for (int32 x = left; x <= right; x++)
@@ -1215,18 +1226,52 @@ void TFieldView::FieldDataFromClip()
         return;
     }
     ShineField();
-    int32 left, top, right, bottom;
-    if (MapArray != nullptr && fColumns > 0 && fRows > 0) {
-        // A selection that starts beyond the field pastes at its last column or row.
-        if (!SelectionInField(&left, &top, &right, &bottom)) {
-            BRect selection = gxAppPrivacy != nullptr ? gxAppPrivacy->SelRect : BRect(0, 0, 0, 0);
-            left = std::clamp(CellOf(selection.left, 1), 0, fColumns - 1);
-            top = std::clamp(CellOf(selection.top, 1), 0, fRows - 1);
-        }
+    int32 left, top;
+    if (PasteOrigin(&left, &top))
         TCellText::Paste(text, CurrentMap(), fColumns, fRows, left, top);
-    }
     be_clipboard->Unlock();
     DrawMap();
+}
+
+// Where a paste puts its top-left cell: the selection's, and for a selection that
+// starts beyond the field its last column or row. False when there is no field.
+bool TFieldView::PasteOrigin(int32* left, int32* top) const
+{
+    if (MapArray == nullptr || fColumns < 1 || fRows < 1)
+        return false;
+    int32 right, bottom;
+    if (!SelectionInField(left, top, &right, &bottom)) {
+        BRect selection = gxAppPrivacy != nullptr ? gxAppPrivacy->SelRect : BRect(0, 0, 0, 0);
+        *left = std::clamp(CellOf(selection.left, 1), 0, fColumns - 1);
+        *top = std::clamp(CellOf(selection.top, 1), 0, fRows - 1);
+    }
+    return true;
+}
+
+// RLE, plaintext or Life 1.06 text from the desktop's clipboard, pasted as Paste does:
+// the whole block of the pattern, dead cells included, wrapping at the edges.
+void TFieldView::MenuPastePatternTextClicked()
+{
+    int32 left, top;
+    if (!PasteOrigin(&left, &top))
+        return;
+    std::string text = Display::Get()->ClipboardText();
+    TPatternText pattern;
+    TPatternText::Result result = pattern.Read(text.data(), text.size(), fColumns, fRows, true);
+    int32 refusal = result == TPatternText::kTooLarge ? XM::ErrTooLarge
+        : result == TPatternText::kBadNumber          ? XM::ErrBadNumber
+                                                      : XM::ErrNoPatternText;
+    if (result != TPatternText::kOk) {
+        BString message(Extra(refusal));
+        AlertErr(message);
+        return;
+    }
+    pattern.Place(CurrentMap(), fColumns, fRows, left, top, true);
+    DrawMap();
+    if (!pattern.ConwayRule()) {
+        BString message(Extra(XM::WarnOtherRule));
+        AlertErr(message);
+    }
 }
 
 void TFieldView::MenuCutClicked()

@@ -32,6 +32,7 @@ class TFieldView : public BView {
 public:
     // Commands beyond the five menus. kOpenSample carries the sample file's "path".
     static constexpr uint32 kOpenSample = 'smpl';
+    static constexpr uint32 kPastePatternText = 'pptx';
 
     explicit TFieldView(BRect frame);
     ~TFieldView() override;
@@ -94,6 +95,7 @@ public:
     void MenuCutClicked();
     void MenuCopyClicked();
     void MenuPasteClicked();
+    void MenuPastePatternTextClicked();
 
     // For the tests and the window: the current map's cell (x, y), and the counters.
     uint8** CurrentMap() const;
@@ -111,6 +113,7 @@ private:
     static int32 CellOf(float pixel, int32 blockSize);
     // The selection clamped to the field; false when nothing of it is inside.
     bool SelectionInField(int32* left, int32* top, int32* right, int32* bottom) const;
+    bool PasteOrigin(int32* left, int32* top) const;
     BRect CellsFrame(int32 left, int32 top, int32 right, int32 bottom) const;
     void FillCanvas(int32 x0, int32 y0, int32 x1, int32 y1, BRect pixels);
 

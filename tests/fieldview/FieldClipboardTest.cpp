@@ -2,6 +2,8 @@
 #include "FieldWindow.h"
 
 #include <Clipboard.h>
+#include <ExtraMsg.h>
+#include <PatternText.h>
 
 #include <filesystem>
 #include <spawn.h>
@@ -170,6 +172,82 @@ TEST_F(FieldClipboardTest, PastesWhatAnotherProcessCopied)
     Select(BRect(10, 11, 10, 11));
     Send(B_PASTE);
     EXPECT_EQ(Live(), (CellSet { { 10, 11 }, { 11, 12 } }));
+}
+
+// The desktop's clipboard carries RLE text to and from other programs.
+TEST_F(FieldClipboardTest, CopyAndCutPutTheSelectionOnTheDesktopClipboardAsRle)
+{
+    Show();
+    Locked([&] { SetCells(*fField, { { 2, 1 }, { 3, 2 }, { 1, 3 }, { 2, 3 }, { 3, 3 } }); });
+    Select(BRect(1, 1, 3, 3));
+    Send(B_COPY);
+    EXPECT_EQ(ClipText(), "010\n001\n111\n");
+    std::string rle = fApplication.Display().ClipboardText();
+    EXPECT_EQ(rle.substr(0, 2), "#C");
+    TPatternText pattern;
+    ASSERT_EQ(pattern.Read(rle.data(), rle.size(), 20, 20, false), TPatternText::kOk);
+    EXPECT_EQ(pattern.Width(), 3);
+    EXPECT_EQ(pattern.Height(), 3);
+    EXPECT_EQ(pattern.LiveCells(), 5);
+
+    // Pasted back elsewhere, the same glider; then a cut sends the cells again.
+    Select(BRect(10, 10, 10, 10));
+    Send(TFieldView::kPastePatternText);
+    Select(BRect(1, 1, 3, 3));
+    fApplication.Display().SetClipboardText("");
+    Send(B_CUT);
+    EXPECT_EQ(fApplication.Display().ClipboardText(), rle);
+    EXPECT_EQ(Live(), (CellSet { { 11, 10 }, { 12, 11 }, { 10, 12 }, { 11, 12 }, { 12, 12 } }));
+}
+
+TEST_F(FieldClipboardTest, PatternTextPastesItsWholeBlockAtTheSelectionWrapping)
+{
+    struct Case {
+        const char* text;
+        const char* form;
+    };
+    const Case cases[] = {
+        { "#N Dots\nx = 3, y = 2\nobo$bo!\n", "RLE" },
+        { "!Name: Dots\nO.O\n.O\n", "plaintext" },
+        { "#Life 1.06\n5 7\n7 7\n6 8\n", "Life 1.06" },
+    };
+    Show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        // The block's dead cell at (19, 19) is cleared; the cell beside it is not.
+        Locked([&] { SetCells(*fField, { { 19, 19 }, { 2, 19 }, { 1, 0 } }); });
+        Select(BRect(18, 19, 18, 19));
+        fApplication.Display().SetClipboardText(c.text);
+        Send(TFieldView::kPastePatternText);
+        EXPECT_EQ(Live(), (CellSet { { 18, 19 }, { 0, 19 }, { 19, 0 }, { 2, 19 }, { 1, 0 } }));
+        Locked([&] { SetCells(*fField, LiveCells(*fField), 0); });
+    }
+}
+
+TEST_F(FieldClipboardTest, PatternTextThatCannotBePastedIsReportedAndChangesNothing)
+{
+    struct Case {
+        const char* text;
+        int32 message;
+    };
+    const Case cases[] = {
+        { "", XM::ErrNoPatternText },
+        { "just a sentence", XM::ErrNoPatternText },
+        { "x = 25, y = 1\n25o!", XM::ErrTooLarge },
+        { "x = 2, y = 1\n99999999999999o!", XM::ErrBadNumber },
+    };
+    Show();
+    Locked([&] { SetCells(*fField, { { 4, 4 } }); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        fApplication.Display().SetClipboardText(c.text);
+        BMessenger(fField).SendMessage(TFieldView::kPastePatternText);
+        AlertDriver::Seen seen;
+        ASSERT_TRUE(fAlerts.Answer(0, &seen));
+        ASSERT_TRUE(fDriver->WaitForIdle());
+        EXPECT_EQ(seen.text, std::string(AlertCaption()) + TExtraMsg::kEnglish[c.message]);
+        EXPECT_EQ(Live(), (CellSet { { 4, 4 } }));
+    }
 }
 
 } // namespace
