@@ -1,0 +1,181 @@
+#include "QuelvoApp.h"
+
+#include "Common.h"
+#include "LLMsgFile.h"
+#include "SettingLimits.h"
+
+#include <FieldView.h>
+#include <IniFile.h>
+#include <QuelvoWindow.h>
+
+#include <Alert.h>
+#include <Directory.h>
+#include <FindDirectory.h>
+#include <Path.h>
+#include <Screen.h>
+#include <StorageDefs.h>
+#include <String.h>
+
+#include <cstring>
+#include <memory>
+
+const char gszFileType[] = "application/x-vnd.TOVEMA-Quelvo";
+const char gszVer[] = "Ver 2.41";
+
+namespace {
+// Every settings document has lines of at most this many characters.
+constexpr int32 kIniLineLength = 2048;
+const char kSettingsFolder[] = "TOVEMA";
+const char kSettingsFile[] = "Quelvo.ini";
+
+// The settings file's path; false when there is no settings folder.
+bool SettingsPath(bool create, BPath* path)
+{
+    if (find_directory(B_USER_SETTINGS_DIRECTORY, path, create) != B_OK)
+        return false;
+    if (path->Append(kSettingsFolder) != B_OK)
+        return false;
+    // The folder may exist already; only the file's opening tells.
+    if (create)
+        create_directory(path->Path(), 0700);
+    return path->Append(kSettingsFile) == B_OK;
+}
+
+// A stored path goes through a buffer as long as the document's longest text, and
+// only one that fits the record's field is taken.
+void ReadPath(TIniFile& ini, const char* key, char* field)
+{
+    auto buffer = std::make_unique<char[]>(kIniLineLength + 1);
+    buffer[0] = '\0';
+    if (!ini.ReadValue(key, buffer.get()))
+        return;
+    size_t length = std::strlen(buffer.get());
+    if (length >= B_PATH_NAME_LENGTH)
+        field[0] = '\0';
+    else
+        std::memcpy(field, buffer.get(), length + 1);
+}
+}
+
+TQuelvoApp::TQuelvoApp()
+    : BApplication(gszFileType)
+{
+    LoadExitState();
+    LoadLLMsg();
+    fWindow = new TQuelvoWindow(gxExitState->WindowFrame);
+    fFieldView = fWindow->FieldView();
+    fFieldMessenger = BMessenger(fFieldView, fWindow);
+    fWindow->Show();
+}
+
+TQuelvoApp::~TQuelvoApp()
+{
+    SaveExitState();
+}
+
+void TQuelvoApp::MessageReceived(BMessage* message)
+{
+    if (message->what == 'help') {
+        ShowHelp();
+        return;
+    }
+    BApplication::MessageReceived(message);
+}
+
+void TQuelvoApp::RefsReceived(BMessage* message)
+{
+    // The messenger drops the message once the window has gone.
+    fFieldMessenger.SendMessage(message);
+}
+
+void TQuelvoApp::AboutRequested()
+{
+    BString text = AboutText();
+    auto* alert = new BAlert("Title", text.String(), gxLLMsg->Text(LL::Ok), nullptr, nullptr,
+        B_WIDTH_AS_USUAL, B_INFO_ALERT);
+    alert->Go();
+}
+
+BString TQuelvoApp::AboutText()
+{
+    BString text;
+    text.Append(gxLLMsg->Text(LL::AppName)).Append("    ").Append(gszVer).Append("\n");
+    text.Append(gxLLMsg->Text(LL::AboutText));
+    return text;
+}
+
+void TQuelvoApp::LoadLLMsg()
+{
+    TLLMsgFile::Load(*gxLLMsg, gxCustomSet->Language);
+}
+
+void TQuelvoApp::ReadLLMsg(TTOVFile& file, BString& text)
+{
+    TLLMsgFile::ReadLLMsg(file, text);
+}
+
+void TQuelvoApp::LoadExitState()
+{
+    TIniFile ini(kIniLineLength);
+    BPath path;
+    if (!SettingsPath(false, &path))
+        return;
+    if (ini.SetTo(path.Path(), B_READ_ONLY, kIniLineLength) != B_OK)
+        return;
+
+    ini.ChangeSection("ExitState");
+    BRect& frame = gxExitState->WindowFrame;
+    ini.ReadValue("Left", &frame.left);
+    ini.ReadValue("Top", &frame.top);
+    ini.ReadValue("Right", &frame.right);
+    ini.ReadValue("Bottom", &frame.bottom);
+    ReadPath(ini, "OPanelPath", gxExitState->OPanelPath);
+    ReadPath(ini, "SPanelPath", gxExitState->SPanelPath);
+
+    ini.ChangeSection("CustomSet");
+    ini.ReadValue("XBlocks", &gxCustomSet->XBlocks);
+    ini.ReadValue("YBlocks", &gxCustomSet->YBlocks);
+    ini.ReadValue("XBlockSize", &gxCustomSet->XBlockSize);
+    ini.ReadValue("YBlockSize", &gxCustomSet->YBlockSize);
+    ini.ReadValue("CtrlViewColor", &gxCustomSet->CtrlViewColor);
+    ini.ReadValue("LifeColor", &gxCustomSet->LifeColor);
+    ini.ReadValue("EmptyColor", &gxCustomSet->EmptyColor);
+    ini.ReadValue("Interval", &gxCustomSet->Interval);
+    ini.ReadValue("Language", &gxCustomSet->Language);
+
+    TSettingLimits::Apply(gxCustomSet);
+    TSettingLimits::Apply(gxExitState, BScreen(B_MAIN_SCREEN_ID).Frame());
+}
+
+void TQuelvoApp::SaveExitState()
+{
+    TIniFile ini(kIniLineLength);
+    BPath path;
+    if (!SettingsPath(true, &path))
+        return;
+    // Opened without erasing: the old file stays whole until the new one is written,
+    // and a write-only file loads nothing, so the document starts empty.
+    if (ini.SetTo(path.Path(), B_WRITE_ONLY | B_CREATE_FILE, kIniLineLength) != B_OK)
+        return;
+
+    ini.WriteComment(gxLLMsg->Text(LL::IniComment));
+    ini.ChangeSection("ExitState");
+    BRect frame = gxExitState->WindowFrame;
+    ini.WriteValue("Left", frame.left);
+    ini.WriteValue("Top", frame.top);
+    ini.WriteValue("Right", frame.right);
+    ini.WriteValue("Bottom", frame.bottom);
+    ini.WriteValue("OPanelPath", gxExitState->OPanelPath);
+    ini.WriteValue("SPanelPath", gxExitState->SPanelPath);
+
+    ini.ChangeSection("CustomSet");
+    ini.WriteValue("XBlocks", gxCustomSet->XBlocks);
+    ini.WriteValue("YBlocks", gxCustomSet->YBlocks);
+    ini.WriteValue("XBlockSize", gxCustomSet->XBlockSize);
+    ini.WriteValue("YBlockSize", gxCustomSet->YBlockSize);
+    ini.WriteValue("CtrlViewColor", gxCustomSet->CtrlViewColor);
+    ini.WriteValue("LifeColor", gxCustomSet->LifeColor);
+    ini.WriteValue("EmptyColor", gxCustomSet->EmptyColor);
+    ini.WriteValue("Interval", gxCustomSet->Interval);
+    ini.WriteValue("Language", gxCustomSet->Language);
+}

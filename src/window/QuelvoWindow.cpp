@@ -1,0 +1,278 @@
+#include "QuelvoWindow.h"
+
+#include "CtrlView.h"
+#include "EnblocLabel.h"
+#include "PulseFilter.h"
+#include "QuelvoView.h"
+
+#include <Common.h>
+#include <FieldView.h>
+#include <SettingWindow.h>
+
+#include <AppDefs.h>
+#include <Application.h>
+#include <Menu.h>
+#include <MenuBar.h>
+#include <MenuItem.h>
+#include <Message.h>
+#include <Screen.h>
+
+#include <memory>
+
+namespace {
+// Fixed sizes of the layout: the control panel's width and the scroll bars.
+constexpr int32 kPanelWidth = 100;
+constexpr float kScrollBarSize = 14;
+
+const char* Text(int32 entry)
+{
+    return gxLLMsg != nullptr ? gxLLMsg->Text(entry) : "";
+}
+}
+
+TQuelvoWindow::TQuelvoWindow(BRect frame)
+    : BWindow(frame, Text(LL::AppName), B_DOCUMENT_WINDOW, 0, B_CURRENT_WORKSPACE)
+{
+    fMenuBar = new BMenuBar(BRect(0, 0, 0, 0), "MenuBar", B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP,
+        B_ITEMS_IN_ROW, true);
+    AddChild(fMenuBar);
+
+    BRect content = frame.OffsetToCopy(0, 0);
+    BRect bar = fMenuBar->Frame();
+    content.top = bar.bottom - bar.top + 1;
+    auto* background = new TQuelvoView(content);
+    AddChild(background);
+    fCtrlView = dynamic_cast<TCtrlView*>(background->FindView("CtrlView"));
+    fFieldView = dynamic_cast<TFieldView*>(background->FindView("FieldView"));
+
+    BuildFileMenu();
+    BuildEditMenu();
+    BuildGeneMenu();
+    BuildToolMenu();
+    BuildHelpMenu();
+
+    ReflectSetting();
+
+    fPulseFilter = new TPulseFilter;
+    AddCommonFilter(fPulseFilter);
+}
+
+TQuelvoWindow::~TQuelvoWindow()
+{
+    // The looper would delete an installed filter; this one is the window's own.
+    RemoveCommonFilter(fPulseFilter);
+    delete fPulseFilter;
+    if (gxExitState != nullptr)
+        gxExitState->WindowFrame = Frame();
+}
+
+BMenuItem* TQuelvoWindow::AddItem(BMenu* menu, int32 label, uint32 command, char shortcut)
+{
+    auto* item = new BMenuItem(Text(label), new BMessage(command), shortcut, 0);
+    menu->AddItem(item);
+    return item;
+}
+
+void TQuelvoWindow::BuildFileMenu()
+{
+    fFileMenu = new BMenu(Text(LL::FileMenu), B_ITEMS_IN_COLUMN);
+    fNewItem = AddItem(fFileMenu, LL::FileMenu + 1, 'new', 'N');
+    fNewItem->SetTarget(fFieldView);
+    fOpenItem = AddItem(fFileMenu, LL::FileMenu + 2, 'open', 'O');
+    fOpenItem->SetTarget(fFieldView);
+    fFileMenu->AddSeparatorItem();
+    fSaveItem = AddItem(fFileMenu, LL::FileMenu + 3, 'save', 'S');
+    fSaveItem->SetTarget(fFieldView);
+    fSaveAsItem = AddItem(fFileMenu, LL::FileMenu + 4, 'svas', '2');
+    fSaveAsItem->SetTarget(fFieldView);
+    fFileMenu->AddSeparatorItem();
+    AddItem(fFileMenu, LL::FileMenu + 5, B_QUIT_REQUESTED, 'Q');
+    fMenuBar->AddItem(fFileMenu);
+}
+
+void TQuelvoWindow::BuildEditMenu()
+{
+    fEditMenu = new BMenu(Text(LL::EditMenu), B_ITEMS_IN_COLUMN);
+    fCutItem = AddItem(fEditMenu, LL::EditMenu + 1, B_CUT, 'X');
+    fCopyItem = AddItem(fEditMenu, LL::EditMenu + 2, B_COPY, 'C');
+    fPasteItem = AddItem(fEditMenu, LL::EditMenu + 3, B_PASTE, 'V');
+    fEditMenu->AddSeparatorItem();
+    fSelectAllItem = AddItem(fEditMenu, LL::EditMenu + 4, B_SELECT_ALL, 'A');
+    fEditMenu->SetTargetForItems(fFieldView);
+    fMenuBar->AddItem(fEditMenu);
+}
+
+void TQuelvoWindow::BuildGeneMenu()
+{
+    fGeneMenu = new BMenu(Text(LL::GeneMenu), B_ITEMS_IN_COLUMN);
+    fGoItem = AddItem(fGeneMenu, LL::GeneMenu + 1, 'gost', 'G');
+    // Go and Stop send the same command; the field view knows which one it is.
+    fStopItem = AddItem(fGeneMenu, LL::GeneMenu + 2, 'gost', 'N');
+    fStepItem = AddItem(fGeneMenu, LL::GeneMenu + 3, 'step', 'T');
+    fEnblocItem = AddItem(fGeneMenu, LL::GeneMenu + 4, 'bloc', 'E');
+    fGeneMenu->SetTargetForItems(fFieldView);
+    fMenuBar->AddItem(fGeneMenu);
+}
+
+void TQuelvoWindow::BuildToolMenu()
+{
+    fToolMenu = new BMenu(Text(LL::ToolMenu), B_ITEMS_IN_COLUMN);
+    fSettingItem = AddItem(fToolMenu, LL::ToolMenu + 1, 'eset', 'P');
+    AddItem(fToolMenu, LL::ToolMenu + 2, 'rsiz', 'F');
+    fToolMenu->AddSeparatorItem();
+    fRandomItem = AddItem(fToolMenu, LL::ToolMenu + 3, 'rndm', 'R');
+    fRandomItem->SetTarget(fFieldView);
+    fMenuBar->AddItem(fToolMenu);
+}
+
+void TQuelvoWindow::BuildHelpMenu()
+{
+    auto* helpMenu = new BMenu(Text(LL::HelpMenu), B_ITEMS_IN_COLUMN);
+    AddItem(helpMenu, LL::HelpMenu + 1, 'help', 'H')->SetTarget(be_app);
+    helpMenu->AddSeparatorItem();
+    AddItem(helpMenu, LL::HelpMenu + 2, B_ABOUT_REQUESTED, 0)->SetTarget(be_app);
+    fMenuBar->AddItem(helpMenu);
+}
+
+void TQuelvoWindow::MessageReceived(BMessage* message)
+{
+    switch (message->what) {
+    case 'cmnb':
+        ChangeMBarStateRqtd();
+        break;
+    case 'eset':
+        MenuSettingClicked();
+        break;
+    case 'rsiz':
+        MenuResizeToFitClicked();
+        break;
+    default:
+        BWindow::MessageReceived(message);
+        break;
+    }
+}
+
+bool TQuelvoWindow::QuitRequested()
+{
+    be_app->PostMessage(B_QUIT_REQUESTED);
+    return true;
+}
+
+void TQuelvoWindow::MenusBeginning()
+{
+    ChangeMBarState();
+}
+
+void TQuelvoWindow::ChangeMenuFileState()
+{
+    bool idle = !gxAppPrivacy->GeneShifting;
+    fNewItem->SetEnabled(idle);
+    fOpenItem->SetEnabled(idle);
+    fSaveItem->SetEnabled(idle);
+    fSaveAsItem->SetEnabled(idle);
+}
+
+void TQuelvoWindow::ChangeMenuEditState()
+{
+    bool idle = !gxAppPrivacy->GeneShifting;
+    fCutItem->SetEnabled(idle);
+    fCopyItem->SetEnabled(idle);
+    // While a run lasts the clipboard is not even looked at.
+    fPasteItem->SetEnabled(idle && ClipHasData());
+    fSelectAllItem->SetEnabled(idle);
+}
+
+void TQuelvoWindow::ChangeMenuGeneState()
+{
+    bool idle = !gxAppPrivacy->GeneShifting;
+    fGoItem->SetEnabled(idle);
+    fStopItem->SetEnabled(!idle);
+    fStepItem->SetEnabled(idle);
+    int32 count = fCtrlView != nullptr ? fCtrlView->EnblocNum() : 0;
+    fEnblocItem->SetLabel(TEnblocLabel::Format(Text(LL::EnblocMenuFormat), count).c_str());
+    fEnblocItem->SetEnabled(idle);
+}
+
+void TQuelvoWindow::ChangeMenuToolState()
+{
+    bool idle = !gxAppPrivacy->GeneShifting;
+    fSettingItem->SetEnabled(idle);
+    fRandomItem->SetEnabled(idle);
+}
+
+void TQuelvoWindow::ChangeMBarState()
+{
+    ChangeMenuFileState();
+    ChangeMenuEditState();
+    ChangeMenuGeneState();
+    ChangeMenuToolState();
+}
+
+void TQuelvoWindow::ChangeMBarStateRqtd()
+{
+    // A closed menu gets its states when it next opens.
+    if (!fFileMenu->IsHidden())
+        ChangeMenuFileState();
+    if (!fEditMenu->IsHidden())
+        ChangeMenuEditState();
+    if (!fGeneMenu->IsHidden())
+        ChangeMenuGeneState();
+    if (!fToolMenu->IsHidden())
+        ChangeMenuToolState();
+}
+
+void TQuelvoWindow::MenuResizeToFitClicked()
+{
+    BRect screen = BScreen(B_MAIN_SCREEN_ID).Frame();
+    float width = static_cast<float>(gxCustomSet->XBlocks * gxCustomSet->XBlockSize + kPanelWidth)
+        + kScrollBarSize;
+    if (width > screen.right)
+        width = screen.right;
+    float fieldHeight
+        = static_cast<float>(gxCustomSet->YBlocks * gxCustomSet->YBlockSize) + kScrollBarSize;
+    float panelHeight = fCtrlView != nullptr ? static_cast<float>(fCtrlView->OptimumHeight()) : 0;
+    float height = fMenuBar->Frame().bottom + 1 + Max(panelHeight, fieldHeight);
+    if (height > screen.bottom)
+        height = screen.bottom;
+    ResizeTo(width, height);
+
+    BRect frame = Frame();
+    float x = frame.left;
+    float y = frame.top;
+    if (screen.right < frame.right)
+        x = screen.right - frame.Width();
+    if (screen.bottom < frame.bottom)
+        y = screen.bottom - frame.Height();
+    MoveTo(x, y);
+}
+
+void TQuelvoWindow::MenuSettingClicked()
+{
+    auto edited = std::make_unique<TCustomSet>(*gxCustomSet);
+    auto* dialog = new TSettingWindow(Frame(), edited.get());
+    if (dialog->Go() != 1)
+        return;
+    if (edited->XBlocks != gxCustomSet->XBlocks || edited->YBlocks != gxCustomSet->YBlocks) {
+        // The old map is freed while the record still gives its size.
+        Notify('dmar', fFieldView);
+        *gxCustomSet = *edited;
+        Notify('cmar', fFieldView);
+    } else {
+        *gxCustomSet = *edited;
+    }
+    ReflectSetting();
+}
+
+void TQuelvoWindow::ReflectSetting()
+{
+    Notify('cvcl', fCtrlView);
+    Notify('rdmp', fFieldView);
+}
+
+void TQuelvoWindow::Notify(uint32 command, BHandler* target)
+{
+    if (target == nullptr)
+        return;
+    BMessage message(command);
+    be_app->DispatchMessage(&message, target);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <Window.h>
+
+class BMenu;
+class BMenuBar;
+class BMenuItem;
+class TCtrlView;
+class TFieldView;
+class TPulseFilter;
+
+// The program's one document window: a menu bar of five menus over the control panel
+// and the field. The window routes commands rather than carrying them out: menu items
+// address the field view or the application directly, and the window itself handles
+// only the settings dialog, resize to fit and the request to refresh its menus.
+//
+// Menu states are not kept current all the time: they are computed when the user opens
+// the menu bar and when the field view reports that a run has ended.
+class TQuelvoWindow : public BWindow {
+public:
+    // The frame is the content area in screen coordinates, as stored at the last exit.
+    explicit TQuelvoWindow(BRect frame);
+    // Stores the window's frame for the next start.
+    ~TQuelvoWindow() override;
+
+    void MessageReceived(BMessage* message) override;
+    // Always agrees and asks the application to quit: a run or an unsaved pattern
+    // does not hold the window open.
+    bool QuitRequested() override;
+    void MenusBeginning() override;
+
+    void ChangeMenuEditState();
+    void ChangeMenuGeneState();
+    void ChangeMenuToolState();
+    void ChangeMenuFileState();
+    // The four above for the menus that are open.
+    void ChangeMBarStateRqtd();
+    void ChangeMBarState();
+
+    // Fits the window to the whole field, within the main screen.
+    void MenuResizeToFitClicked();
+    // Runs the settings dialog on a copy of the settings and applies a confirmed one.
+    void MenuSettingClicked();
+    // Recolours the control panel and redraws the field for the current settings.
+    void ReflectSetting();
+
+    TFieldView* FieldView() const { return fFieldView; }
+
+private:
+    void BuildFileMenu();
+    void BuildEditMenu();
+    void BuildGeneMenu();
+    void BuildToolMenu();
+    void BuildHelpMenu();
+    BMenuItem* AddItem(BMenu* menu, int32 label, uint32 command, char shortcut);
+    // Hands a data-less message with the code to the target and returns once the
+    // target has acted on it.
+    void Notify(uint32 command, BHandler* target);
+
+    BMenu* fEditMenu = nullptr;
+    BMenu* fFileMenu = nullptr;
+    BMenu* fGeneMenu = nullptr;
+    BMenu* fToolMenu = nullptr;
+    BMenuBar* fMenuBar = nullptr;
+    BMenuItem* fCopyItem = nullptr;
+    BMenuItem* fCutItem = nullptr;
+    BMenuItem* fEnblocItem = nullptr;
+    BMenuItem* fGoItem = nullptr;
+    BMenuItem* fNewItem = nullptr;
+    BMenuItem* fOpenItem = nullptr;
+    BMenuItem* fPasteItem = nullptr;
+    BMenuItem* fRandomItem = nullptr;
+    BMenuItem* fSaveItem = nullptr;
+    BMenuItem* fSaveAsItem = nullptr;
+    BMenuItem* fSelectAllItem = nullptr;
+    BMenuItem* fSettingItem = nullptr;
+    BMenuItem* fStepItem = nullptr;
+    BMenuItem* fStopItem = nullptr;
+    TCtrlView* fCtrlView = nullptr;
+    TFieldView* fFieldView = nullptr;
+    TPulseFilter* fPulseFilter = nullptr;
+};

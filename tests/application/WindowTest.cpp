@@ -1,0 +1,187 @@
+#include "QuelvoAppTest.h"
+
+#include <Alert.h>
+#include <Entry.h>
+
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+// How high the fitted window's content is.
+enum class FitHeight { Field, Panel, Screen };
+
+struct FitCase {
+    const char* name;
+    const char* settings;
+    BRect before;
+    float left;
+    float top; // negative: moved up so that the bottom meets the screen's
+    float width;
+    FitHeight height;
+};
+
+class WindowTest : public QuelvoAppTest {
+protected:
+    float BarBottom()
+    {
+        float bottom = 0;
+        Locked([&] { bottom = Bar()->Frame().bottom; });
+        return bottom;
+    }
+    float PanelHeight()
+    {
+        float height = 0;
+        Locked([&] { height = static_cast<float>(Panel()->OptimumHeight()); });
+        return height;
+    }
+};
+
+// Resize to fit on a 1024 x 768 screen: the field, the panel and the scroll bars fit,
+// within the screen, and only the right and bottom edges are brought back onto it.
+TEST_F(WindowTest, ResizeToFitSizesAndMovesTheWindowWithinTheScreen)
+{
+    const FitCase cases[] = {
+        { "20 x 20 cells of 10", "", BRect(100, 100, 500, 400), 100, 100, 314, FitHeight::Field },
+        { "wider than the screen", "XBlocks = 200\n", BRect(100, 100, 500, 400), 0, 100, 1023,
+            FitHeight::Field },
+        { "off the bottom", "", BRect(50, 700, 450, 760), 50, -1, 314, FitHeight::Field },
+        { "partly off the left", "", BRect(-40, 100, 360, 400), -40, 100, 314, FitHeight::Field },
+        { "shorter than the panel", "YBlocks = 2\n", BRect(100, 100, 500, 400), 100, 100, 314,
+            FitHeight::Panel },
+        { "taller than the screen", "YBlocks = 200\n", BRect(100, 50, 500, 400), 100, 0, 314,
+            FitHeight::Screen },
+    };
+    for (const FitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        char frame[128];
+        std::snprintf(frame, sizeof frame, "Left = %g\nTop = %g\nRight = %g\nBottom = %g\n",
+            c.before.left, c.before.top, c.before.right, c.before.bottom);
+        WriteSettings(std::string("[ ExitState ]\n") + frame + "[ CustomSet ]\n" + c.settings);
+        ResetRecords();
+        Start(BRect(0, 0, 1023, 767));
+        ASSERT_EQ(fWindow->PostMessage('rsiz'), B_OK);
+        ASSERT_TRUE(fDriver->WaitForIdle());
+
+        float panel = PanelHeight();
+        ASSERT_GT(panel, 34 + 14);
+        float height = 767;
+        if (c.height == FitHeight::Field)
+            height = BarBottom() + 1 + 214;
+        else if (c.height == FitHeight::Panel)
+            height = BarBottom() + 1 + panel;
+        float top = c.top >= 0 ? c.top : 767 - height;
+        Locked([&] { EXPECT_EQ(fWindow->Frame(), BRect(c.left, top, c.left + c.width, top + height)); });
+        Stop();
+    }
+}
+
+// The About box: the name, four spaces and the version, a line feed and the
+// catalogue's text, with one button of entry 15.
+TEST_F(WindowTest, AboutShowsNameVersionAndText)
+{
+    Start();
+    BString expected;
+    expected.Append(gxLLMsg->Text(LL::AppName)).Append("    Ver 2.41\n");
+    expected.Append(gxLLMsg->Text(LL::AboutText));
+    EXPECT_EQ(TQuelvoApp::AboutText(), expected);
+
+    OpenMenu(LL::HelpMenu);
+    BMenuItem* about = nullptr;
+    Locked([&] { about = Menu(LL::HelpMenu)->ItemAt(2); });
+    ASSERT_TRUE(fDriver->Click(Centre(about)));
+    AlertDriver alerts(fRunner->Display());
+    AlertDriver::Seen seen;
+    ASSERT_TRUE(alerts.Answer(0, &seen));
+    EXPECT_EQ(seen.title, "Title");
+    EXPECT_EQ(seen.text, expected.String());
+    ASSERT_EQ(seen.buttons.size(), 1u);
+    EXPECT_EQ(seen.buttons[0], gxLLMsg->Text(LL::Ok));
+}
+
+// A file handed to the program (from the command line or the desktop) is opened by
+// the field view in the window's thread.
+TEST_F(WindowTest, FileHandedToTheApplicationIsOpenedInTheField)
+{
+    std::string pattern = fConfig / "blinker.qvf";
+    std::ofstream(pattern) << "QVMD$1\n5\n5\n00000\n00000\n01110\n00000\n00000\n";
+    Start();
+    BMessage refs(B_REFS_RECEIVED);
+    entry_ref ref;
+    ASSERT_EQ(BEntry(pattern.c_str()).GetRef(&ref), B_OK);
+    refs.AddRef("refs", &ref);
+    ASSERT_EQ(be_app->PostMessage(&refs), B_OK);
+    ASSERT_TRUE(RetryUntil(kTimeout, [&] { return gxCustomSet->XBlocks == 5; }));
+    ASSERT_TRUE(fDriver->WaitForIdle());
+    Locked([&] {
+        EXPECT_EQ(gxCustomSet->YBlocks, 5);
+        uint8** map = Field()->CurrentMap();
+        ASSERT_NE(map, nullptr);
+        EXPECT_NE(map[1][2], 0);
+        EXPECT_NE(map[2][2], 0);
+        EXPECT_NE(map[3][2], 0);
+        EXPECT_EQ(map[2][1], 0);
+    });
+}
+
+// A file that is not a pattern shows its error in the window's thread; the window
+// goes on answering behind the alert.
+TEST_F(WindowTest, BadFileAlertsWhileTheWindowGoesOn)
+{
+    std::string junk = fConfig / "junk.qvf";
+    std::ofstream(junk) << "not a pattern\n";
+    Start();
+    BMessage refs(B_REFS_RECEIVED);
+    entry_ref ref;
+    ASSERT_EQ(BEntry(junk.c_str()).GetRef(&ref), B_OK);
+    refs.AddRef("refs", &ref);
+    ASSERT_EQ(be_app->PostMessage(&refs), B_OK);
+    AlertDriver alerts(fRunner->Display());
+    AlertDriver::Seen seen;
+    ASSERT_TRUE(alerts.WaitForAlert(&seen));
+    EXPECT_NE(seen.text.find(junk), std::string::npos);
+    EXPECT_TRUE(alerts.Answer(0));
+    EXPECT_EQ(gxCustomSet->XBlocks, 20);
+}
+
+// Both languages give every menu title and the window title from their file.
+TEST_F(WindowTest, BothLanguagesNameTheMenus)
+{
+    for (int32 language : { 0, 1 }) {
+        SCOPED_TRACE(language);
+        WriteSettings("[ CustomSet ]\nLanguage = " + std::to_string(language) + "\n");
+        Start();
+        Locked([&] {
+            EXPECT_STREQ(fWindow->Title(), gxLLMsg->Text(LL::AppName));
+            for (int32 title : { LL::FileMenu, LL::EditMenu, LL::GeneMenu, LL::ToolMenu, LL::HelpMenu }) {
+                ASSERT_NE(Menu(title), nullptr);
+                EXPECT_STRNE(gxLLMsg->Text(title), "");
+            }
+        });
+        EXPECT_STREQ(gxLLMsg->Text(language == 0 ? LL::Japanese : LL::English),
+            language == 0 ? "日本語" : "English");
+        Stop();
+        ResetRecords();
+    }
+}
+
+// Closing the window during a run quits at once and the frame of that moment is kept.
+TEST_F(WindowTest, CloseDuringARunQuitsAndKeepsTheFrame)
+{
+    WriteSettings("[ CustomSet ]\nInterval = 50\n");
+    Start();
+    Post('gost', Field());
+    Locked([&] { fWindow->MoveTo(150, 120); });
+    ASSERT_TRUE(fDriver->WaitForIdle());
+    BRect frame;
+    Locked([&] { frame = fWindow->Frame(); });
+    ASSERT_TRUE(fDriver->Close());
+    EXPECT_TRUE(RetryUntil(kTimeout, [] { return LooperRegistry::Count() == 0; }));
+    fDriver.reset();
+    fRunner.reset();
+    EXPECT_EQ(gxExitState->WindowFrame, frame);
+    std::string written = TempFolder::Read(SettingsFile());
+    EXPECT_NE(written.find("Left = 150\nTop = 120\n"), std::string::npos) << written;
+}
+
+}
