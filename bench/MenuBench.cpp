@@ -79,6 +79,15 @@ public:
         return centre;
     }
 
+    bool MenuOpen(int32 index)
+    {
+        fWindow->Lock();
+        auto* bar = dynamic_cast<BMenuBar*>(fWindow->FindView("MenuBar"));
+        bool open = !bar->ItemAt(index)->Submenu()->IsHidden();
+        fWindow->Unlock();
+        return open;
+    }
+
     BPoint TitleCentre(int32 index)
     {
         fWindow->Lock();
@@ -98,10 +107,15 @@ private:
 void OpenAndCloseMenu(benchmark::State& state)
 {
     Program program;
-    BPoint title = program.TitleCentre(static_cast<int32>(state.range(0)));
+    int32 menu = static_cast<int32>(state.range(0));
+    BPoint title = program.TitleCentre(menu);
     for (auto _ : state) {
         program.Driver().Click(title);
         program.Driver().WaitForIdle();
+        if (!program.MenuOpen(menu)) {
+            state.SkipWithError("the menu did not open");
+            break;
+        }
         program.Driver().Key("\x1b");
         program.Driver().WaitForIdle();
     }

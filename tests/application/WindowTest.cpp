@@ -124,6 +124,26 @@ TEST_F(WindowTest, FileHandedToTheApplicationIsOpenedInTheField)
     });
 }
 
+// A file dropped on the field opens as one handed over from outside does.
+TEST_F(WindowTest, FileDroppedOnTheFieldIsOpened)
+{
+    std::string pattern = fConfig / "block.qvf";
+    std::ofstream(pattern) << "QVMD$1\n6\n4\n000000\n011000\n011000\n000000\n";
+    Start();
+    BPoint onField;
+    Locked([&] { onField = CentreInWindow(Field(), BRect(0, 0, 20, 20)); });
+    ASSERT_TRUE(fRunner->Display().InjectDrop(fDriver->Id(), { pattern }, onField));
+    ASSERT_TRUE(fDriver->WaitForIdle());
+    EXPECT_EQ(gxCustomSet->XBlocks, 6);
+    EXPECT_EQ(gxCustomSet->YBlocks, 4);
+    Locked([&] {
+        uint8** map = Field()->CurrentMap();
+        EXPECT_NE(map[1][1], 0);
+        EXPECT_NE(map[2][2], 0);
+        EXPECT_EQ(map[0][0], 0);
+    });
+}
+
 // A file that is not a pattern shows its error in the window's thread; the window
 // goes on answering behind the alert.
 TEST_F(WindowTest, BadFileAlertsWhileTheWindowGoesOn)
