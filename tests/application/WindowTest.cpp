@@ -160,7 +160,11 @@ TEST_F(WindowTest, BadFileAlertsWhileTheWindowGoesOn)
     AlertDriver::Seen seen;
     ASSERT_TRUE(alerts.WaitForAlert(&seen));
     EXPECT_NE(seen.text.find(junk), std::string::npos);
+    // The alert waits in the window's thread: the application's own loop is free.
+    ASSERT_EQ(be_app->LockWithTimeout(2000000), B_OK);
+    be_app->Unlock();
     EXPECT_TRUE(alerts.Answer(0));
+    ASSERT_TRUE(fDriver->WaitForIdle());
     EXPECT_EQ(gxCustomSet->XBlocks, 20);
 }
 
