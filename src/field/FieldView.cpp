@@ -36,6 +36,8 @@
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -53,6 +55,8 @@ constexpr int32 kFileBand = 256;
 // A pattern text file larger than this is refused without being read: even a field of
 // ten thousand by ten thousand cells written one character a cell stays below it.
 constexpr off_t kMaxPatternFile = off_t(128) << 20;
+// From this many cells a save turns its bands into rows on several threads.
+constexpr int64 kParallelSaveCells = 4 << 20;
 // Rows of a native file are read in pieces of this many bytes.
 constexpr int32 kReadPiece = 4096;
 // How many columns ahead drawing asks for the band of the next columns.
@@ -606,17 +610,68 @@ bool TFieldView::WriteRows(TTOVFile& file)
         return false;
 
     uint8** map = CurrentMap();
-    int32 lineSize = fColumns + 1;
-    std::vector<char> band(static_cast<size_t>(kFileBand) * lineSize);
-    for (int32 top = 0; top < fRows; top += kFileBand) {
-        int32 count = std::min(kFileBand, fRows - top);
-        TCellText::WriteRows(map, fColumns, top, count, band.data(), lineSize);
-        for (int32 j = 0; j < count; j++) {
-            char* line = band.data() + static_cast<size_t>(j) * lineSize;
-            line[fColumns] = '\0';
-            if (!put(line))
+    const int32 lineSize = fColumns + 1;
+    // Turning the column-wise cells into rows costs more than writing them, so a large
+    // field has several bands turned at once, one a thread, the next group of bands
+    // while the group before is written.
+    const bool large = int64(fColumns) * fRows >= kParallelSaveCells;
+    const int32 threads =
+        large ? static_cast<int32>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)) : 1;
+    const int32 step = kFileBand * threads;
+    using Bands = std::vector<std::vector<char>>;
+    Bands groups[2] = { Bands(threads), Bands(threads) };
+    for (Bands& group : groups)
+        for (std::vector<char>& band : group)
+            band.resize(static_cast<size_t>(kFileBand) * lineSize);
+    auto turn = [&](int32 top, Bands& group) {
+        auto convert = [&](int32 t) {
+            const int32 first = top + t * kFileBand;
+            if (first < fRows)
+                TCellText::WriteRows(map, fColumns, first, std::min(kFileBand, fRows - first),
+                    group[t].data(), lineSize);
+        };
+        std::vector<std::thread> workers;
+        for (int32 t = 1; t < threads; t++) {
+            try {
+                workers.emplace_back(convert, t);
+            } catch (const std::system_error&) {
+                convert(t); // no thread to be had: turned here instead
+            }
+        }
+        convert(0);
+        for (std::thread& worker : workers)
+            worker.join();
+    };
+    // Each band is its lines with their line feeds, the bytes WriteLine would give them
+    // one by one, written at once.
+    auto write = [&](int32 top, Bands& group) {
+        for (int32 t = 0; t < threads && top + t * kFileBand < fRows; t++) {
+            const int32 count = std::min(kFileBand, fRows - (top + t * kFileBand));
+            for (int32 j = 0; j < count; j++)
+                group[t][static_cast<size_t>(j) * lineSize + fColumns] = '\n';
+            const size_t size = static_cast<size_t>(count) * lineSize;
+            if (file.Write(group[t].data(), size) != static_cast<ssize_t>(size))
                 return false;
         }
+        return true;
+    };
+    turn(0, groups[0]);
+    for (int32 top = 0, k = 0; top < fRows; top += step, k ^= 1) {
+        const bool more = top + step < fRows;
+        std::thread ahead;
+        if (more && large) {
+            try {
+                ahead = std::thread(turn, top + step, std::ref(groups[k ^ 1]));
+            } catch (const std::system_error&) {
+            }
+        }
+        const bool written = write(top, groups[k]);
+        if (ahead.joinable())
+            ahead.join();
+        else if (more && written)
+            turn(top + step, groups[k ^ 1]);
+        if (!written)
+            return false;
     }
     return true;
 }
