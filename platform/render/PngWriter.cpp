@@ -55,3 +55,31 @@ status_t WritePng(const Framebuffer& source, const char* path)
     std::remove(path);
     return B_IO_ERROR;
 }
+
+status_t EncodePng(const Framebuffer& source, std::vector<uint8>* png)
+{
+    if (png == nullptr || source.Width() == 0 || source.Height() == 0)
+        return B_BAD_VALUE;
+    std::vector<uint8> bytes;
+    if (!PackRgb(source, &bytes))
+        return B_NO_MEMORY;
+    png_image image {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(source.Width());
+    image.height = static_cast<png_uint_32>(source.Height());
+    image.format = PNG_FORMAT_RGB;
+    png_alloc_size_t size = 0;
+    bool sized = png_image_write_to_memory(&image, nullptr, &size, 0, bytes.data(), 0, nullptr) != 0;
+    if (sized) {
+        try {
+            png->resize(size);
+        } catch (const std::bad_alloc&) {
+            png_image_free(&image);
+            return B_NO_MEMORY;
+        }
+        sized = png_image_write_to_memory(&image, png->data(), &size, 0, bytes.data(), 0, nullptr) != 0;
+        png->resize(sized ? size : 0);
+    }
+    png_image_free(&image);
+    return sized ? B_OK : B_IO_ERROR;
+}

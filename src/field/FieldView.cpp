@@ -4,6 +4,7 @@
 #include "Common.h"
 #include "CtrlView.h"
 #include "ExtraMsg.h"
+#include "FieldImage.h"
 #include "PatternText.h"
 #include "RleWriter.h"
 #include "SafeSaveFile.h"
@@ -22,6 +23,7 @@
 #include <Message.h>
 #include <Messenger.h>
 #include <OS.h>
+#include <PngWriter.h>
 #include <Path.h>
 #include <ScrollBar.h>
 #include <Window.h>
@@ -155,6 +157,8 @@ TFieldView::~TFieldView()
 {
     DestroyMapArray();
     KeepPanelFolders();
+    delete fExportPngPanel;
+    delete fExportRlePanel;
     delete SavePanel;
     delete OpenPanel;
 }
@@ -302,6 +306,16 @@ void TFieldView::MessageReceived(BMessage* message)
         break;
     case kPastePatternText:
         MenuPastePatternTextClicked();
+        break;
+    case kExportRle:
+        MenuExportRleClicked();
+        break;
+    case kExportPng:
+        MenuExportPngClicked();
+        break;
+    case kExportRleTo:
+    case kExportPngTo:
+        ExportRequested(message);
         break;
     case B_SIMPLE_DATA: {
         entry_ref ref;
@@ -678,31 +692,127 @@ bool TFieldView::WriteRows(TTOVFile& file)
 
 void TFieldView::SaveRequested(BMessage* message)
 {
+    BEntry entry;
+    if (RequestedEntry(message, ".qvf", &entry))
+        SaveData(&entry);
+}
+
+bool TFieldView::RequestedEntry(BMessage* message, const char* extension, BEntry* entry)
+{
     entry_ref folder;
     const char* name = nullptr;
     if (message->FindRef("directory", &folder) != B_OK
         || message->FindString("name", &name) != B_OK || name == nullptr)
-        return;
+        return false;
     if (name[0] == '\0' || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0
         || std::strchr(name, '/') != nullptr)
-        return;
+        return false;
     BString fileName(name);
     int32 length = fileName.Length();
-    if (length < 4 || std::strcmp(fileName.String() + length - 4, ".qvf") != 0)
-        fileName += ".qvf";
+    int32 extensionLength = static_cast<int32>(std::strlen(extension));
+    if (length < extensionLength
+        || std::strcmp(fileName.String() + length - extensionLength, extension) != 0)
+        fileName += extension;
 
     BDirectory directory(&folder);
-    BEntry entry;
-    if (entry.SetTo(&directory, fileName.String(), false) != B_OK)
-        return;
-    // The panel saw the name before ".qvf" was added, so it could not ask.
-    if (entry.Exists()) {
+    if (entry->SetTo(&directory, fileName.String(), false) != B_OK)
+        return false;
+    // The panel saw the name before the extension was added, so it could not ask.
+    if (entry->Exists()) {
         BPath path;
-        entry.GetPath(&path);
+        entry->GetPath(&path);
         if (!Ask(LL::AskOverwrite, path.Path() != nullptr ? path.Path() : ""))
-            return;
+            return false;
     }
-    SaveData(&entry);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Exports
+
+void TFieldView::MenuExportRleClicked()
+{
+    if (fExportRlePanel != nullptr)
+        fExportRlePanel->Show();
+}
+
+void TFieldView::MenuExportPngClicked()
+{
+    if (fExportPngPanel != nullptr)
+        fExportPngPanel->Show();
+}
+
+void TFieldView::ExportRequested(BMessage* message)
+{
+    bool png = message->what == kExportPngTo;
+    BEntry entry;
+    if (!RequestedEntry(message, png ? ".png" : ".rle", &entry))
+        return;
+    if (png)
+        ExportPng(&entry);
+    else
+        ExportRle(&entry);
+}
+
+// A selection of one cell is what every click leaves, so it stands for the whole field.
+void TFieldView::ExportRegion(int32* left, int32* top, int32* width, int32* height) const
+{
+    int32 right, bottom;
+    if (!SelectionInField(left, top, &right, &bottom) || (right == *left && bottom == *top)) {
+        *left = 0;
+        *top = 0;
+        right = fColumns - 1;
+        bottom = fRows - 1;
+    }
+    *width = right - *left + 1;
+    *height = bottom - *top + 1;
+}
+
+void TFieldView::ExportRle(BEntry* entry)
+{
+    if (MapArray == nullptr || fColumns < 1 || fRows < 1)
+        return;
+    int32 left, top, width, height;
+    ExportRegion(&left, &top, &width, &height);
+    std::string text = TRleWriter::Write(CurrentMap(), fColumns, fRows, left, top, width, height);
+    if (!WriteSafely(entry, text.data(), text.size()))
+        ReportFileError(LL::ErrWrite, entry);
+}
+
+void TFieldView::ExportPng(BEntry* entry)
+{
+    if (MapArray == nullptr || fColumns < 1 || fRows < 1 || gxCustomSet == nullptr)
+        return;
+    int32 left, top, width, height;
+    ExportRegion(&left, &top, &width, &height);
+    Framebuffer image;
+    if (TFieldImage::Render(CurrentMap(), fColumns, fRows, left, top, width, height,
+            XBlockSize(), YBlockSize(), gxCustomSet->LifeColor, gxCustomSet->EmptyColor, image)
+        != B_OK) {
+        ReportFileText(Extra(XM::ErrImageTooLarge), entry);
+        return;
+    }
+    std::vector<uint8> png;
+    if (EncodePng(image, &png) != B_OK || !WriteSafely(entry, png.data(), png.size()))
+        ReportFileError(LL::ErrWrite, entry);
+}
+
+// Through a new file renamed over the old one, as a field is saved.
+bool TFieldView::WriteSafely(BEntry* entry, const void* bytes, size_t size)
+{
+    TSafeSaveFile file;
+    if (file.SetToReplace(entry) != B_OK)
+        return false;
+    const char* cursor = static_cast<const char*>(bytes);
+    size_t left = size;
+    while (left > 0) {
+        ssize_t written = file.Write(cursor, left);
+        if (written <= 0)
+            return false;
+        cursor += written;
+        left -= static_cast<size_t>(written);
+    }
+    return file.Commit() == B_OK;
 }
 
 void TFieldView::RefsReceived(BMessage* message)
@@ -789,13 +899,39 @@ void TFieldView::MakePanels()
         BFilePanel* panel
             = new BFilePanel(setup.mode, &target, nullptr, 0, false, nullptr, nullptr, true, true);
         panel->SetPanelDirectory(setup.folder);
-        panel->SetButtonLabel(B_DEFAULT_BUTTON, Msg(setup.action));
-        panel->SetButtonLabel(B_CANCEL_BUTTON, Msg(LL::Cancel));
-        if (BWindow* window = panel->Window(); window != nullptr && window->Lock()) {
-            window->SetTitle(Msg(setup.title));
-            window->Unlock();
-        }
+        LabelPanel(panel, Msg(setup.action), Msg(LL::Cancel), Msg(setup.title));
         *setup.panel = panel;
+    }
+
+    // The export panels start in the save panel's folder and send messages of their own.
+    struct Export {
+        BFilePanel** panel;
+        uint32 what;
+        int32 title;
+    };
+    const Export exports[]
+        = { { &fExportRlePanel, kExportRleTo, XM::ExportRleTitle },
+              { &fExportPngPanel, kExportPngTo, XM::ExportPngTitle } };
+    for (const Export& setup : exports) {
+        if (*setup.panel != nullptr)
+            continue;
+        BMessage message(setup.what);
+        BFilePanel* panel = new BFilePanel(
+            B_SAVE_PANEL, &target, nullptr, 0, false, &message, nullptr, true, true);
+        panel->SetPanelDirectory(gxExitState != nullptr ? gxExitState->SPanelPath : "");
+        LabelPanel(panel, Extra(XM::ExportButton), Msg(LL::Cancel), Extra(setup.title));
+        *setup.panel = panel;
+    }
+}
+
+void TFieldView::LabelPanel(BFilePanel* panel, const char* action, const char* cancel,
+    const char* title)
+{
+    panel->SetButtonLabel(B_DEFAULT_BUTTON, action);
+    panel->SetButtonLabel(B_CANCEL_BUTTON, cancel);
+    if (BWindow* window = panel->Window(); window != nullptr && window->Lock()) {
+        window->SetTitle(title);
+        window->Unlock();
     }
 }
 

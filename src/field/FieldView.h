@@ -33,6 +33,11 @@ public:
     // Commands beyond the five menus. kOpenSample carries the sample file's "path".
     static constexpr uint32 kOpenSample = 'smpl';
     static constexpr uint32 kPastePatternText = 'pptx';
+    static constexpr uint32 kExportRle = 'xrle';
+    static constexpr uint32 kExportPng = 'xpng';
+    // What the two export panels send, with the "directory" and "name" a save panel gives.
+    static constexpr uint32 kExportRleTo = 'xrlt';
+    static constexpr uint32 kExportPngTo = 'xpnt';
 
     explicit TFieldView(BRect frame);
     ~TFieldView() override;
@@ -97,6 +102,13 @@ public:
     void MenuPasteClicked();
     void MenuPastePatternTextClicked();
 
+    // Exports: the selection, or the whole field while the selection is one cell.
+    void MenuExportRleClicked();
+    void MenuExportPngClicked();
+    void ExportRequested(BMessage* message);
+    void ExportRle(BEntry* entry);
+    void ExportPng(BEntry* entry);
+
     // For the tests and the window: the current map's cell (x, y), and the counters.
     uint8** CurrentMap() const;
     int32 GetGeneCount() const { return GeneCount; }
@@ -130,8 +142,16 @@ private:
     // Files.
     void ReportFileError(int32 entry, const BEntry* file);
     void ReportFileText(const char* message, const BEntry* file);
+    // The file a save panel's message names, with the extension added when it lacks
+    // it; false for a name that names no file in the folder, or when the user would
+    // rather not replace the file that stands there.
+    bool RequestedEntry(BMessage* message, const char* extension, BEntry* entry);
+    void ExportRegion(int32* left, int32* top, int32* width, int32* height) const;
+    bool WriteSafely(BEntry* entry, const void* bytes, size_t size);
     bool WriteRows(TTOVFile& file);
     void MakePanels();
+    static void LabelPanel(BFilePanel* panel, const char* action, const char* cancel,
+        const char* title);
     void KeepPanelFolders();
 
     uint8*** MapArray = nullptr;
@@ -140,6 +160,8 @@ private:
     int32 CurMap = 0;
     BFilePanel* OpenPanel = nullptr;
     BFilePanel* SavePanel = nullptr;
+    BFilePanel* fExportRlePanel = nullptr;
+    BFilePanel* fExportPngPanel = nullptr;
     BScrollBar* HScrlBar = nullptr;
     BScrollBar* VScrlBar = nullptr;
     TCtrlView* CtrlView = nullptr;

@@ -4,6 +4,7 @@
 #include <PanelDriver.h>
 
 #include <ExtraMsg.h>
+#include <PatternText.h>
 #include <SampleList.h>
 
 #include <Entry.h>
@@ -315,4 +316,94 @@ TEST_F(FieldFileWindowTest, SamplesBesideTheProgramAreImportedByPath)
     BMessenger(fField).SendMessage(&missing);
     EXPECT_EQ(Answer(0).text, Caption() + "text56\n" + gone);
     EXPECT_EQ(Live().size(), 5u);
+}
+
+class FieldExportTest : public FieldFileWindowTest {
+protected:
+    // Exports through the panel the command shows, as the user would; waits for the
+    // window to finish unless an alert is to come.
+    void Export(uint32 command, const std::string& name, BRect selection, bool alert = false)
+    {
+        Locked([&] { gxAppPrivacy->SelRect = selection; });
+        BMessenger(fField).SendMessage(command);
+        ASSERT_TRUE(fPanels.WaitForPanel(B_SAVE_PANEL));
+        EXPECT_EQ(fPanels.ActionLabel(), TExtraMsg::kEnglish[XM::ExportButton]);
+        ASSERT_TRUE(fPanels.SaveAs(fFolder / "patterns", name));
+        if (!alert) {
+            ASSERT_TRUE(fDriver->WaitForIdle());
+        }
+    }
+
+    // The width and height a PNG file's header gives, or 0 × 0.
+    static std::pair<uint32, uint32> PngSize(const std::string& path)
+    {
+        std::string bytes = TempFolder::Read(path);
+        if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0)
+            return { 0, 0 };
+        auto word = [&](size_t at) {
+            uint32 value = 0;
+            for (size_t i = 0; i < 4; i++)
+                value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+            return value;
+        };
+        return { word(16), word(20) };
+    }
+};
+
+TEST_F(FieldExportTest, RleOfTheSelectionOrOfTheWholeFieldReadsBackAsTheCells)
+{
+    Show();
+    Locked([&] { SetCells(*fField, { { 2, 1 }, { 3, 2 }, { 1, 3 }, { 2, 3 }, { 3, 3 } }); });
+    Export(TFieldView::kExportRle, "glider", BRect(1, 1, 3, 3));
+    EXPECT_EQ(fPanels.Title(), TExtraMsg::kEnglish[XM::ExportRleTitle]);
+    Export(TFieldView::kExportRle, "field.rle", BRect(5, 5, 5, 5));
+
+    struct Case {
+        const char* name;
+        int32 width;
+    };
+    for (const Case& c : { Case { "glider.rle", 3 }, Case { "field.rle", 20 } }) {
+        SCOPED_TRACE(c.name);
+        std::string text = TempFolder::Read(fFolder / ("patterns/" + std::string(c.name)));
+        TPatternText pattern;
+        ASSERT_EQ(pattern.Read(text.data(), text.size(), 20, 20, false), TPatternText::kOk);
+        EXPECT_EQ(pattern.Width(), c.width);
+        EXPECT_EQ(pattern.LiveCells(), 5);
+    }
+    // The field itself is still untitled and unsaved.
+    Locked([&] { EXPECT_TRUE(gxAppPrivacy->Untitled); });
+}
+
+TEST_F(FieldExportTest, PngHasTheCellsAtTheBlockSizeAndReplacesAFileOnlyWhenAllowed)
+{
+    std::string existing = Pattern("shot.png", "keep me");
+    gxCustomSet->XBlockSize = 3;
+    gxCustomSet->YBlockSize = 5;
+    Show();
+    Export(TFieldView::kExportPng, "part", BRect(2, 2, 5, 3));
+    EXPECT_EQ(PngSize(fFolder / "patterns/part.png"), (std::pair<uint32, uint32>(12, 10)));
+    EXPECT_EQ(fPanels.Title(), TExtraMsg::kEnglish[XM::ExportPngTitle]);
+
+    for (int32 button : { 0, 1 }) {
+        Export(TFieldView::kExportPng, "shot", BRect(0, 0, 0, 0), true);
+        EXPECT_EQ(Answer(button).text, Caption() + "text59\n" + existing);
+        using Size = std::pair<uint32, uint32>;
+        Size expected = button == 1 ? Size { 60, 100 } : Size { 0, 0 };
+        EXPECT_EQ(PngSize(existing), expected);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(fFolder / "patterns"), fs::directory_iterator()), 2);
+}
+
+TEST_F(FieldExportTest, ImageBeyondTheLimitIsRefusedAndNoFileIsLeft)
+{
+    gxCustomSet->XBlocks = 300;
+    gxCustomSet->YBlocks = 300;
+    gxCustomSet->XBlockSize = 32;
+    gxCustomSet->YBlockSize = 32;
+    Show();
+    Export(TFieldView::kExportPng, "huge", BRect(0, 0, 0, 0), true);
+    std::string path = fFolder / "patterns/huge.png";
+    EXPECT_EQ(Answer(0).text,
+        Caption() + TExtraMsg::kEnglish[XM::ErrImageTooLarge] + "\n" + path);
+    EXPECT_FALSE(fs::exists(path));
 }

@@ -72,3 +72,17 @@ TEST_F(PngWriterTest, RefusesWhatItCannotWrite)
     EXPECT_EQ(WritePng(empty, path.c_str()), B_BAD_VALUE);
     EXPECT_FALSE(std::filesystem::exists(path));
 }
+
+TEST_F(PngWriterTest, EncodesTheSameBytesAsTheFileItWrites)
+{
+    Framebuffer buffer(7, 4, 0x00336699);
+    buffer.SetPixel(3, 2, 0x00FF0000);
+    std::string path = fFolder / "shot.png";
+    ASSERT_EQ(WritePng(buffer, path.c_str()), B_OK);
+    std::vector<uint8> png;
+    ASSERT_EQ(EncodePng(buffer, &png), B_OK);
+    std::string file = TempFolder::Read(path);
+    EXPECT_EQ(std::string(png.begin(), png.end()), file);
+    EXPECT_EQ(EncodePng(Framebuffer(), &png), B_BAD_VALUE);
+    EXPECT_EQ(EncodePng(buffer, nullptr), B_BAD_VALUE);
+}
