@@ -40,6 +40,7 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -206,6 +207,8 @@ void TFieldView::CreateMapArrayRqtd()
 
 void TFieldView::DestroyMapArrayRqtd()
 {
+    // The settings remake the field at its new size: the old one can be had back.
+    RememberField();
     DestroyMapArray();
 }
 
@@ -233,6 +236,7 @@ void TFieldView::NextGeneration()
 void TFieldView::MenuRandomClicked()
 {
     if (MapArray != nullptr && fColumns > 0 && fRows > 0) {
+        RememberField();
         uint8** map = CurrentMap();
         int64 count = static_cast<int64>(fColumns) * fRows / 5;
         for (int64 i = 0; i < count; i++) {
@@ -317,6 +321,12 @@ void TFieldView::MessageReceived(BMessage* message)
     case kExportPngTo:
         ExportRequested(message);
         break;
+    case kUndo:
+        MenuUndoClicked();
+        break;
+    case kRedo:
+        MenuRedoClicked();
+        break;
     case B_SIMPLE_DATA: {
         entry_ref ref;
         if (message->FindRef("refs", &ref) == B_OK)
@@ -335,6 +345,8 @@ void TFieldView::StartGeneShift(int32 count)
 {
     if (count < 0)
         return;
+    // A whole run is one step back.
+    RememberField();
     Notify('dctl', CtrlView);
     if (gxAppPrivacy != nullptr)
         gxAppPrivacy->GeneShifting = true;
@@ -391,6 +403,7 @@ void TFieldView::MenuNewClicked()
 {
     if (!Ask(LL::AskNew, nullptr))
         return;
+    RememberField();
     DestroyMapArray();
     CreateMapArray();
     if (gxAppPrivacy != nullptr)
@@ -438,9 +451,13 @@ void TFieldView::OpenData(BEntry* entry)
     char line[26];
     int32 length = file.ReadLine(line, sizeof line);
     bool loaded;
-    if (length == static_cast<int32>(sizeof kNativeHeader - 1) && std::strcmp(line, kNativeHeader) == 0)
+    // Kept as one step back once the file has been read.
+    TFieldSnapshot before;
+    if (length == static_cast<int32>(sizeof kNativeHeader - 1) && std::strcmp(line, kNativeHeader) == 0) {
+        before = Snapshot();
         loaded = LoadQVMD1(file);
-    else if (instr(line, "#Life", 1) != 0) {
+    } else if (instr(line, "#Life", 1) != 0) {
+        before = Snapshot();
         LoadLife(file);
         loaded = true;
     } else {
@@ -452,6 +469,8 @@ void TFieldView::OpenData(BEntry* entry)
         ReportFileError(LL::ErrNotPattern, entry);
         return;
     }
+    if (!before.Empty())
+        fHistory.Record(std::move(before));
     if (gxAppPrivacy != nullptr) {
         gxAppPrivacy->Untitled = false;
         gxAppPrivacy->DataEntry = *entry;
@@ -494,6 +513,7 @@ void TFieldView::ImportPatternText(TTOVFile& file, BEntry* entry)
         return;
     }
 
+    RememberField();
     DestroyMapArray();
     CreateMapArray();
     if (fColumns > 0 && fRows > 0) {
@@ -862,6 +882,66 @@ void TFieldView::MenuSaveClicked()
         SaveData(&gxAppPrivacy->DataEntry);
 }
 
+// ---------------------------------------------------------------------------
+// Undo
+
+TFieldSnapshot TFieldView::Snapshot() const
+{
+    return MapArray != nullptr ? TFieldSnapshot(CurrentMap(), fColumns, fRows) : TFieldSnapshot();
+}
+
+void TFieldView::RememberField()
+{
+    TFieldSnapshot before = Snapshot();
+    if (!before.Empty())
+        fHistory.Record(std::move(before));
+}
+
+void TFieldView::MenuUndoClicked()
+{
+    GoThroughHistory(false);
+}
+
+void TFieldView::MenuRedoClicked()
+{
+    GoThroughHistory(true);
+}
+
+void TFieldView::GoThroughHistory(bool forward)
+{
+    if ((gxAppPrivacy != nullptr && gxAppPrivacy->GeneShifting)
+        || !(forward ? fHistory.CanRedo() : fHistory.CanUndo()))
+        return;
+    TFieldSnapshot current = Snapshot();
+    if (current.Empty())
+        return;
+    TFieldSnapshot restore;
+    bool moved = forward ? fHistory.Redo(std::move(current), restore)
+                         : fHistory.Undo(std::move(current), restore);
+    if (moved)
+        RestoreField(restore);
+}
+
+// A field of another size is remade at that size first, with the settings saying the
+// same size as the maps.
+void TFieldView::RestoreField(const TFieldSnapshot& snapshot)
+{
+    if (snapshot.Empty())
+        return;
+    if (snapshot.Columns() != fColumns || snapshot.Rows() != fRows) {
+        DestroyMapArray();
+        if (gxCustomSet != nullptr) {
+            gxCustomSet->XBlocks = snapshot.Columns();
+            gxCustomSet->YBlocks = snapshot.Rows();
+        }
+        CreateMapArray();
+        if (snapshot.Columns() != fColumns || snapshot.Rows() != fRows)
+            return;
+    }
+    snapshot.Restore(CurrentMap());
+    RedrawMap();
+}
+
 void TFieldView::ReportFileError(int32 entry, const BEntry* file)
 {
     ReportFileText(Msg(entry), file);
@@ -1212,6 +1292,9 @@ void TFieldView::ToggleCell(int32 x, int32 y, int32* lastX, int32* lastY, bool* 
 {
     if ((x == *lastX && y == *lastY) || !HasCell(x, y))
         return;
+    // The field before the drag's first toggle; the whole drag is one step.
+    if (*lastX < 0)
+        RememberField();
     CurrentMap()[x][y] ^= 1;
     *lastX = x;
     *lastY = y;
@@ -1399,6 +1482,7 @@ void TFieldView::FieldDataToClip(bool cut)
     }
     // The cells go only once the clipboard holds them.
     if (cut && taken) {
+        RememberField();
         for (int32 x = left; x <= right; x++)
             std::memset(map[x] + top, 0, static_cast<size_t>(bottom - top) + 1);
     }
@@ -1418,8 +1502,10 @@ void TFieldView::FieldDataFromClip()
     }
     ShineField();
     int32 left, top;
-    if (PasteOrigin(&left, &top))
+    if (PasteOrigin(&left, &top)) {
+        RememberField();
         TCellText::Paste(text, CurrentMap(), fColumns, fRows, left, top);
+    }
     be_clipboard->Unlock();
     DrawMap();
 }
@@ -1457,6 +1543,7 @@ void TFieldView::MenuPastePatternTextClicked()
         AlertErr(message);
         return;
     }
+    RememberField();
     pattern.Place(CurrentMap(), fColumns, fRows, left, top, true);
     DrawMap();
     if (!pattern.ConwayRule()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LifeEngine.h"
+#include "UndoHistory.h"
 
 #include <View.h>
 
@@ -35,6 +36,8 @@ public:
     static constexpr uint32 kPastePatternText = 'pptx';
     static constexpr uint32 kExportRle = 'xrle';
     static constexpr uint32 kExportPng = 'xpng';
+    static constexpr uint32 kUndo = 'undo';
+    static constexpr uint32 kRedo = 'redo';
     // What the two export panels send, with the "directory" and "name" a save panel gives.
     static constexpr uint32 kExportRleTo = 'xrlt';
     static constexpr uint32 kExportPngTo = 'xpnt';
@@ -109,6 +112,12 @@ public:
     void ExportRle(BEntry* entry);
     void ExportPng(BEntry* entry);
 
+    // Undo and redo of every change to the cells; nothing while a run goes on.
+    void MenuUndoClicked();
+    void MenuRedoClicked();
+    bool CanUndo() const { return fHistory.CanUndo(); }
+    bool CanRedo() const { return fHistory.CanRedo(); }
+
     // For the tests and the window: the current map's cell (x, y), and the counters.
     uint8** CurrentMap() const;
     int32 GetGeneCount() const { return GeneCount; }
@@ -140,6 +149,12 @@ private:
     bool Ask(int32 question, const char* path);
 
     // Files.
+    // Undo: the field as it is now, recorded before a change to it, and put back.
+    TFieldSnapshot Snapshot() const;
+    void RememberField();
+    void RestoreField(const TFieldSnapshot& snapshot);
+    void GoThroughHistory(bool forward);
+
     void ReportFileError(int32 entry, const BEntry* file);
     void ReportFileText(const char* message, const BEntry* file);
     // The file a save panel's message names, with the extension added when it lacks
@@ -167,6 +182,7 @@ private:
     TCtrlView* CtrlView = nullptr;
 
     LifeEngine fEngine;
+    TUndoHistory fHistory;
     // The size the maps were made with.
     int32 fColumns = 0;
     int32 fRows = 0;
