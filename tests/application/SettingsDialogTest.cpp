@@ -39,7 +39,11 @@ protected:
         ASSERT_TRUE(RetryUntil(kTimeout, [&] {
             for (int32 i = 0; i < be_app->CountWindows() && fDialog == nullptr; i++)
                 fDialog = dynamic_cast<TSettingWindow*>(be_app->WindowAt(i));
-            return fDialog != nullptr && fDialog->DisplayWindow() != 0;
+            if (fDialog == nullptr || !fDialog->Lock())
+                return false;
+            bool shown = fDialog->DisplayWindow() != 0 && !fDialog->IsHidden();
+            fDialog->Unlock();
+            return shown;
         }));
         fDialogDriver = std::make_unique<WindowDriver>(fRunner->Display(), fDialog);
         ASSERT_TRUE(fDialogDriver->WaitForIdle());

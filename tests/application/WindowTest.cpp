@@ -111,7 +111,11 @@ TEST_F(WindowTest, FileHandedToTheApplicationIsOpenedInTheField)
     ASSERT_EQ(BEntry(pattern.c_str()).GetRef(&ref), B_OK);
     refs.AddRef("refs", &ref);
     ASSERT_EQ(be_app->PostMessage(&refs), B_OK);
-    ASSERT_TRUE(RetryUntil(kTimeout, [&] { return gxCustomSet->XBlocks == 5; }));
+    ASSERT_TRUE(RetryUntil(kTimeout, [&] {
+        bool opened = false;
+        Locked([&] { opened = gxCustomSet->XBlocks == 5; });
+        return opened;
+    }));
     ASSERT_TRUE(fDriver->WaitForIdle());
     Locked([&] {
         EXPECT_EQ(gxCustomSet->YBlocks, 5);
