@@ -1,10 +1,15 @@
 #include "Common.h"
 #include "QuelvoApp.h"
 
+#include <csignal>
+
 // The records and the catalogue belong to main: they outlive the application object,
 // whose destructor writes the settings from them.
 int main(int, char**)
 {
+    // A write beyond the user's file-size limit must fail and be reported as a failed
+    // save, not end the program and lose the field.
+    std::signal(SIGXFSZ, SIG_IGN);
     gxAppPrivacy = new TAppPrivacy;
     gxCustomSet = new TCustomSet;
     gxExitState = new TExitState;
