@@ -1,6 +1,7 @@
 #include "QuelvoApp.h"
 
 #include "Common.h"
+#include "ExtraMsg.h"
 #include "LLMsgFile.h"
 #include "SettingLimits.h"
 
@@ -107,6 +108,9 @@ BString TQuelvoApp::AboutText()
 void TQuelvoApp::LoadLLMsg()
 {
     TLLMsgFile::Load(*gxLLMsg, gxCustomSet->Language);
+    // The added commands' texts follow the catalogue's language.
+    if (gxExtraMsg != nullptr)
+        gxExtraMsg->Load(gxCustomSet->Language);
 }
 
 void TQuelvoApp::ReadLLMsg(TTOVFile& file, BString& text)

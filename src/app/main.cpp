@@ -1,4 +1,5 @@
 #include "Common.h"
+#include "ExtraMsg.h"
 #include "QuelvoApp.h"
 
 #include <csignal>
@@ -14,11 +15,14 @@ int main(int, char**)
     gxCustomSet = new TCustomSet;
     gxExitState = new TExitState;
     gxLLMsg = new TLLMsg;
+    gxExtraMsg = new TExtraMsg;
 
     auto* app = new TQuelvoApp;
     app->Run();
     delete app;
 
+    delete gxExtraMsg;
+    gxExtraMsg = nullptr;
     delete gxLLMsg;
     gxLLMsg = nullptr;
     delete gxExitState;

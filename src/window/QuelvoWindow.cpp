@@ -6,6 +6,8 @@
 #include "QuelvoView.h"
 
 #include <Common.h>
+#include <ExtraMsg.h>
+#include <SampleList.h>
 #include <FieldView.h>
 #include <SettingWindow.h>
 
@@ -28,6 +30,13 @@ const char* Text(int32 entry)
 {
     return gxLLMsg != nullptr ? gxLLMsg->Text(entry) : "";
 }
+
+const char* Extra(int32 entry)
+{
+    if (gxExtraMsg != nullptr)
+        return gxExtraMsg->Text(entry);
+    return entry >= 0 && entry < XM::Count ? TExtraMsg::kEnglish[entry] : "";
+}
 }
 
 TQuelvoWindow::TQuelvoWindow(BRect frame)
@@ -49,6 +58,7 @@ TQuelvoWindow::TQuelvoWindow(BRect frame)
     BuildEditMenu();
     BuildGeneMenu();
     BuildToolMenu();
+    BuildPatternMenu();
     BuildHelpMenu();
 
     ReflectSetting();
@@ -123,6 +133,46 @@ void TQuelvoWindow::BuildToolMenu()
     fRandomItem = AddItem(fToolMenu, LL::ToolMenu + 3, 'rndm', 'R');
     fRandomItem->SetTarget(fFieldView);
     fMenuBar->AddItem(fToolMenu);
+}
+
+void TQuelvoWindow::BuildPatternMenu()
+{
+    fPatternMenu = new BMenu(Extra(XM::PatternMenu), B_ITEMS_IN_COLUMN);
+    auto add = [this](int32 label, uint32 command, char shortcut, uint32 modifiers) {
+        auto* item = new BMenuItem(Extra(label), new BMessage(command), shortcut, modifiers);
+        fPatternMenu->AddItem(item);
+        return item;
+    };
+    fUndoItem = add(XM::Undo, TFieldView::kUndo, 'Z', 0);
+    fRedoItem = add(XM::Redo, TFieldView::kRedo, 'Z', B_SHIFT_KEY);
+    fPatternMenu->AddSeparatorItem();
+    fPastePatternItem = add(XM::PastePatternText, TFieldView::kPastePatternText, 'V', B_SHIFT_KEY);
+    fPatternMenu->AddSeparatorItem();
+    fExportRleItem = add(XM::ExportRle, TFieldView::kExportRle, 0, 0);
+    fExportPngItem = add(XM::ExportPng, TFieldView::kExportPng, 0, 0);
+    fPatternMenu->AddSeparatorItem();
+    fSamplesMenu = new BMenu(Extra(XM::SamplesMenu), B_ITEMS_IN_COLUMN);
+    BuildSamplesMenu(fSamplesMenu);
+    fPatternMenu->AddItem(fSamplesMenu);
+    fPatternMenu->SetTargetForItems(fFieldView);
+    fMenuBar->AddItem(fPatternMenu);
+}
+
+// One item a sample installed with the program; one disabled item when there is none.
+void TQuelvoWindow::BuildSamplesMenu(BMenu* menu)
+{
+    for (const TSampleList::Sample& sample : TSampleList::Installed()) {
+        auto* message = new BMessage(TFieldView::kOpenSample);
+        message->AddString("path", sample.path.c_str());
+        auto* item = new BMenuItem(sample.label.c_str(), message);
+        item->SetTarget(fFieldView);
+        menu->AddItem(item);
+    }
+    if (menu->CountItems() == 0) {
+        auto* none = new BMenuItem(Extra(XM::RecentNone), nullptr);
+        none->SetEnabled(false);
+        menu->AddItem(none);
+    }
 }
 
 void TQuelvoWindow::BuildHelpMenu()
@@ -200,12 +250,25 @@ void TQuelvoWindow::ChangeMenuToolState()
     fRandomItem->SetEnabled(idle);
 }
 
+// Every added command changes the cells or reads them, so none is offered during a run.
+void TQuelvoWindow::ChangeMenuPatternState()
+{
+    bool idle = !gxAppPrivacy->GeneShifting;
+    fUndoItem->SetEnabled(idle && fFieldView != nullptr && fFieldView->CanUndo());
+    fRedoItem->SetEnabled(idle && fFieldView != nullptr && fFieldView->CanRedo());
+    fPastePatternItem->SetEnabled(idle);
+    fExportRleItem->SetEnabled(idle);
+    fExportPngItem->SetEnabled(idle);
+    fSamplesMenu->Superitem()->SetEnabled(idle);
+}
+
 void TQuelvoWindow::ChangeMBarState()
 {
     ChangeMenuFileState();
     ChangeMenuEditState();
     ChangeMenuGeneState();
     ChangeMenuToolState();
+    ChangeMenuPatternState();
 }
 
 void TQuelvoWindow::ChangeMBarStateRqtd()
@@ -219,6 +282,8 @@ void TQuelvoWindow::ChangeMBarStateRqtd()
         ChangeMenuGeneState();
     if (!fToolMenu->IsHidden())
         ChangeMenuToolState();
+    if (!fPatternMenu->IsHidden())
+        ChangeMenuPatternState();
 }
 
 void TQuelvoWindow::MenuResizeToFitClicked()

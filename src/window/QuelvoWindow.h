@@ -9,8 +9,8 @@ class TCtrlView;
 class TFieldView;
 class TPulseFilter;
 
-// The program's one document window: a menu bar of five menus over the control panel
-// and the field. The window routes commands rather than carrying them out: menu items
+// The program's one document window: a menu bar of five menus and the added Pattern
+// menu over the control panel and the field. The window routes commands rather than carrying them out: menu items
 // address the field view or the application directly, and the window itself handles
 // only the settings dialog, resize to fit and the request to refresh its menus.
 //
@@ -33,7 +33,8 @@ public:
     void ChangeMenuGeneState();
     void ChangeMenuToolState();
     void ChangeMenuFileState();
-    // The four above for the menus that are open.
+    void ChangeMenuPatternState();
+    // The five above for the menus that are open.
     void ChangeMBarStateRqtd();
     void ChangeMBarState();
 
@@ -51,6 +52,8 @@ private:
     void BuildEditMenu();
     void BuildGeneMenu();
     void BuildToolMenu();
+    void BuildPatternMenu();
+    void BuildSamplesMenu(BMenu* menu);
     void BuildHelpMenu();
     BMenuItem* AddItem(BMenu* menu, int32 label, uint32 command, char shortcut);
     // Hands a data-less message with the code to the target and returns once the
@@ -61,6 +64,13 @@ private:
     BMenu* fFileMenu = nullptr;
     BMenu* fGeneMenu = nullptr;
     BMenu* fToolMenu = nullptr;
+    BMenu* fPatternMenu = nullptr;
+    BMenu* fSamplesMenu = nullptr;
+    BMenuItem* fUndoItem = nullptr;
+    BMenuItem* fRedoItem = nullptr;
+    BMenuItem* fPastePatternItem = nullptr;
+    BMenuItem* fExportRleItem = nullptr;
+    BMenuItem* fExportPngItem = nullptr;
     BMenuBar* fMenuBar = nullptr;
     BMenuItem* fCopyItem = nullptr;
     BMenuItem* fCutItem = nullptr;

@@ -213,10 +213,12 @@ TEST_F(MenuStateTest, ItemsSendTheirCodesToTheirTargets)
     };
     Locked([&] {
         BMenuBar* bar = Bar();
-        ASSERT_EQ(bar->CountItems(), 5);
+        // The added Pattern menu stands between Tool and Help.
+        ASSERT_EQ(bar->CountItems(), 6);
         const int32 order[] = { LL::FileMenu, LL::EditMenu, LL::GeneMenu, LL::ToolMenu, LL::HelpMenu };
         for (int32 i = 0; i < 5; i++)
-            EXPECT_STREQ(bar->ItemAt(i)->Label(), gxLLMsg->Text(order[i]));
+            EXPECT_STREQ(bar->ItemAt(i < 4 ? i : 5)->Label(), gxLLMsg->Text(order[i]));
+        EXPECT_STREQ(bar->ItemAt(4)->Label(), gxExtraMsg->Text(XM::PatternMenu));
         for (const Expected& e : items) {
             SCOPED_TRACE(testing::Message() << e.menu << "/" << e.index);
             BMenuItem* item = Menu(e.menu)->ItemAt(e.index);
@@ -233,6 +235,87 @@ TEST_F(MenuStateTest, ItemsSendTheirCodesToTheirTargets)
             else
                 EXPECT_EQ(target, be_app);
         }
+    });
+}
+
+// The Pattern menu: its codes and shortcuts, Shift told apart, and its states.
+TEST_F(MenuStateTest, PatternMenuUndoesAndRedoesByItsShortcutsAndWaitsForARunToEnd)
+{
+    struct Expected {
+        int32 index;
+        int32 label;
+        uint32 code;
+        char shortcut;
+        uint32 modifiers;
+    };
+    const Expected items[] = {
+        { 0, XM::Undo, TFieldView::kUndo, 'Z', 0 },
+        { 1, XM::Redo, TFieldView::kRedo, 'Z', B_SHIFT_KEY },
+        { 3, XM::PastePatternText, TFieldView::kPastePatternText, 'V', B_SHIFT_KEY },
+        { 5, XM::ExportRle, TFieldView::kExportRle, 0, 0 },
+        { 6, XM::ExportPng, TFieldView::kExportPng, 0, 0 },
+    };
+    Locked([&] {
+        BMenu* menu = PatternMenu();
+        ASSERT_NE(menu, nullptr);
+        for (const Expected& e : items) {
+            SCOPED_TRACE(e.index);
+            BMenuItem* item = menu->ItemAt(e.index);
+            EXPECT_STREQ(item->Label(), gxExtraMsg->Text(e.label));
+            EXPECT_EQ(item->Command(), e.code);
+            uint32 modifiers = 1;
+            EXPECT_EQ(item->Shortcut(&modifiers), e.shortcut);
+            EXPECT_EQ(modifiers, e.modifiers);
+            EXPECT_EQ(item->Target(), Field());
+        }
+        // The samples beside the program, each importing its file.
+        BMenu* samples = menu->ItemAt(8)->Submenu();
+        ASSERT_NE(samples, nullptr);
+        EXPECT_STREQ(menu->ItemAt(8)->Label(), gxExtraMsg->Text(XM::SamplesMenu));
+        EXPECT_EQ(samples->CountItems(), 12);
+        EXPECT_EQ(samples->ItemAt(0)->Command(), TFieldView::kOpenSample);
+        EXPECT_EQ(samples->ItemAt(0)->Target(), Field());
+    });
+
+    // The live cells of the field, column by column.
+    auto live = [&] {
+        std::vector<int64> cells;
+        Locked([&] {
+            uint8** map = Field()->CurrentMap();
+            for (int32 x = 0; x < gxCustomSet->XBlocks; x++)
+                for (int32 y = 0; y < gxCustomSet->YBlocks; y++)
+                    if (map[x][y] != 0)
+                        cells.push_back(int64(x) * gxCustomSet->YBlocks + y);
+        });
+        return cells;
+    };
+    Post('rndm', Field());
+    std::vector<int64> random = live();
+    ASSERT_FALSE(random.empty());
+    ASSERT_TRUE(fDriver->Key("z", B_COMMAND_KEY));
+    ASSERT_TRUE(fDriver->WaitForIdle());
+    EXPECT_TRUE(live().empty());
+    // Ctrl+Z again has nothing left to undo; Ctrl+Shift+Z brings the cells back.
+    ASSERT_TRUE(fDriver->Key("z", B_COMMAND_KEY));
+    ASSERT_TRUE(fDriver->Key("Z", B_COMMAND_KEY | B_SHIFT_KEY));
+    ASSERT_TRUE(fDriver->WaitForIdle());
+    EXPECT_EQ(live(), random);
+
+    Post('gost', Field());
+    Locked([&] { fWindow->ChangeMBarState(); });
+    Locked([&] {
+        BMenu* menu = PatternMenu();
+        for (int32 index : { 0, 1, 3, 5, 6, 8 })
+            EXPECT_FALSE(menu->ItemAt(index)->IsEnabled()) << index;
+    });
+    Post('gost', Field());
+    Locked([&] {
+        fWindow->ChangeMBarState();
+        BMenu* menu = PatternMenu();
+        EXPECT_TRUE(menu->ItemAt(0)->IsEnabled());
+        EXPECT_FALSE(menu->ItemAt(1)->IsEnabled());
+        for (int32 index : { 3, 5, 6, 8 })
+            EXPECT_TRUE(menu->ItemAt(index)->IsEnabled()) << index;
     });
 }
 

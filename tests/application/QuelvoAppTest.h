@@ -9,6 +9,7 @@
 #include "TempFolder.h"
 
 #include <Common.h>
+#include <ExtraMsg.h>
 #include <CtrlView.h>
 #include <FieldView.h>
 #include <QuelvoApp.h>
@@ -41,11 +42,14 @@ protected:
         gxCustomSet = new TCustomSet;
         gxExitState = new TExitState;
         gxLLMsg = new TLLMsg;
+        gxExtraMsg = new TExtraMsg;
     }
 
     ~QuelvoAppTest() override
     {
         Stop();
+        delete gxExtraMsg;
+        gxExtraMsg = nullptr;
         delete gxLLMsg;
         gxLLMsg = nullptr;
         delete gxExitState;
@@ -113,6 +117,7 @@ protected:
         *gxCustomSet = TCustomSet();
         *gxExitState = TExitState();
         *gxLLMsg = TLLMsg();
+        *gxExtraMsg = TExtraMsg();
     }
 
     // Runs the call in the window's thread's place: with the window locked.
@@ -135,16 +140,21 @@ protected:
     BMenuBar* Bar() { return dynamic_cast<BMenuBar*>(fWindow->FindView("MenuBar")); }
 
     // The menu of the bar whose title is the catalogue entry: the bar holds File, Edit,
-    // Gene, Tool and Help in this order.
+    // Gene, Tool, the added Pattern menu and Help in this order.
     BMenu* Menu(int32 title)
     {
-        const int32 order[] = { LL::FileMenu, LL::EditMenu, LL::GeneMenu, LL::ToolMenu, LL::HelpMenu };
+        const int32 order[] = { LL::FileMenu, LL::EditMenu, LL::GeneMenu, LL::ToolMenu, -1, LL::HelpMenu };
         BMenuBar* bar = Bar();
-        for (int32 i = 0; i < 5; i++) {
+        for (int32 i = 0; i < 6; i++) {
             if (order[i] == title && bar != nullptr && bar->ItemAt(i) != nullptr)
                 return bar->ItemAt(i)->Submenu();
         }
         return nullptr;
+    }
+    BMenu* PatternMenu()
+    {
+        BMenuBar* bar = Bar();
+        return bar != nullptr && bar->ItemAt(4) != nullptr ? bar->ItemAt(4)->Submenu() : nullptr;
     }
 
     // Where an item of the bar or of an open menu stands, in window coordinates.

@@ -185,6 +185,11 @@ TEST_F(WindowTest, BothLanguagesNameTheMenus)
                 ASSERT_NE(Menu(title), nullptr);
                 EXPECT_STRNE(gxLLMsg->Text(title), "");
             }
+            // The added menu's texts come in the same language.
+            ASSERT_NE(PatternMenu(), nullptr);
+            EXPECT_STREQ(PatternMenu()->Superitem()->Label(), gxExtraMsg->Text(XM::PatternMenu));
+            EXPECT_EQ(std::string(gxExtraMsg->Text(XM::Undo)) == TExtraMsg::kEnglish[XM::Undo],
+                language == 1);
         });
         EXPECT_STREQ(gxLLMsg->Text(language == 0 ? LL::Japanese : LL::English),
             language == 0 ? "日本語" : "English");
