@@ -6,6 +6,7 @@
 #include "ExtraMsg.h"
 #include "FieldImage.h"
 #include "PatternText.h"
+#include "RecentFiles.h"
 #include "RleWriter.h"
 #include "SafeSaveFile.h"
 #include "TOVFile.h"
@@ -471,6 +472,7 @@ void TFieldView::OpenData(BEntry* entry)
     }
     if (!before.Empty())
         fHistory.Record(std::move(before));
+    NoteRecent(entry);
     if (gxAppPrivacy != nullptr) {
         gxAppPrivacy->Untitled = false;
         gxAppPrivacy->DataEntry = *entry;
@@ -527,6 +529,7 @@ void TFieldView::ImportPatternText(TTOVFile& file, BEntry* entry)
         gxAppPrivacy->DataEntry.Unset();
     }
     RedrawMap();
+    NoteRecent(entry);
     if (!pattern.ConwayRule())
         ReportFileText(Extra(XM::WarnOtherRule), entry);
 }
@@ -625,6 +628,7 @@ void TFieldView::SaveData(BEntry* entry)
         gxAppPrivacy->Untitled = false;
         gxAppPrivacy->DataEntry = *entry;
     }
+    NoteRecent(entry);
 }
 
 // Writes the header and every row; false as soon as a write falls short.
@@ -940,6 +944,18 @@ void TFieldView::RestoreField(const TFieldSnapshot& snapshot)
     }
     snapshot.Restore(CurrentMap());
     RedrawMap();
+}
+
+void TFieldView::NoteRecent(const BEntry* entry)
+{
+    BPath path;
+    std::string list = TRecentFiles::DefaultPath();
+    if (list.empty() || entry->GetPath(&path) != B_OK || path.Path() == nullptr)
+        return;
+    TRecentFiles recent(list);
+    recent.Load();
+    // A list that cannot be written only loses this entry; the file itself is fine.
+    recent.Add(path.Path());
 }
 
 void TFieldView::ReportFileError(int32 entry, const BEntry* file)

@@ -155,6 +155,9 @@ private:
     void RestoreField(const TFieldSnapshot& snapshot);
     void GoThroughHistory(bool forward);
 
+    // Puts the file first in the list of recent files.
+    static void NoteRecent(const BEntry* entry);
+
     void ReportFileError(int32 entry, const BEntry* file);
     void ReportFileText(const char* message, const BEntry* file);
     // The file a save panel's message names, with the extension added when it lacks

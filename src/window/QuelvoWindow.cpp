@@ -7,12 +7,14 @@
 
 #include <Common.h>
 #include <ExtraMsg.h>
+#include <RecentFiles.h>
 #include <SampleList.h>
 #include <FieldView.h>
 #include <SettingWindow.h>
 
 #include <AppDefs.h>
 #include <Application.h>
+#include <Entry.h>
 #include <Menu.h>
 #include <MenuBar.h>
 #include <MenuItem.h>
@@ -154,6 +156,9 @@ void TQuelvoWindow::BuildPatternMenu()
     fSamplesMenu = new BMenu(Extra(XM::SamplesMenu), B_ITEMS_IN_COLUMN);
     BuildSamplesMenu(fSamplesMenu);
     fPatternMenu->AddItem(fSamplesMenu);
+    fRecentMenu = new BMenu(Extra(XM::RecentMenu), B_ITEMS_IN_COLUMN);
+    fPatternMenu->AddItem(fRecentMenu);
+    BuildRecentMenu();
     fPatternMenu->SetTargetForItems(fFieldView);
     fMenuBar->AddItem(fPatternMenu);
 }
@@ -172,6 +177,29 @@ void TQuelvoWindow::BuildSamplesMenu(BMenu* menu)
         auto* none = new BMenuItem(Extra(XM::RecentNone), nullptr);
         none->SetEnabled(false);
         menu->AddItem(none);
+    }
+}
+
+void TQuelvoWindow::BuildRecentMenu()
+{
+    while (fRecentMenu->CountItems() > 0)
+        delete fRecentMenu->RemoveItem(static_cast<int32>(0));
+    TRecentFiles recent(TRecentFiles::DefaultPath());
+    recent.Load();
+    for (const std::string& path : recent.Existing()) {
+        entry_ref ref;
+        if (BEntry(path.c_str()).GetRef(&ref) != B_OK)
+            continue;
+        auto* message = new BMessage(B_REFS_RECEIVED);
+        message->AddRef("refs", &ref);
+        auto* item = new BMenuItem(path.c_str(), message);
+        item->SetTarget(fFieldView);
+        fRecentMenu->AddItem(item);
+    }
+    if (fRecentMenu->CountItems() == 0) {
+        auto* none = new BMenuItem(Extra(XM::RecentNone), nullptr);
+        none->SetEnabled(false);
+        fRecentMenu->AddItem(none);
     }
 }
 
@@ -210,6 +238,8 @@ bool TQuelvoWindow::QuitRequested()
 
 void TQuelvoWindow::MenusBeginning()
 {
+    // Rebuilt only here, never while a menu is open.
+    BuildRecentMenu();
     ChangeMBarState();
 }
 
@@ -260,6 +290,7 @@ void TQuelvoWindow::ChangeMenuPatternState()
     fExportRleItem->SetEnabled(idle);
     fExportPngItem->SetEnabled(idle);
     fSamplesMenu->Superitem()->SetEnabled(idle);
+    fRecentMenu->Superitem()->SetEnabled(idle);
 }
 
 void TQuelvoWindow::ChangeMBarState()

@@ -54,6 +54,8 @@ private:
     void BuildToolMenu();
     void BuildPatternMenu();
     void BuildSamplesMenu(BMenu* menu);
+    // The recent files as they are when the menu opens.
+    void BuildRecentMenu();
     void BuildHelpMenu();
     BMenuItem* AddItem(BMenu* menu, int32 label, uint32 command, char shortcut);
     // Hands a data-less message with the code to the target and returns once the
@@ -66,6 +68,7 @@ private:
     BMenu* fToolMenu = nullptr;
     BMenu* fPatternMenu = nullptr;
     BMenu* fSamplesMenu = nullptr;
+    BMenu* fRecentMenu = nullptr;
     BMenuItem* fUndoItem = nullptr;
     BMenuItem* fRedoItem = nullptr;
     BMenuItem* fPastePatternItem = nullptr;

@@ -319,4 +319,49 @@ TEST_F(MenuStateTest, PatternMenuUndoesAndRedoesByItsShortcutsAndWaitsForARunToE
     });
 }
 
+// Files opened or saved come first in the Recent Files submenu, each reopening its
+// file; files that have gone are left out, and an empty list shows one disabled item.
+TEST_F(MenuStateTest, RecentFilesListTheFilesOpenedAndSaved)
+{
+    auto recent = [&] {
+        std::vector<std::string> labels;
+        OpenMenu(-1);
+        Locked([&] {
+            BMenu* menu = PatternMenu()->ItemAt(9)->Submenu();
+            for (int32 i = 0; i < menu->CountItems(); i++)
+                labels.push_back(menu->ItemAt(i)->Label());
+            EXPECT_EQ(menu->ItemAt(0)->IsEnabled(), menu->ItemAt(0)->Message() != nullptr);
+        });
+        CloseMenus();
+        return labels;
+    };
+    Locked([&] { EXPECT_STREQ(PatternMenu()->ItemAt(9)->Label(), gxExtraMsg->Text(XM::RecentMenu)); });
+    EXPECT_EQ(recent(), (std::vector<std::string> { gxExtraMsg->Text(XM::RecentNone) }));
+
+    std::string first = fRuntime / "first.rle";
+    std::string second = fRuntime / "second.qvf";
+    ASSERT_TRUE(TempFolder::Write(first, "x = 1, y = 1\no!\n"));
+    ASSERT_TRUE(TempFolder::Write(second, "QVMD$1\n2\n2\n11\n11\n"));
+    for (const std::string& path : { first, second }) {
+        BMessage open(B_REFS_RECEIVED);
+        entry_ref ref;
+        BEntry(path.c_str()).GetRef(&ref);
+        open.AddRef("refs", &ref);
+        ASSERT_EQ(BMessenger(Field()).SendMessage(&open), B_OK);
+        ASSERT_TRUE(fDriver->WaitForIdle());
+    }
+    EXPECT_EQ(recent(), (std::vector<std::string> { second, first }));
+
+    // Picking the older one opens it again and puts it first.
+    std::filesystem::remove(second);
+    Locked([&] {
+        BMenuItem* item = PatternMenu()->ItemAt(9)->Submenu()->ItemAt(1);
+        EXPECT_EQ(item->Command(), uint32(B_REFS_RECEIVED));
+        EXPECT_EQ(item->Target(), Field());
+        item->Invoke();
+    });
+    ASSERT_TRUE(fDriver->WaitForIdle());
+    EXPECT_EQ(recent(), (std::vector<std::string> { first }));
+}
+
 }

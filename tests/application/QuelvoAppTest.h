@@ -170,10 +170,11 @@ protected:
     }
 
     // Opens the menu as the user does, by clicking its title in the bar.
+    // -1 opens the added Pattern menu.
     void OpenMenu(int32 title)
     {
         BMenu* menu = nullptr;
-        Locked([&] { menu = Menu(title); });
+        Locked([&] { menu = title == -1 ? PatternMenu() : Menu(title); });
         ASSERT_NE(menu, nullptr);
         ASSERT_TRUE(fDriver->Click(Centre(menu->Superitem())));
         ASSERT_TRUE(fDriver->WaitForIdle());
