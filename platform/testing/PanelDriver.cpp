@@ -36,6 +36,17 @@ template <class Function> bool PanelDriver::Locked(Function function)
     return true;
 }
 
+namespace {
+
+// A panel just shown again may not be shown on the display yet, which refuses input
+// until it is; a refused event has done nothing, so it is offered again.
+template <class Event> bool Offer(Event event)
+{
+    return RetryUntil(2000000, event);
+}
+
+} // namespace
+
 bool PanelDriver::WaitForPanel(file_panel_mode mode, bigtime_t timeout)
 {
     auto take = [&](FilePanelWindow* window) {
@@ -133,8 +144,8 @@ std::string PanelDriver::CancelLabel()
 bool PanelDriver::ClickAt(BPoint where, int32 clicks)
 {
     for (int32 click = 1; click <= clicks; click++) {
-        if (!fDisplay.InjectMouseDown(fId, where, B_PRIMARY_MOUSE_BUTTON, 0, click)
-            || !fDisplay.InjectMouseUp(fId, where, 0))
+        if (!Offer([&] { return fDisplay.InjectMouseDown(fId, where, B_PRIMARY_MOUSE_BUTTON, 0, click); })
+            || !Offer([&] { return fDisplay.InjectMouseUp(fId, where, 0); }))
             return false;
     }
     return fDriver->WaitForIdle();
@@ -180,7 +191,7 @@ bool PanelDriver::ShowRow(const std::string& name, BPoint* centre)
         return false;
     const char* key = target > firstVisible ? "\x1f" : "\x1e";
     for (int32 i = 0; i < std::abs(target - firstVisible); i++) {
-        if (!fDisplay.InjectKey(fId, key))
+        if (!Offer([&] { return fDisplay.InjectKey(fId, key); }))
             return false;
     }
     if (!fDriver->WaitForIdle())
@@ -210,10 +221,10 @@ bool PanelDriver::TypeName(const std::string& name)
     if (!ClickView("NameField"))
         return false;
     int32 old = CountCharacters(Name());
-    if (!fDisplay.InjectKey(fId, "\x04"))
+    if (!Offer([&] { return fDisplay.InjectKey(fId, "\x04"); }))
         return false;
     for (int32 i = 0; i < old; i++) {
-        if (!fDisplay.InjectKey(fId, "\x08"))
+        if (!Offer([&] { return fDisplay.InjectKey(fId, "\x08"); }))
             return false;
     }
     for (size_t at = 0; at < name.size();) {
@@ -221,7 +232,7 @@ bool PanelDriver::TypeName(const std::string& name)
         while (at + length < name.size()
             && (static_cast<unsigned char>(name[at + length]) & 0xC0) == 0x80)
             length++;
-        if (!fDisplay.InjectKey(fId, name.substr(at, length).c_str()))
+        if (!Offer([&] { return fDisplay.InjectKey(fId, name.substr(at, length).c_str()); }))
             return false;
         at += length;
     }
@@ -240,7 +251,8 @@ bool PanelDriver::PressCancel()
 
 bool PanelDriver::Key(const char* bytes)
 {
-    return fDriver != nullptr && fDisplay.InjectKey(fId, bytes) && fDriver->WaitForIdle();
+    return fDriver != nullptr && Offer([&] { return fDisplay.InjectKey(fId, bytes); })
+        && fDriver->WaitForIdle();
 }
 
 bool PanelDriver::Close()
