@@ -38,6 +38,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -884,6 +885,68 @@ void TFieldView::MenuSaveClicked()
     gxAppPrivacy->DataEntry.GetPath(&path);
     if (Ask(LL::AskOverwrite, path.Path() != nullptr ? path.Path() : ""))
         SaveData(&gxAppPrivacy->DataEntry);
+}
+
+// ---------------------------------------------------------------------------
+// Zoom
+
+namespace {
+
+constexpr int32 kZoomSteps[] = { 1, 2, 3, 4, 6, 8, 12, 16, 24, 32 };
+
+// The zoom step `step` places from size; a size between steps counts as the step below
+// it when zooming in and the step above when zooming out. Stops at the ends.
+int32 ZoomedSize(int32 size, int32 step)
+{
+    int32 result = size;
+    for (; step > 0; step--) {
+        const int32* next = std::upper_bound(std::begin(kZoomSteps), std::end(kZoomSteps), result);
+        if (next != std::end(kZoomSteps))
+            result = *next;
+    }
+    for (; step < 0; step++) {
+        const int32* next = std::lower_bound(std::begin(kZoomSteps), std::end(kZoomSteps), result);
+        if (next != std::begin(kZoomSteps))
+            result = *(next - 1);
+    }
+    return result;
+}
+
+} // namespace
+
+BPoint TFieldView::VisibleCentre() const
+{
+    BRect frame = Frame();
+    float scrollX = HScrlBar != nullptr ? HScrlBar->Value() : 0;
+    float scrollY = VScrlBar != nullptr ? VScrlBar->Value() : 0;
+    return BPoint(scrollX + (frame.right - frame.left) / 2, scrollY + (frame.bottom - frame.top) / 2);
+}
+
+bool TFieldView::Zoom(int32 step, BPoint anchor)
+{
+    if (gxCustomSet == nullptr)
+        return false;
+    int32 oldWidth = XBlockSize();
+    int32 oldHeight = YBlockSize();
+    int32 newWidth = ZoomedSize(oldWidth, step);
+    int32 newHeight = ZoomedSize(oldHeight, step);
+    if (newWidth == oldWidth && newHeight == oldHeight)
+        return false;
+    float scrollX = HScrlBar != nullptr ? HScrlBar->Value() : 0;
+    float scrollY = VScrlBar != nullptr ? VScrlBar->Value() : 0;
+    // The pointer's place in the cell and on the screen stay as they were.
+    double cellX = static_cast<double>(anchor.x) / oldWidth;
+    double cellY = static_cast<double>(anchor.y) / oldHeight;
+    double offsetX = anchor.x - scrollX;
+    double offsetY = anchor.y - scrollY;
+    gxCustomSet->XBlockSize = newWidth;
+    gxCustomSet->YBlockSize = newHeight;
+    SetScrlBar();
+    if (HScrlBar != nullptr)
+        HScrlBar->SetValue(static_cast<float>(std::max(0.0, cellX * newWidth - offsetX)));
+    if (VScrlBar != nullptr)
+        VScrlBar->SetValue(static_cast<float>(std::max(0.0, cellY * newHeight - offsetY)));
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -37,6 +37,9 @@ public:
     static constexpr uint32 kExportRle = 'xrle';
     static constexpr uint32 kExportPng = 'xpng';
     static constexpr uint32 kUndo = 'undo';
+    // Handled by the window, which applies the new block size as the settings dialog does.
+    static constexpr uint32 kZoomIn = 'zmin';
+    static constexpr uint32 kZoomOut = 'zmot';
     static constexpr uint32 kRedo = 'redo';
     // What the two export panels send, with the "directory" and "name" a save panel gives.
     static constexpr uint32 kExportRleTo = 'xrlt';
@@ -117,6 +120,14 @@ public:
     void MenuRedoClicked();
     bool CanUndo() const { return fHistory.CanUndo(); }
     bool CanRedo() const { return fHistory.CanRedo(); }
+
+    // Moves the block size of both axes `step` places along the zoom steps (1, 2, 3, 4,
+    // 6, 8, 12, 16, 24, 32) in gxCustomSet and scrolls so that the cell under `anchor`
+    // (view coordinates) stays under it; the caller redraws. False when neither size
+    // moves.
+    bool Zoom(int32 step, BPoint anchor);
+    // The middle of what the view shows, in view coordinates.
+    BPoint VisibleCentre() const;
 
     // For the tests and the window: the current map's cell (x, y), and the counters.
     uint8** CurrentMap() const;

@@ -61,6 +61,7 @@ TQuelvoWindow::TQuelvoWindow(BRect frame)
     BuildGeneMenu();
     BuildToolMenu();
     BuildPatternMenu();
+    BuildViewMenu();
     BuildHelpMenu();
 
     ReflectSetting();
@@ -203,6 +204,21 @@ void TQuelvoWindow::BuildRecentMenu()
     }
 }
 
+void TQuelvoWindow::BuildViewMenu()
+{
+    fViewMenu = new BMenu(Extra(XM::ViewMenu), B_ITEMS_IN_COLUMN);
+    fViewMenu->AddItem(new BMenuItem(Extra(XM::ZoomIn), new BMessage(TFieldView::kZoomIn)));
+    fViewMenu->AddItem(new BMenuItem(Extra(XM::ZoomOut), new BMessage(TFieldView::kZoomOut)));
+    fMenuBar->AddItem(fViewMenu);
+}
+
+// A new block size goes the settings dialog's way: into the settings, then reflected.
+void TQuelvoWindow::ZoomClicked(int32 step)
+{
+    if (fFieldView != nullptr && fFieldView->Zoom(step, fFieldView->VisibleCentre()))
+        ReflectSetting();
+}
+
 void TQuelvoWindow::BuildHelpMenu()
 {
     auto* helpMenu = new BMenu(Text(LL::HelpMenu), B_ITEMS_IN_COLUMN);
@@ -223,6 +239,12 @@ void TQuelvoWindow::MessageReceived(BMessage* message)
         break;
     case 'rsiz':
         MenuResizeToFitClicked();
+        break;
+    case TFieldView::kZoomIn:
+        ZoomClicked(1);
+        break;
+    case TFieldView::kZoomOut:
+        ZoomClicked(-1);
         break;
     default:
         BWindow::MessageReceived(message);

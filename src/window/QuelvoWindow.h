@@ -10,7 +10,7 @@ class TFieldView;
 class TPulseFilter;
 
 // The program's one document window: a menu bar of five menus and the added Pattern
-// menu over the control panel and the field. The window routes commands rather than carrying them out: menu items
+// and View menus over the control panel and the field. The window routes commands rather than carrying them out: menu items
 // address the field view or the application directly, and the window itself handles
 // only the settings dialog, resize to fit and the request to refresh its menus.
 //
@@ -56,7 +56,9 @@ private:
     void BuildSamplesMenu(BMenu* menu);
     // The recent files as they are when the menu opens.
     void BuildRecentMenu();
+    void BuildViewMenu();
     void BuildHelpMenu();
+    void ZoomClicked(int32 step);
     BMenuItem* AddItem(BMenu* menu, int32 label, uint32 command, char shortcut);
     // Hands a data-less message with the code to the target and returns once the
     // target has acted on it.
@@ -69,6 +71,7 @@ private:
     BMenu* fPatternMenu = nullptr;
     BMenu* fSamplesMenu = nullptr;
     BMenu* fRecentMenu = nullptr;
+    BMenu* fViewMenu = nullptr;
     BMenuItem* fUndoItem = nullptr;
     BMenuItem* fRedoItem = nullptr;
     BMenuItem* fPastePatternItem = nullptr;

@@ -213,12 +213,13 @@ TEST_F(MenuStateTest, ItemsSendTheirCodesToTheirTargets)
     };
     Locked([&] {
         BMenuBar* bar = Bar();
-        // The added Pattern menu stands between Tool and Help.
-        ASSERT_EQ(bar->CountItems(), 6);
+        // The added Pattern and View menus stand between Tool and Help.
+        ASSERT_EQ(bar->CountItems(), 7);
         const int32 order[] = { LL::FileMenu, LL::EditMenu, LL::GeneMenu, LL::ToolMenu, LL::HelpMenu };
         for (int32 i = 0; i < 5; i++)
-            EXPECT_STREQ(bar->ItemAt(i < 4 ? i : 5)->Label(), gxLLMsg->Text(order[i]));
+            EXPECT_STREQ(bar->ItemAt(i < 4 ? i : 6)->Label(), gxLLMsg->Text(order[i]));
         EXPECT_STREQ(bar->ItemAt(4)->Label(), gxExtraMsg->Text(XM::PatternMenu));
+        EXPECT_STREQ(bar->ItemAt(5)->Label(), gxExtraMsg->Text(XM::ViewMenu));
         for (const Expected& e : items) {
             SCOPED_TRACE(testing::Message() << e.menu << "/" << e.index);
             BMenuItem* item = Menu(e.menu)->ItemAt(e.index);

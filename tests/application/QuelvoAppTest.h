@@ -140,16 +140,22 @@ protected:
     BMenuBar* Bar() { return dynamic_cast<BMenuBar*>(fWindow->FindView("MenuBar")); }
 
     // The menu of the bar whose title is the catalogue entry: the bar holds File, Edit,
-    // Gene, Tool, the added Pattern menu and Help in this order.
+    // Gene, Tool, the added Pattern and View menus and Help in this order.
     BMenu* Menu(int32 title)
     {
-        const int32 order[] = { LL::FileMenu, LL::EditMenu, LL::GeneMenu, LL::ToolMenu, -1, LL::HelpMenu };
+        const int32 order[] = { LL::FileMenu, LL::EditMenu, LL::GeneMenu, LL::ToolMenu, -1, -2,
+            LL::HelpMenu };
         BMenuBar* bar = Bar();
-        for (int32 i = 0; i < 6; i++) {
+        for (int32 i = 0; i < 7; i++) {
             if (order[i] == title && bar != nullptr && bar->ItemAt(i) != nullptr)
                 return bar->ItemAt(i)->Submenu();
         }
         return nullptr;
+    }
+    BMenu* ViewMenu()
+    {
+        BMenuBar* bar = Bar();
+        return bar != nullptr && bar->ItemAt(5) != nullptr ? bar->ItemAt(5)->Submenu() : nullptr;
     }
     BMenu* PatternMenu()
     {

@@ -2,7 +2,12 @@
 
 #include <Alert.h>
 #include <Entry.h>
+#include <Menu.h>
+#include <MenuItem.h>
+#include <ScrollBar.h>
+#include <ScrollView.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
@@ -215,6 +220,70 @@ TEST_F(WindowTest, CloseDuringARunQuitsAndKeepsTheFrame)
     EXPECT_EQ(gxExitState->WindowFrame, frame);
     std::string written = TempFolder::Read(SettingsFile());
     EXPECT_NE(written.find("Left = 150\nTop = 120\n"), std::string::npos) << written;
+}
+
+}
+
+namespace {
+
+// Zoom steps the block size through the settings, keeping the cell in the middle of the
+// view where it was, stops at the ends, and the settings file keeps the last size.
+TEST_F(WindowTest, ZoomStepsTheBlockSizeAroundTheMiddleCellAndTheSettingsKeepIt)
+{
+    WriteSettings("[ CustomSet ]\nXBlocks = 400\nYBlocks = 300\nXBlockSize = 10\nYBlockSize = 5\n");
+    Start();
+    BScrollBar* horizontal = nullptr;
+    BScrollBar* vertical = nullptr;
+    Locked([&] {
+        auto* scroll = dynamic_cast<BScrollView*>(Field()->Parent());
+        ASSERT_NE(scroll, nullptr);
+        horizontal = scroll->ScrollBar(B_HORIZONTAL);
+        vertical = scroll->ScrollBar(B_VERTICAL);
+        horizontal->SetValue(1234);
+        vertical->SetValue(321);
+    });
+    auto middleCell = [&] {
+        BPoint cell;
+        Locked([&] {
+            BPoint centre = Field()->VisibleCentre();
+            cell = BPoint(std::floor(centre.x / gxCustomSet->XBlockSize),
+                std::floor(centre.y / gxCustomSet->YBlockSize));
+        });
+        return cell;
+    };
+    const BPoint before = middleCell();
+    struct Step {
+        uint32 command;
+        int32 width;
+        int32 height;
+    };
+    const Step steps[] = { { TFieldView::kZoomIn, 12, 6 }, { TFieldView::kZoomIn, 16, 8 },
+        { TFieldView::kZoomOut, 12, 6 }, { TFieldView::kZoomOut, 8, 4 } };
+    for (const Step& step : steps) {
+        Post(step.command, fWindow);
+        Locked([&] {
+            EXPECT_EQ(gxCustomSet->XBlockSize, step.width);
+            EXPECT_EQ(gxCustomSet->YBlockSize, step.height);
+        });
+        EXPECT_EQ(middleCell(), before);
+    }
+    for (int i = 0; i < 12; i++)
+        Post(TFieldView::kZoomOut, fWindow);
+    Locked([&] {
+        EXPECT_EQ(gxCustomSet->XBlockSize, 1);
+        EXPECT_EQ(gxCustomSet->YBlockSize, 1);
+    });
+    Locked([&] {
+        BMenu* view = ViewMenu();
+        ASSERT_NE(view, nullptr);
+        EXPECT_STREQ(view->Superitem()->Label(), gxExtraMsg->Text(XM::ViewMenu));
+        EXPECT_EQ(view->ItemAt(0)->Command(), TFieldView::kZoomIn);
+        EXPECT_EQ(view->ItemAt(1)->Command(), TFieldView::kZoomOut);
+    });
+    Post(TFieldView::kZoomIn, fWindow);
+    QuitWithShortcut();
+    std::string settings = TempFolder::Read(SettingsFile());
+    EXPECT_NE(settings.find("XBlockSize = 2\nYBlockSize = 2\n"), std::string::npos) << settings;
 }
 
 }
