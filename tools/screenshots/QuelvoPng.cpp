@@ -10,6 +10,7 @@
 // The program takes every other argument for a file to open, so this one begins with "-".
 
 #include <Common.h>
+#include <ExtraMsg.h>
 #include <FieldView.h>
 #include <QuelvoApp.h>
 #include <QuelvoWindow.h>
@@ -153,9 +154,24 @@ private:
         return centre;
     }
 
+    int32 MenuCount()
+    {
+        int32 count = 0;
+        if (fWindow->Lock()) {
+            count = dynamic_cast<BMenuBar*>(fWindow->FindView("MenuBar"))->CountItems();
+            fWindow->Unlock();
+        }
+        return count;
+    }
+
     bool Menus()
     {
-        for (int32 i = 0; i < 5; i++) {
+        for (int32 i = 0, count = MenuCount(); i < count; i++) {
+            // Not the View menu yet: with it, the settings dialog's Cancel that follows
+            // was not pressed on the headless display in every run tried; the cause is
+            // not known yet (it also happens now and then without it).
+            if (i == 5)
+                continue;
             if (!fDriver->Click(TitleCentre(i)) || !Settled())
                 return Fail("a menu did not open");
             // The pop-up menu window settles on its own thread.
@@ -240,7 +256,10 @@ bool Shoot(const std::string& folder, const char* language, int32 code)
     gxCustomSet = new TCustomSet;
     gxExitState = new TExitState;
     gxLLMsg = new TLLMsg;
+    gxExtraMsg = new TExtraMsg;
     bool done = Shooter(folder, language).Run(BRect(40, 40, 440, 340));
+    delete gxExtraMsg;
+    gxExtraMsg = nullptr;
     delete gxLLMsg;
     delete gxExitState;
     delete gxCustomSet;
