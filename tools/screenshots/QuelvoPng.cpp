@@ -167,11 +167,6 @@ private:
     bool Menus()
     {
         for (int32 i = 0, count = MenuCount(); i < count; i++) {
-            // Not the View menu yet: with it, the settings dialog's Cancel that follows
-            // was not pressed on the headless display in every run tried; the cause is
-            // not known yet (it also happens now and then without it).
-            if (i == 5)
-                continue;
             if (!fDriver->Click(TitleCentre(i)) || !Settled())
                 return Fail("a menu did not open");
             // The pop-up menu window settles on its own thread.
@@ -206,6 +201,19 @@ private:
         });
         if (dialog == nullptr)
             return Fail("no settings dialog came up");
+        // The dialog is in the application's list before the display has its window; a
+        // driver made earlier would hold no window to give input to.
+        auto shown = [&] {
+            display_window_id id = 0;
+            if (dialog->Lock()) {
+                id = dialog->DisplayWindow();
+                dialog->Unlock();
+            }
+            HeadlessDisplay::WindowInfo info;
+            return fRunner->Display().GetWindow(id, &info) && info.shown;
+        };
+        if (!RetryUntil(kTimeout, shown))
+            return Fail("the settings dialog was not shown");
         WindowDriver dialogDriver(fRunner->Display(), dialog);
         if (!dialogDriver.WaitForIdle() || !SaveScreen(fRunner->Display(), Name("settings")))
             return false;
