@@ -14,22 +14,32 @@
 // save adds is measured alone on a file of the same size in the temporary folder.
 // LifeImport opens a Life 1.06 file of a million coordinate lines.
 //
+// Pattern text: PasteRle is Paste Pattern Text of a megabyte of RLE from the desktop's
+// clipboard, as the command runs it (the text taken from the display, read, kept for
+// undo, placed and drawn, then presented); RleOpen opens an RLE file of ten megabytes,
+// which the field imports around its centre.
+//
 // The 9999 rows are measured only when QUELVO_BENCH_LARGE=1 is set.
 
 #include <CellText.h>
 #include <FieldView.h>
+#include <PatternText.h>
+#include <RleWriter.h>
 
 #include <TestApplication.h>
 
 #include <Application.h>
 #include <Common.h>
+#include <Display.h>
 #include <Entry.h>
 #include <File.h>
+#include <Message.h>
 #include <ScrollView.h>
 #include <Window.h>
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -328,6 +338,80 @@ void LifeImport(benchmark::State& state)
     }
 }
 
+// RLE of a soup with a fifth of its cells live, of at least the given size in bytes.
+std::string SoupRle(size_t bytes)
+{
+    // A cell of such a soup takes about half a byte of RLE.
+    int32 side = static_cast<int32>(std::sqrt(2.0 * static_cast<double>(bytes)));
+    std::vector<std::unique_ptr<uint8[]>> columns;
+    std::vector<uint8*> map;
+    std::mt19937 random(7);
+    std::bernoulli_distribution live(0.2);
+    for (int32 x = 0; x < side; x++) {
+        columns.push_back(std::make_unique<uint8[]>(static_cast<size_t>(side)));
+        for (int32 y = 0; y < side; y++)
+            columns.back()[y] = live(random) ? 1 : 0;
+        map.push_back(columns.back().get());
+    }
+    return TRleWriter::Write(map.data(), side, side, 0, 0, side, side);
+}
+
+void PasteRle(benchmark::State& state)
+{
+    int32 side = static_cast<int32>(state.range(0));
+    if (side > 2000 && !Large()) {
+        state.SkipWithError("set QUELVO_BENCH_LARGE=1");
+        return;
+    }
+    Bench& bench = TheBench();
+    bench.Reshape(side, 1);
+    static const std::string text = SoupRle(1000000);
+    Display::Get()->SetClipboardText(text.c_str());
+    bench.Lock();
+    gxAppPrivacy->SelRect = BRect(0, 0, 0, 0);
+    bench.Unlock();
+    BMessage paste(TFieldView::kPastePatternText);
+    for (auto _ : state) {
+        bench.Lock();
+        bench.fField->MessageReceived(&paste);
+        bench.fWindow->UpdateIfNeeded();
+        bench.Unlock();
+    }
+    // A refused paste would be quick and wrong: the block must hold the pattern's cells.
+    TPatternText pattern;
+    pattern.Read(text.data(), text.size(), side, side, true);
+    int64 live = 0;
+    bench.Lock();
+    uint8** map = bench.fField->CurrentMap();
+    for (int32 x = 0; x < pattern.Width(); x++)
+        for (int32 y = 0; y < pattern.Height(); y++)
+            live += map[x][y] != 0;
+    bench.Unlock();
+    if (live != pattern.LiveCells() || live == 0)
+        state.SkipWithError("the pattern was not pasted");
+    state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+}
+
+void RleOpen(benchmark::State& state)
+{
+    Bench& bench = TheBench();
+    bench.Reshape(5000, 1);
+    std::string path = (bench.fFolder / "large.rle").string();
+    std::string text = SoupRle(10000000);
+    {
+        FILE* file = std::fopen(path.c_str(), "w");
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+    }
+    BEntry entry(path.c_str());
+    for (auto _ : state) {
+        bench.Lock();
+        bench.fField->OpenData(&entry);
+        bench.Unlock();
+    }
+    state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+}
+
 } // namespace
 
 BENCHMARK(DrawMap)
@@ -353,5 +437,7 @@ BENCHMARK(Open)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(StdioRead)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(Sync)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(LifeImport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(PasteRle)->ArgName("side")->Arg(2000)->Arg(9999)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RleOpen)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 BENCHMARK_MAIN();

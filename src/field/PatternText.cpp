@@ -10,6 +10,15 @@ namespace {
 // keeps every sum of them far inside 64 bits.
 constexpr int64 kLargestNumber = 1000000000;
 
+// value modulo size, from 0 to size - 1, dividing only when value lies outside.
+int32 Wrap(int64 value, int32 size)
+{
+    if (value >= 0 && value < size)
+        return static_cast<int32>(value);
+    int64 r = value % size;
+    return static_cast<int32>(r < 0 ? r + size : r);
+}
+
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
@@ -345,20 +354,30 @@ void TPatternText::Place(uint8* const* map, int32 columns, int32 rows, int32 lef
 {
     if (map == nullptr || columns < 1 || rows < 1)
         return;
-    auto wrap = [](int64 value, int32 size) {
-        int64 r = value % size;
-        return static_cast<int32>(r < 0 ? r + size : r);
-    };
+    // Cells are stepped through with a compare at the edge rather than a division per
+    // cell: a paste of a megabyte of text sets millions of them.
+    const int32 firstColumn = Wrap(left, columns);
+    const int32 firstRow = Wrap(top, rows);
     if (clearBlock) {
-        for (int32 x = 0; x < fWidth; x++) {
-            uint8* column = map[wrap(int64(left) + x, columns)];
-            for (int32 y = 0; y < fHeight; y++)
-                column[wrap(int64(top) + y, rows)] = 0;
+        // Each column of the block is at most two stretches, either side of the bottom
+        // edge; a block larger than the field covers all of it.
+        const int32 width = std::min(fWidth, columns);
+        const int32 height = std::min(fHeight, rows);
+        const int32 above = std::min(height, rows - firstRow);
+        for (int32 x = 0, column = firstColumn; x < width; x++) {
+            std::memset(map[column] + firstRow, 0, static_cast<size_t>(above));
+            std::memset(map[column], 0, static_cast<size_t>(height - above));
+            column = column + 1 == columns ? 0 : column + 1;
         }
     }
     for (const Run& run : fRuns) {
-        int32 y = wrap(int64(top) + run.y, rows);
-        for (int32 i = 0; i < run.length; i++)
-            map[wrap(int64(left) + run.x + i, columns)][y] = 1;
+        const int32 y = Wrap(int64(firstRow) + run.y, rows);
+        int32 column = Wrap(int64(firstColumn) + run.x, columns);
+        // A run longer than the field would only set its cells again.
+        const int32 length = std::min(run.length, columns);
+        for (int32 i = 0; i < length; i++) {
+            map[column][y] = 1;
+            column = column + 1 == columns ? 0 : column + 1;
+        }
     }
 }

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -145,6 +146,46 @@ TEST(PatternText, PlacesWrappingAcrossTheEdges)
         for (int32 y = 0; y < 3; y++)
             live += map.At(x, y);
     EXPECT_EQ(live, 2);
+}
+
+// Placing, checked against the plain way of a modulo per cell, on maps smaller than
+// the pattern too, at origins anywhere from far left of the map to far right of it.
+TEST(PatternText, PlacesAsAModuloPerCellWould)
+{
+    std::mt19937 random(11);
+    for (int round = 0; round < 300; round++) {
+        SCOPED_TRACE(round);
+        const int32 width = 1 + int32(random() % 12), height = 1 + int32(random() % 12);
+        std::string text = "x = " + std::to_string(width) + ", y = " + std::to_string(height) + "\n";
+        for (int32 y = 0; y < height; y++) {
+            for (int32 x = 0; x < width; x++)
+                text += random() % 3 == 0 ? 'o' : 'b';
+            text += y + 1 < height ? "$" : "!";
+        }
+        TPatternText pattern;
+        ASSERT_EQ(Read(pattern, text), TPatternText::kOk);
+        const int32 columns = 1 + int32(random() % 10), rows = 1 + int32(random() % 10);
+        const int32 left = int32(random() % 61) - 30, top = int32(random() % 61) - 30;
+        const bool clearBlock = random() % 2 == 0;
+
+        CellMap map(columns, rows, round);
+        std::vector<uint8> expected(size_t(columns) * rows);
+        for (int32 x = 0; x < columns; x++)
+            for (int32 y = 0; y < rows; y++)
+                map.Map()[x][y] = expected[size_t(x) * rows + y] = uint8(random() % 2);
+        auto wrap = [](int64 v, int32 n) { return int32(((v % n) + n) % n); };
+        if (clearBlock)
+            for (int32 x = 0; x < width; x++)
+                for (int32 y = 0; y < height; y++)
+                    expected[size_t(wrap(left + x, columns)) * rows + wrap(top + y, rows)] = 0;
+        for (const auto& [x, y] : LiveCells(pattern))
+            expected[size_t(wrap(left + x, columns)) * rows + wrap(top + y, rows)] = 1;
+
+        pattern.Place(map.Map(), columns, rows, left, top, clearBlock);
+        for (int32 x = 0; x < columns; x++)
+            for (int32 y = 0; y < rows; y++)
+                ASSERT_EQ(map.At(x, y), expected[size_t(x) * rows + y]) << x << ", " << y;
+    }
 }
 
 TEST(RleWriter, WritesWhatTheReaderReadsBack)
