@@ -21,6 +21,10 @@ public:
     // The memory the snapshot holds, to keep a history within its budget.
     size_t Bytes() const;
 
+    // The generation the field had reached, which the statistics show again on undo.
+    int64 Generation() const { return fGeneration; }
+    void SetGeneration(int64 generation) { fGeneration = generation; }
+
     // Writes the cells back into a map of the snapshot's own size.
     void Restore(uint8* const* map) const;
     // True when the map, of the snapshot's size, holds exactly these cells.
@@ -34,6 +38,7 @@ private:
 
     int32 fColumns = 0;
     int32 fRows = 0;
+    int64 fGeneration = 0;
     bool fSparse = true;
     void PackColumn(const uint8* column, uint64* bits, uint32 firstIndex);
     void MakeSparse();

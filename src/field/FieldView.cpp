@@ -183,6 +183,9 @@ void TFieldView::CreateMapArray()
     }
     fColumns = columns;
     fRows = rows;
+    // A field made anew starts its generations again.
+    fGeneration = 0;
+    FieldChanged();
 }
 
 void TFieldView::DestroyMapArray()
@@ -222,17 +225,88 @@ uint8** TFieldView::CurrentMap() const
 void TFieldView::NextGeneration()
 {
     int32 next = 1 - CurMap;
-    if (MapArray == nullptr || !fEngine.Step(MapArray[CurMap], MapArray[next], fColumns, fRows)) {
+    int64 population = 0;
+    bool stepped = MapArray != nullptr
+        && (fStatsShown ? fEngine.Step(MapArray[CurMap], MapArray[next], fColumns, fRows, population)
+                        : fEngine.Step(MapArray[CurMap], MapArray[next], fColumns, fRows));
+    if (!stepped) {
         // Nothing was written, so there is nothing to show; a run that cannot advance
         // ends rather than pulse on.
         if (gxAppPrivacy != nullptr && gxAppPrivacy->GeneShifting)
             StopGeneShift();
         return;
     }
+    int64 populationBefore = fPopulation;
+    bool knownBefore = fPopulationKnown;
     CurMap = next;
     GeneCount = static_cast<int32>(static_cast<uint32>(GeneCount) + 1u);
+    fGeneration++;
+    fPopulation = population;
+    fPopulationKnown = fStatsShown;
+    if (Settled(MapArray[1 - CurMap], populationBefore, knownBefore)) {
+        StopGeneShift();
+        return;
+    }
     if (fGenesLeft > 0 && --fGenesLeft == 0)
         StopGeneShift();
+}
+
+// Only during a run with the option on. A generation that changed the number of live
+// cells changed the field, so the maps are compared only when the count stayed; cells
+// are compared as live or dead, since a surviving cell keeps whatever byte it had.
+bool TFieldView::Settled(const uint8* const* before, int64 populationBefore, bool populationKnown)
+{
+    if (!fStopWhenSettled || !fPopulationKnown || gxAppPrivacy == nullptr
+        || !gxAppPrivacy->GeneShifting)
+        return false;
+    if (fPopulation == 0) {
+        fRunEnd = TCtrlView::RunEnd::kDead;
+        return true;
+    }
+    if (populationKnown && populationBefore != fPopulation)
+        return false;
+    const uint8* const* after = MapArray[CurMap];
+    for (int32 x = 0; x < fColumns; x++) {
+        if (std::memcmp(before[x], after[x], static_cast<size_t>(fRows)) == 0)
+            continue;
+        for (int32 y = 0; y < fRows; y++) {
+            if ((before[x][y] != 0) != (after[x][y] != 0))
+                return false;
+        }
+    }
+    fRunEnd = TCtrlView::RunEnd::kSettled;
+    return true;
+}
+
+int64 TFieldView::Population()
+{
+    if (!fPopulationKnown) {
+        int64 population = 0;
+        for (int32 x = 0; MapArray != nullptr && x < fColumns; x++) {
+            const uint8* column = MapArray[CurMap][x];
+            for (int32 y = 0; y < fRows; y++)
+                population += column[y] != 0;
+        }
+        fPopulation = population;
+        fPopulationKnown = true;
+    }
+    return fPopulation;
+}
+
+void TFieldView::FieldChanged()
+{
+    fPopulationKnown = false;
+    fRunEnd = TCtrlView::RunEnd::kNone;
+}
+
+// With each drawing of the field. During a run the population comes from the
+// generation itself; a count of the cells happens only after an edit.
+void TFieldView::ReportStats()
+{
+    if (CtrlView == nullptr || !fStatsShown)
+        return;
+    bool running = gxAppPrivacy != nullptr && gxAppPrivacy->GeneShifting;
+    CtrlView->ShowStats(fGeneration, Population(), running, fRunEnd);
 }
 
 void TFieldView::MenuRandomClicked()
@@ -348,7 +422,8 @@ void TFieldView::StartGeneShift(int32 count)
     if (count < 0)
         return;
     // A whole run is one step back.
-    RememberField();
+    RecordField();
+    fRunEnd = TCtrlView::RunEnd::kNone;
     Notify('dctl', CtrlView);
     if (gxAppPrivacy != nullptr)
         gxAppPrivacy->GeneShifting = true;
@@ -372,6 +447,8 @@ void TFieldView::StopGeneShift()
     SetFlags(Flags() & ~uint32(B_PULSE_NEEDED));
     Notify('ectl', CtrlView);
     Notify('cmnb', Window());
+    // The speed goes with the run, also when it ends between two drawings.
+    ReportStats();
 }
 
 void TFieldView::Pulse()
@@ -954,14 +1031,24 @@ bool TFieldView::Zoom(int32 step, BPoint anchor)
 
 TFieldSnapshot TFieldView::Snapshot() const
 {
-    return MapArray != nullptr ? TFieldSnapshot(CurrentMap(), fColumns, fRows) : TFieldSnapshot();
+    if (MapArray == nullptr)
+        return TFieldSnapshot();
+    TFieldSnapshot snapshot(CurrentMap(), fColumns, fRows);
+    snapshot.SetGeneration(fGeneration);
+    return snapshot;
 }
 
-void TFieldView::RememberField()
+void TFieldView::RecordField()
 {
     TFieldSnapshot before = Snapshot();
     if (!before.Empty())
         fHistory.Record(std::move(before));
+}
+
+void TFieldView::RememberField()
+{
+    RecordField();
+    FieldChanged();
 }
 
 void TFieldView::MenuUndoClicked()
@@ -1006,6 +1093,8 @@ void TFieldView::RestoreField(const TFieldSnapshot& snapshot)
             return;
     }
     snapshot.Restore(CurrentMap());
+    fGeneration = snapshot.Generation();
+    FieldChanged();
     RedrawMap();
 }
 
@@ -1134,6 +1223,7 @@ void TFieldView::AllAttached()
     BView* background = parent != nullptr ? parent->Parent() : nullptr;
     if (background != nullptr)
         CtrlView = dynamic_cast<TCtrlView*>(background->FindView("CtrlView"));
+    ReportStats();
 }
 
 void TFieldView::Draw(BRect)
@@ -1199,6 +1289,7 @@ void TFieldView::SetScrlBar()
 // call per cell would.
 void TFieldView::DrawMap()
 {
+    ReportStats();
     if (gxCustomSet != nullptr) {
         SetHighColor(gxCustomSet->LifeColor);
         SetLowColor(gxCustomSet->EmptyColor);
@@ -1372,9 +1463,16 @@ void TFieldView::ToggleCell(int32 x, int32 y, int32* lastX, int32* lastY, bool* 
     if ((x == *lastX && y == *lastY) || !HasCell(x, y))
         return;
     // The field before the drag's first toggle; the whole drag is one step.
-    if (*lastX < 0)
-        RememberField();
-    CurrentMap()[x][y] ^= 1;
+    if (*lastX < 0) {
+        RecordField();
+        fRunEnd = TCtrlView::RunEnd::kNone;
+    }
+    uint8& cell = CurrentMap()[x][y];
+    bool wasLive = cell != 0;
+    cell ^= 1;
+    // A toggle keeps the population exact, so a drag never counts the whole field.
+    if (fPopulationKnown)
+        fPopulation += (cell != 0) - wasLive;
     *lastX = x;
     *lastY = y;
     *toggled = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CtrlView.h"
 #include "LifeEngine.h"
 #include "UndoHistory.h"
 
@@ -14,7 +15,6 @@ class BFilePanel;
 class BMessage;
 class BScrollBar;
 class BScrollView;
-class TCtrlView;
 class TTOVFile;
 
 // The Life field: the two cell maps and their generations, runs on the window's pulse,
@@ -44,6 +44,8 @@ public:
     // What the two export panels send, with the "directory" and "name" a save panel gives.
     static constexpr uint32 kExportRleTo = 'xrlt';
     static constexpr uint32 kExportPngTo = 'xpnt';
+    // Turns Stop When Settled on or off; the window keeps its menu item's mark.
+    static constexpr uint32 kStopWhenSettled = 'stst';
 
     explicit TFieldView(BRect frame);
     ~TFieldView() override;
@@ -137,6 +139,17 @@ public:
     // Runs that start near the end of 32 bits are tested without 2^31 generations.
     void SetGeneCountForTesting(int32 count) { GeneCount = count; }
 
+    // Stop When Settled: a run ends by itself once the field is dead or a generation
+    // left every cell as it was.
+    void SetStopWhenSettled(bool on) { fStopWhenSettled = on; }
+    bool StopsWhenSettled() const { return fStopWhenSettled; }
+    // What the statistics show: the generations since the field was last made anew (New,
+    // a file, a field size), and its live cells.
+    int64 Generation() const { return fGeneration; }
+    int64 Population();
+    // Benchmarks compare a run with and without the statistics.
+    void SetStatsForTesting(bool on) { fStatsShown = on; }
+
 private:
     // Cells and pixels.
     bool HasCell(int32 x, int32 y) const;
@@ -157,11 +170,19 @@ private:
 
     // Runs and messages.
     void Notify(uint32 what, BHandler* target);
+    // After a generation: whether the field settled, which ends the run when asked.
+    bool Settled(const uint8* const* before, int64 populationBefore, bool populationKnown);
+    // The cells changed other than by a generation: the population is counted afresh
+    // when next shown, and a settled run is no longer what the field shows.
+    void FieldChanged();
+    void ReportStats();
     bool Ask(int32 question, const char* path);
 
     // Files.
     // Undo: the field as it is now, recorded before a change to it, and put back.
     TFieldSnapshot Snapshot() const;
+    // Records the field in the history; RememberField also notes that it will change.
+    void RecordField();
     void RememberField();
     void RestoreField(const TFieldSnapshot& snapshot);
     void GoThroughHistory(bool forward);
@@ -203,6 +224,14 @@ private:
     // Generations still to come in a run with a target, 0 in a run without one:
     // the run stops on the count, so no value of GeneCount can end it early or late.
     uint32 fGenesLeft = 0;
+    // Statistics: the population is known after a generation or a count, and kept
+    // exact by a toggle.
+    int64 fGeneration = 0;
+    int64 fPopulation = 0;
+    bool fPopulationKnown = false;
+    bool fStopWhenSettled = false;
+    bool fStatsShown = true;
+    TCtrlView::RunEnd fRunEnd = TCtrlView::RunEnd::kNone;
     // The press that MouseDown is handling, for the loops it calls.
     bool fPressKnown = false;
     BPoint fPressWhere;

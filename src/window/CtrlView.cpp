@@ -1,11 +1,18 @@
 #include "CtrlView.h"
 
 #include "Common.h"
+#include "ExtraMsg.h"
 
 #include <Button.h>
+#include <ControlLook.h>
+#include <OS.h>
 #include <Message.h>
 #include <StringView.h>
 #include <TextControl.h>
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -14,9 +21,27 @@ constexpr uint32 kControlFlags = B_WILL_DRAW | B_NAVIGABLE;
 // The count is read as at most this many characters, so it always fits in 32 bits.
 constexpr int kCountLength = 9;
 
+// The statistics stand within the controls' margins.
+constexpr float kStatsLeft = 10;
+constexpr float kStatsRight = 90;
+
 const char* Catalogue(int32 entry)
 {
     return gxLLMsg != nullptr ? gxLLMsg->Text(entry) : "";
+}
+
+const char* Extra(int32 entry)
+{
+    if (gxExtraMsg != nullptr)
+        return gxExtraMsg->Text(entry);
+    return entry >= 0 && entry < XM::Count ? TExtraMsg::kEnglish[entry] : "";
+}
+
+std::string Number(int64 value)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "%" PRId64, value);
+    return text;
 }
 
 } // namespace
@@ -52,6 +77,11 @@ TCtrlView::TCtrlView(BRect frame)
         Catalogue(LL::EnblocAfter), kControlMode, B_WILL_DRAW));
 
     fOptimumHeight = static_cast<int32>(count.bottom) + 10;
+
+    fStats[kGenerationLabel] = Extra(XM::StatGeneration);
+    fStats[kGeneration] = Number(0);
+    fStats[kPopulationLabel] = Extra(XM::StatPopulation);
+    fStats[kPopulation] = Number(0);
 }
 
 TCtrlView::~TCtrlView() = default;
@@ -88,8 +118,99 @@ void TCtrlView::AllAttached()
     fGoStop->MakeFocus(true);
 }
 
-// The platform fills the panel with its view colour.
-void TCtrlView::Draw(BRect) { }
+// The platform fills the panel with its view colour; the panel adds its statistics.
+void TCtrlView::Draw(BRect update)
+{
+    rgb_color background = ViewColor();
+    SetHighColor(ControlLook::TextColor(background));
+    SetLowColor(background);
+    SetDrawingMode(B_OP_OVER);
+    font_height height;
+    GetFontHeight(&height);
+    for (int32 line = 0; line < kStatsLines; line++) {
+        BRect frame = StatsFrame(line);
+        const std::string& text = fStats[line];
+        if (text.empty() || !frame.Intersects(update))
+            continue;
+        // Labels stand at the left, numbers at the right, where their last digits line up.
+        bool label = line == kGenerationLabel || line == kPopulationLabel;
+        float x = label ? frame.left : frame.right + 1 - StringWidth(text.c_str());
+        DrawString(text.c_str(), BPoint(x, frame.top + std::ceil(height.ascent) - 1));
+    }
+}
+
+BRect TCtrlView::StatsFrame(int32 line) const
+{
+    float lineHeight = ControlLook::LineHeight(this);
+    float top = static_cast<float>(fOptimumHeight) + static_cast<float>(line) * lineHeight;
+    return BRect(kStatsLeft, top, kStatsRight, top + lineHeight - 1);
+}
+
+const std::string& TCtrlView::StatsText(int32 line) const
+{
+    static const std::string none;
+    return line >= 0 && line < kStatsLines ? fStats[line] : none;
+}
+
+void TCtrlView::ShowStats(int64 generation, int64 population, bool running, RunEnd end)
+{
+    if (running) {
+        NoteSample(generation);
+    } else {
+        fSampleCount = 0;
+        fNextSample = 0;
+    }
+    SetStatsText(kGeneration, Number(generation));
+    SetStatsText(kPopulation, Number(population));
+    std::string last;
+    if (running)
+        last = SpeedText();
+    else if (end == RunEnd::kSettled)
+        last = Extra(XM::StatSettled);
+    else if (end == RunEnd::kDead)
+        last = Extra(XM::StatDead);
+    SetStatsText(kSpeed, std::move(last));
+}
+
+void TCtrlView::SetStatsText(int32 line, std::string text)
+{
+    if (fStats[line] == text)
+        return;
+    fStats[line] = std::move(text);
+    Invalidate(StatsFrame(line));
+}
+
+// A generation drawn twice (a redraw between two pulses) is noted once.
+void TCtrlView::NoteSample(int64 generation)
+{
+    if (fSampleCount > 0) {
+        const Sample& newest = fSamples[(fNextSample + kSamples - 1) % kSamples];
+        if (newest.generation == generation)
+            return;
+    }
+    fSamples[fNextSample] = Sample { generation, system_time() };
+    fNextSample = (fNextSample + 1) % kSamples;
+    if (fSampleCount < kSamples)
+        fSampleCount++;
+}
+
+// Empty until two generations have been drawn, the time between them being the measure.
+std::string TCtrlView::SpeedText() const
+{
+    if (fSampleCount < 2)
+        return std::string();
+    const Sample& oldest = fSamples[(fNextSample + kSamples - fSampleCount) % kSamples];
+    const Sample& newest = fSamples[(fNextSample + kSamples - 1) % kSamples];
+    bigtime_t elapsed = newest.when - oldest.when;
+    if (elapsed <= 0)
+        return std::string();
+    double rate = static_cast<double>(newest.generation - oldest.generation) * 1e6
+        / static_cast<double>(elapsed);
+    char text[64];
+    // Tenths matter only at the slow speeds a run is usually given.
+    std::snprintf(text, sizeof text, rate < 100 ? "%.1f %s" : "%.0f %s", rate, Extra(XM::StatSpeed));
+    return text;
+}
 
 int32 TCtrlView::OptimumHeight() const
 {

@@ -2,6 +2,8 @@
 
 #include <View.h>
 
+#include <string>
+
 class BButton;
 class BMessage;
 class BTextControl;
@@ -9,8 +11,26 @@ class BTextControl;
 // The control panel along the left edge of the main window: Go/Stop, Step and Enbloc,
 // and the count of generations Enbloc advances. Its buttons send their commands to the
 // field view.
+//
+// Below the controls, outside the optimum height, the panel draws the field's
+// statistics itself: the generation and the population, each as a label over its number,
+// and while a run goes on its speed in generations a second, or how a run that settled
+// ended. The field view hands over the numbers with each generation it draws; only the
+// lines whose text changed are drawn again.
 class TCtrlView : public BView {
 public:
+    // The lines of the statistics, top to bottom.
+    enum StatsLine : int32 {
+        kGenerationLabel,
+        kGeneration,
+        kPopulationLabel,
+        kPopulation,
+        kSpeed,
+        kStatsLines
+    };
+    // How the last run ended, when it ended by itself because the field settled.
+    enum class RunEnd { kNone, kSettled, kDead };
+
     explicit TCtrlView(BRect frame);
     ~TCtrlView() override;
 
@@ -28,11 +48,35 @@ public:
     void DisableCtrl();
     void ChangeViewColRqtd();
 
+    // The numbers to show. While running, the speed is measured over the last drawn
+    // generations: the panel notes when each one arrived.
+    void ShowStats(int64 generation, int64 population, bool running, RunEnd end);
+    // The text of a statistics line, and where the panel draws it.
+    const std::string& StatsText(int32 line) const;
+    BRect StatsFrame(int32 line) const;
+
 private:
+    struct Sample {
+        int64 generation;
+        bigtime_t when;
+    };
+    static constexpr int32 kSamples = 16;
+
+    void SetStatsText(int32 line, std::string text);
+    void NoteSample(int64 generation);
+    std::string SpeedText() const;
+
+
     int32 fOptimumHeight = 0;
     BButton* fGoStop = nullptr;
     BButton* fStep = nullptr;
     BButton* fEnbloc = nullptr;
     BTextControl* fEnblocCount = nullptr;
     BView* fFieldView = nullptr;
+
+    std::string fStats[kStatsLines];
+    // The generations drawn during this run, the last kSamples of them in a ring.
+    Sample fSamples[kSamples] = {};
+    int32 fSampleCount = 0;
+    int32 fNextSample = 0;
 };

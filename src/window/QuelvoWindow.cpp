@@ -161,6 +161,10 @@ void TQuelvoWindow::BuildPatternMenu()
     fPatternMenu->AddItem(fRecentMenu);
     BuildRecentMenu();
     fPatternMenu->SetTargetForItems(fFieldView);
+    fPatternMenu->AddSeparatorItem();
+    // The window keeps the item's mark, so it goes to the window.
+    fSettledItem = new BMenuItem(Extra(XM::StopWhenSettled), new BMessage(TFieldView::kStopWhenSettled));
+    fPatternMenu->AddItem(fSettledItem);
     fMenuBar->AddItem(fPatternMenu);
 }
 
@@ -212,6 +216,15 @@ void TQuelvoWindow::BuildViewMenu()
     fMenuBar->AddItem(fViewMenu);
 }
 
+// Harmless during a run: the option is read after each generation.
+void TQuelvoWindow::MenuStopWhenSettledClicked()
+{
+    if (fFieldView == nullptr)
+        return;
+    fFieldView->SetStopWhenSettled(!fFieldView->StopsWhenSettled());
+    fSettledItem->SetMarked(fFieldView->StopsWhenSettled());
+}
+
 // A new block size goes the settings dialog's way: into the settings, then reflected.
 void TQuelvoWindow::ZoomClicked(int32 step)
 {
@@ -245,6 +258,9 @@ void TQuelvoWindow::MessageReceived(BMessage* message)
         break;
     case TFieldView::kZoomOut:
         ZoomClicked(-1);
+        break;
+    case TFieldView::kStopWhenSettled:
+        MenuStopWhenSettledClicked();
         break;
     default:
         BWindow::MessageReceived(message);
@@ -302,7 +318,8 @@ void TQuelvoWindow::ChangeMenuToolState()
     fRandomItem->SetEnabled(idle);
 }
 
-// Every added command changes the cells or reads them, so none is offered during a run.
+// Every added command changes the cells or reads them, so none is offered during a run;
+// Stop When Settled, which only changes when a run ends, stays offered.
 void TQuelvoWindow::ChangeMenuPatternState()
 {
     bool idle = !gxAppPrivacy->GeneShifting;
@@ -313,6 +330,7 @@ void TQuelvoWindow::ChangeMenuPatternState()
     fExportPngItem->SetEnabled(idle);
     fSamplesMenu->Superitem()->SetEnabled(idle);
     fRecentMenu->Superitem()->SetEnabled(idle);
+    fSettledItem->SetMarked(fFieldView != nullptr && fFieldView->StopsWhenSettled());
 }
 
 void TQuelvoWindow::ChangeMBarState()

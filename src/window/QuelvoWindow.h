@@ -59,6 +59,7 @@ private:
     void BuildViewMenu();
     void BuildHelpMenu();
     void ZoomClicked(int32 step);
+    void MenuStopWhenSettledClicked();
     BMenuItem* AddItem(BMenu* menu, int32 label, uint32 command, char shortcut);
     // Hands a data-less message with the code to the target and returns once the
     // target has acted on it.
@@ -77,6 +78,7 @@ private:
     BMenuItem* fPastePatternItem = nullptr;
     BMenuItem* fExportRleItem = nullptr;
     BMenuItem* fExportPngItem = nullptr;
+    BMenuItem* fSettledItem = nullptr;
     BMenuBar* fMenuBar = nullptr;
     BMenuItem* fCopyItem = nullptr;
     BMenuItem* fCutItem = nullptr;
