@@ -159,13 +159,21 @@ void TCtrlView::ShowStats(int64 generation, int64 population, bool running, RunE
     } else {
         fSampleCount = 0;
         fNextSample = 0;
+        fSpeedShownAt = 0;
     }
     SetStatsText(kGeneration, Number(generation));
     SetStatsText(kPopulation, Number(population));
     std::string last;
-    if (running)
+    if (running) {
+        // A figure that changed with every generation could not be read; the speed is
+        // shown again a few times a second.
+        bigtime_t now = system_time();
+        if (!fStats[kSpeed].empty() && now - fSpeedShownAt < kSpeedPeriod)
+            return;
         last = SpeedText();
-    else if (end == RunEnd::kSettled)
+        if (!last.empty())
+            fSpeedShownAt = now;
+    } else if (end == RunEnd::kSettled)
         last = Extra(XM::StatSettled);
     else if (end == RunEnd::kDead)
         last = Extra(XM::StatDead);

@@ -61,6 +61,7 @@ private:
         bigtime_t when;
     };
     static constexpr int32 kSamples = 16;
+    static constexpr bigtime_t kSpeedPeriod = 250000;
 
     void SetStatsText(int32 line, std::string text);
     void NoteSample(int64 generation);
@@ -79,4 +80,5 @@ private:
     Sample fSamples[kSamples] = {};
     int32 fSampleCount = 0;
     int32 fNextSample = 0;
+    bigtime_t fSpeedShownAt = 0;
 };

@@ -1,7 +1,8 @@
 // Runs Quelvo on the headless display and saves what the screen shows as PNGs in the
-// given folder, for each language ("en", "ja"): the main window idle (quelvo-LANG.png)
-// and running (quelvo-LANG-running.png), each menu open (quelvo-LANG-menu-N.png, N the
-// menu's place in the bar), the settings dialog (quelvo-LANG-settings.png) and the
+// given folder, for each language ("en", "ja"): the main window idle five generations
+// after a random fill (quelvo-LANG.png) and running (quelvo-LANG-running.png), both
+// with the statistics under the control panel, each menu open (quelvo-LANG-menu-N.png,
+// N the menu's place in the bar), the settings dialog (quelvo-LANG-settings.png) and the
 // About alert (quelvo-LANG-alert.png). The settings live in a scratch folder, so the
 // user's are left alone. It exits with 1 and says what went wrong when a step fails.
 //
@@ -138,6 +139,11 @@ private:
     {
         if (Post('rndm', fWindow->FieldView()) != B_OK || !Settled())
             return Fail("the field was not filled");
+        // A few generations on, so the statistics have something to show.
+        for (int32 i = 0; i < 5; i++) {
+            if (Post('step', fWindow->FieldView()) != B_OK || !Settled())
+                return Fail("a step was not taken");
+        }
         return SaveScreen(fRunner->Display(), Name(""));
     }
 
