@@ -262,4 +262,47 @@ TEST_F(CtrlViewTest, MissingTextsGiveEmptyLabelsAndACountOfZero)
     delete window;
 }
 
+// The panel with the update rectangle of each of its drawings.
+class DrawRecordingPanel : public TCtrlView {
+public:
+    using TCtrlView::TCtrlView;
+    void Draw(BRect update) override
+    {
+        fUpdates.push_back(update);
+        TCtrlView::Draw(update);
+    }
+    std::vector<BRect> fUpdates;
+};
+
+TEST_F(CtrlViewTest, NewStatisticsRedrawOnlyTheirOwnLines)
+{
+    BWindow* window = NewWindow(199, 399);
+    auto* panel = new DrawRecordingPanel(BRect(0, 0, 100, 399));
+    window->AddChild(panel);
+    WindowDriver& driver = Show(window);
+    ASSERT_TRUE(driver.WaitForIdle());
+    auto drawnAfter = [&](int64 generation, int64 population) {
+        InWindow(window, driver, [&] {
+            panel->fUpdates.clear();
+            panel->ShowStats(generation, population, false, TCtrlView::RunEnd::kNone);
+        });
+        std::vector<BRect> updates;
+        InWindow(window, driver, [&] { updates = panel->fUpdates; });
+        return updates;
+    };
+    std::vector<BRect> updates = drawnAfter(7, 0);
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0], panel->StatsFrame(TCtrlView::kGeneration));
+    EXPECT_EQ(panel->StatsText(TCtrlView::kGeneration), "7");
+
+    EXPECT_TRUE(drawnAfter(7, 0).empty()) << "nothing changed";
+
+    updates = drawnAfter(7, 12);
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0], panel->StatsFrame(TCtrlView::kPopulation));
+    // No line reaches into the controls.
+    for (int32 i = 0; i < panel->CountChildren(); i++)
+        EXPECT_FALSE(panel->ChildAt(i)->Frame().Intersects(updates[0])) << i;
+}
+
 } // namespace
