@@ -172,6 +172,9 @@ private:
 
     bool Menus()
     {
+        // The Pattern menu shows Stop When Settled marked.
+        if (Post(TFieldView::kStopWhenSettled, fWindow) != B_OK || !Settled())
+            return Fail("Stop When Settled was not turned on");
         for (int32 i = 0, count = MenuCount(); i < count; i++) {
             if (!fDriver->Click(TitleCentre(i)) || !Settled())
                 return Fail("a menu did not open");
