@@ -5,6 +5,7 @@
 #include "PresentedImage.h"
 #include "SdlInput.h"
 #include "StaleWindowErrors.h"
+#include "X11Clipboard.h"
 #include "X11WindowHints.h"
 
 #include <AppDefs.h>
@@ -253,7 +254,13 @@ BRect SdlDisplay::ScreenFrame()
 void SdlDisplay::SetClipboardText(const char* text)
 {
     Perform(
-        [copy = std::string(text != nullptr ? text : "")] { SDL_SetClipboardText(copy.c_str()); },
+        [this, copy = std::string(text != nullptr ? text : "")] {
+            // A text the X server cannot take would end the program. The clipboard is
+            // emptied instead, so that a paste does not bring back an older text.
+            SDL_Window* window = fWindows.empty() ? nullptr : fWindows.begin()->second->window;
+            bool fits = copy.size() <= X11Clipboard::LongestText(window);
+            SDL_SetClipboardText(fits ? copy.c_str() : "");
+        },
         false);
 }
 

@@ -16,7 +16,8 @@
 //   included); cursor and editing keys and Ctrl shortcuts; resize, move, close
 //   and activation by the user; file drops, one message per drop with every
 //   file, the drop point in window coordinates;
-// - clipboard: the desktop's clipboard text;
+// - clipboard: the desktop's clipboard text (on X11 up to the largest property the
+//   server takes, about 16 MB; a longer text empties the clipboard);
 // - screen: the bounds of the first display.
 //
 // SDL is driven from one thread of the display's own, which initialises it, owns

@@ -101,10 +101,34 @@ wait_for 10 eval '! kill -0 "$clip_pid" 2>/dev/null' || fail "xclip kept the cli
 clip_pid=
 
 # The program ends as always, so a sanitizer build also checks its exit.
-xdotool key ctrl+q
-wait_for 30 eval '! kill -0 "$program_pid" 2>/dev/null' || fail "Ctrl+Q did not quit"
-wait "$program_pid"
-status=$?
-program_pid=
-[ "$status" -eq 1 ] || fail "exit status $status, not 1"
+quit() {
+    xdotool key ctrl+q
+    wait_for 60 eval '! kill -0 "$program_pid" 2>/dev/null' || fail "Ctrl+Q did not quit"
+    wait "$program_pid"
+    local status=$?
+    program_pid=
+    [ "$status" -eq 1 ] || fail "exit status $status, not 1"
+}
+quit
+
+# A 4200 x 4200 checkerboard: its RLE takes a byte a cell, 17.7 MB, more than the
+# 16 MB of the largest request.
+even=$(printf '01%.0s' $(seq 2100)) odd=$(printf '10%.0s' $(seq 2100))
+{
+    echo 'QVMD$1'; echo 4200; echo 4200
+    for _ in $(seq 2100); do echo "$even"; echo "$odd"; done
+} >"$work/board.qvf"
+start_program "$program" "$work/board.qvf"
+board_drawn() { shot && [ "$(live_count 0 1)" -eq $((block * block)) ]; }
+wait_for 60 board_drawn || fail "the checkerboard is not drawn"
+echo before >"$work/before.txt"
+xclip -selection clipboard -i -quiet "$work/before.txt" >/dev/null 2>&1 &
+clip_pid=$!
+wait_for 30 clipboard_is before || fail "xclip does not hold the text"
+xdotool mousemove 150 380 click 1
+xdotool key ctrl+a ctrl+c
+copy_done() { clipboard_is "" || ! kill -0 "$program_pid" 2>/dev/null; }
+wait_for 60 copy_done && clipboard_is "" || fail "the clipboard holds \"$(clipboard | head -c 80)\", not nothing"
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended on a copy too large for the clipboard"
+quit
 exit 0
