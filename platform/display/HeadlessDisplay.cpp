@@ -215,9 +215,9 @@ bool HeadlessDisplay::InjectMouseUp(
     return Inject(id, InputMessage::Mouse(B_MOUSE_UP, where, buttons, modifiers));
 }
 
-bool HeadlessDisplay::InjectWheel(display_window_id id, float deltaX, float deltaY)
+bool HeadlessDisplay::InjectWheel(display_window_id id, float deltaX, float deltaY, int32 modifiers)
 {
-    return Inject(id, InputMessage::Wheel(deltaX, deltaY));
+    return Inject(id, InputMessage::Wheel(deltaX, deltaY, modifiers));
 }
 
 bool HeadlessDisplay::InjectKey(display_window_id id, const char* bytes, int32 key, int32 modifiers)

@@ -85,7 +85,7 @@ public:
         display_window_id id, BPoint where, int32 buttons, int32 modifiers = 0, int32 clicks = 1);
     bool InjectMouseMoved(display_window_id id, BPoint where, int32 buttons, int32 modifiers = 0);
     bool InjectMouseUp(display_window_id id, BPoint where, int32 buttons = 0, int32 modifiers = 0);
-    bool InjectWheel(display_window_id id, float deltaX, float deltaY);
+    bool InjectWheel(display_window_id id, float deltaX, float deltaY, int32 modifiers = 0);
     bool InjectKey(display_window_id id, const char* bytes, int32 key = 0, int32 modifiers = 0);
     // Resizes the window as a user would (inclusive width and height) and tells it.
     bool InjectResize(display_window_id id, float width, float height);

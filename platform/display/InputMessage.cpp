@@ -33,10 +33,12 @@ std::unique_ptr<BMessage> InputMessage::Mouse(
     return message;
 }
 
-std::unique_ptr<BMessage> InputMessage::Wheel(float deltaX, float deltaY)
+std::unique_ptr<BMessage> InputMessage::Wheel(float deltaX, float deltaY, int32 modifiers)
 {
-    return WithTwoFloats(
+    auto message = WithTwoFloats(
         B_MOUSE_WHEEL_CHANGED, "be:wheel_delta_x", deltaX, "be:wheel_delta_y", deltaY);
+    message->AddInt32("modifiers", modifiers);
+    return message;
 }
 
 std::unique_ptr<BMessage> InputMessage::Key(const char* bytes, int32 key, int32 modifiers)

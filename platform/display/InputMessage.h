@@ -18,8 +18,9 @@ public:
     // change, so a B_MOUSE_UP of the last button carries 0.
     static std::unique_ptr<BMessage> Mouse(
         uint32 what, BPoint where, int32 buttons, int32 modifiers, int32 clicks = 1);
-    // Positive deltas scroll towards the end of the document (down, right).
-    static std::unique_ptr<BMessage> Wheel(float deltaX, float deltaY);
+    // Positive deltas scroll towards the end of the document (down, right). The
+    // modifiers held while the wheel turned let a view zoom or scroll sideways.
+    static std::unique_ptr<BMessage> Wheel(float deltaX, float deltaY, int32 modifiers = 0);
     static std::unique_ptr<BMessage> Key(const char* bytes, int32 key, int32 modifiers);
     // width and height in the inclusive form of frames: pixels - 1.
     static std::unique_ptr<BMessage> Resized(float width, float height);

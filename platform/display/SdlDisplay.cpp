@@ -498,7 +498,7 @@ void SdlDisplay::HandleEvent(const SDL_Event& event)
         Deliver(IdFor(event.motion.windowID), SdlInput::Motion(event.motion, SDL_GetModState()));
         break;
     case SDL_MOUSEWHEEL:
-        Deliver(IdFor(event.wheel.windowID), SdlInput::Wheel(event.wheel));
+        Deliver(IdFor(event.wheel.windowID), SdlInput::Wheel(event.wheel, SDL_GetModState()));
         break;
     case SDL_KEYDOWN:
         Deliver(IdFor(event.key.windowID), SdlInput::KeyDown(event.key));

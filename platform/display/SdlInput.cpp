@@ -108,10 +108,10 @@ std::unique_ptr<BMessage> SdlInput::Motion(const SDL_MouseMotionEvent& event, Ui
         B_MOUSE_MOVED, BPoint(event.x, event.y), Buttons(event.state), Modifiers(modifiers));
 }
 
-std::unique_ptr<BMessage> SdlInput::Wheel(const SDL_MouseWheelEvent& event)
+std::unique_ptr<BMessage> SdlInput::Wheel(const SDL_MouseWheelEvent& event, Uint16 modifiers)
 {
     // SDL counts a turn away from the user as positive; the platform scrolls
     // towards the end of the document for positive deltas.
     float sign = event.direction == SDL_MOUSEWHEEL_FLIPPED ? 1.0f : -1.0f;
-    return InputMessage::Wheel(-sign * event.x, sign * event.y);
+    return InputMessage::Wheel(-sign * event.x, sign * event.y, Modifiers(modifiers));
 }

@@ -33,5 +33,5 @@ public:
     static std::unique_ptr<BMessage> Button(
         const SDL_MouseButtonEvent& event, Uint32 buttons, Uint16 modifiers);
     static std::unique_ptr<BMessage> Motion(const SDL_MouseMotionEvent& event, Uint16 modifiers);
-    static std::unique_ptr<BMessage> Wheel(const SDL_MouseWheelEvent& event);
+    static std::unique_ptr<BMessage> Wheel(const SDL_MouseWheelEvent& event, Uint16 modifiers);
 };

@@ -10,8 +10,9 @@
 // a move to (-1, -1) when the pointer leaves the window with no button held),
 // "buttons" (int32: B_PRIMARY_MOUSE_BUTTON 1, B_SECONDARY_MOUSE_BUTTON 2,
 // B_TERTIARY_MOUSE_BUTTON 4) and "modifiers" (int32); B_MOUSE_WHEEL_CHANGED with
-// "be:wheel_delta_y" (float); B_KEY_DOWN with "bytes" (UTF-8 string of the key's
-// character or the platform's code for a special key), "key" (int32) and "modifiers";
+// "be:wheel_delta_x" and "be:wheel_delta_y" (float) and "modifiers"; B_KEY_DOWN
+// with "bytes" (UTF-8 string of the key's character or the platform's code for a
+// special key), "key" (int32) and "modifiers";
 // B_WINDOW_RESIZED with "width" and "height" (float, inclusive-frame form: pixels - 1);
 // B_WINDOW_ACTIVATED with "active" (bool); B_QUIT_REQUESTED when the user closes the
 // window; B_SIMPLE_DATA with "refs" (entry_ref, one per dropped file) and "_drop_point_"

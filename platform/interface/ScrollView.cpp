@@ -139,7 +139,9 @@ void BScrollView::Draw(BRect)
 }
 
 // A wheel turned over the target reaches here; each bar takes the turn on its
-// own axis, and a lone horizontal bar takes the vertical turn too.
+// own axis, and a lone horizontal bar takes the vertical turn too. With Shift
+// held a vertical turn goes sideways, as desktop programs do, for a mouse whose
+// wheel turns only one way.
 void BScrollView::MessageReceived(BMessage* message)
 {
     if (message->what != B_MOUSE_WHEEL_CHANGED) {
@@ -148,10 +150,13 @@ void BScrollView::MessageReceived(BMessage* message)
     }
     float deltaX = 0;
     float deltaY = 0;
+    int32 modifiers = 0;
     message->FindFloat("be:wheel_delta_x", &deltaX);
     message->FindFloat("be:wheel_delta_y", &deltaY);
-    if (fVertical != nullptr && deltaY != 0)
+    message->FindInt32("modifiers", &modifiers);
+    bool sideways = (modifiers & B_SHIFT_KEY) != 0 && deltaX == 0 && fHorizontal != nullptr;
+    if (fVertical != nullptr && deltaY != 0 && !sideways)
         fVertical->MessageReceived(message);
-    if (fHorizontal != nullptr && (deltaX != 0 || fVertical == nullptr))
+    if (fHorizontal != nullptr && (deltaX != 0 || fVertical == nullptr || sideways))
         fHorizontal->MessageReceived(message);
 }

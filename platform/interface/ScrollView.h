@@ -11,7 +11,8 @@
 // made to follow all sides of the scroll view, and the bars their edges, so a
 // resize lays all three out again; a new border keeps the scroll view's frame
 // and resizes the target. The bars are the target's scroll bars, found by the
-// target's ScrollBar(), and a wheel turned over the target scrolls it. A target
+// target's ScrollBar(), and a wheel turned over the target scrolls it (sideways
+// while Shift is held). A target
 // that already stands in a parent or a window is not taken.
 
 #include <ScrollBar.h>

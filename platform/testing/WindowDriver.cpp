@@ -45,6 +45,11 @@ bool WindowDriver::Key(const char* bytes, int32 modifiers)
     return fDisplay.InjectKey(fId, bytes, 0, modifiers);
 }
 
+bool WindowDriver::Wheel(float deltaX, float deltaY, int32 modifiers)
+{
+    return fDisplay.InjectWheel(fId, deltaX, deltaY, modifiers);
+}
+
 bool WindowDriver::Resize(float width, float height)
 {
     return fDisplay.InjectResize(fId, width, height);

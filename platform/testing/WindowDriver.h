@@ -25,6 +25,8 @@ public:
     bool MouseUp(BPoint where, int32 buttons = 0);
     bool Click(BPoint where, int32 buttons = B_PRIMARY_MOUSE_BUTTON);
     bool Key(const char* bytes, int32 modifiers = 0);
+    // Turns the wheel wherever the pointer last was.
+    bool Wheel(float deltaX, float deltaY, int32 modifiers = 0);
     bool Resize(float width, float height);
     bool Close();
 

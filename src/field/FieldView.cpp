@@ -27,6 +27,7 @@
 #include <PngWriter.h>
 #include <Path.h>
 #include <ScrollBar.h>
+#include <TextControl.h>
 #include <Window.h>
 
 #include <algorithm>
@@ -409,6 +410,18 @@ void TFieldView::MessageReceived(BMessage* message)
             RefsReceived(message);
         else
             BView::MessageReceived(message);
+        break;
+    }
+    case B_MOUSE_WHEEL_CHANGED:
+        // Without Ctrl the turn goes on to the scroll view, which scrolls.
+        if (!ZoomByWheel(message))
+            BView::MessageReceived(message);
+        break;
+    case B_KEY_DOWN: {
+        // The window hands the scrolling keys here while the focus is elsewhere.
+        const char* bytes = nullptr;
+        if (message->FindString("bytes", &bytes) == B_OK && bytes != nullptr)
+            KeyDown(bytes, static_cast<int32>(std::strlen(bytes)));
         break;
     }
     default:
@@ -1026,6 +1039,69 @@ bool TFieldView::Zoom(int32 step, BPoint anchor)
     return true;
 }
 
+bool TFieldView::ZoomByWheel(BMessage* message)
+{
+    int32 modifiers = 0;
+    message->FindInt32("modifiers", &modifiers);
+    if ((modifiers & B_CONTROL_KEY) == 0)
+        return false;
+    float delta = 0;
+    message->FindFloat("be:wheel_delta_y", &delta);
+    // A turn away from the user (towards the top of the field) zooms in.
+    if (!std::isfinite(delta) || delta == 0 || Window() == nullptr || be_app == nullptr)
+        return true;
+    BPoint pointer;
+    uint32 buttons = 0;
+    GetMouse(&pointer, &buttons, false);
+    BMessage zoom(delta < 0 ? kZoomIn : kZoomOut);
+    zoom.AddPoint(kZoomAnchor, pointer);
+    be_app->DispatchMessage(&zoom, Window());
+    return true;
+}
+
+void TFieldView::KeyDown(const char* bytes, int32 numBytes)
+{
+    if (numBytes != 1 || !ScrollByKey(bytes[0]))
+        BView::KeyDown(bytes, numBytes);
+}
+
+bool TFieldView::ScrollByKey(char key)
+{
+    switch (key) {
+    case B_LEFT_ARROW:
+        Nudge(HScrlBar, -1, false);
+        return true;
+    case B_RIGHT_ARROW:
+        Nudge(HScrlBar, 1, false);
+        return true;
+    case B_UP_ARROW:
+        Nudge(VScrlBar, -1, false);
+        return true;
+    case B_DOWN_ARROW:
+        Nudge(VScrlBar, 1, false);
+        return true;
+    case B_PAGE_UP:
+        Nudge(VScrlBar, -1, true);
+        return true;
+    case B_PAGE_DOWN:
+        Nudge(VScrlBar, 1, true);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Through the bar, which keeps its value in its range and scrolls the view.
+void TFieldView::Nudge(BScrollBar* bar, float direction, bool page)
+{
+    if (bar == nullptr)
+        return;
+    float smallStep = 0;
+    float largeStep = 0;
+    bar->GetSteps(&smallStep, &largeStep);
+    bar->SetValue(bar->Value() + direction * (page ? largeStep : smallStep));
+}
+
 // ---------------------------------------------------------------------------
 // Undo
 
@@ -1439,11 +1515,24 @@ void TFieldView::MouseDown(BPoint where)
     fPressKnown = true;
     fPressWhere = where;
     fPressButtons = buttons;
-    if (buttons == B_PRIMARY_MOUSE_BUTTON)
+    if (buttons == B_PRIMARY_MOUSE_BUTTON) {
+        TakeFocusFromText();
         ManageLife();
-    else if (buttons == B_SECONDARY_MOUSE_BUTTON)
+    } else if (buttons == B_SECONDARY_MOUSE_BUTTON) {
+        TakeFocusFromText();
         SelectField();
+    }
     fPressKnown = false;
+}
+
+// A click on the field ends typing in a text field, so that the arrow keys scroll the
+// field again rather than move the caret. A focused button keeps the focus, so Space
+// still presses it after the cells were edited.
+void TFieldView::TakeFocusFromText()
+{
+    BWindow* window = Window();
+    if (window != nullptr && dynamic_cast<BTextControl*>(window->CurrentFocus()) != nullptr)
+        MakeFocus(true);
 }
 
 // Where the loop starts: the press MouseDown is handling, else the mouse now.

@@ -38,8 +38,11 @@ public:
     static constexpr uint32 kExportPng = 'xpng';
     static constexpr uint32 kUndo = 'undo';
     // Handled by the window, which applies the new block size as the settings dialog does.
+    // A zoom may carry kZoomAnchor, a BPoint in the field view's coordinates whose cell
+    // stays in place (Ctrl+wheel sends the pointer's); without it the middle one does.
     static constexpr uint32 kZoomIn = 'zmin';
     static constexpr uint32 kZoomOut = 'zmot';
+    static constexpr const char* kZoomAnchor = "anchor";
     static constexpr uint32 kRedo = 'redo';
     // What the two export panels send, with the "directory" and "name" a save panel gives.
     static constexpr uint32 kExportRleTo = 'xrlt';
@@ -55,6 +58,8 @@ public:
     void AllAttached() override;
     void Draw(BRect update) override;
     void MouseDown(BPoint where) override;
+    // The arrow keys scroll by the scroll bars' small step, Page Up and Page Down by a page.
+    void KeyDown(const char* bytes, int32 numBytes) override;
     void Pulse() override;
     void FrameResized(float width, float height) override;
     void TargetedByScrollView(BScrollView* scrollView) override;
@@ -163,10 +168,17 @@ private:
     void FillCanvas(int32 x0, int32 y0, int32 x1, int32 y1, BRect pixels);
 
     // Mouse editing.
+    void TakeFocusFromText();
     void FirstMouse(BPoint* point, uint32* buttons);
     void ToggleCell(int32 x, int32 y, int32* lastX, int32* lastY, bool* toggled);
     void ToggleLine(
         int32 fromX, int32 fromY, int32 toX, int32 toY, int32* lastX, int32* lastY, bool* toggled);
+
+    // Scrolling and zooming from the keyboard and the wheel.
+    bool ScrollByKey(char key);
+    static void Nudge(BScrollBar* bar, float direction, bool page);
+    // Ctrl+wheel: asks the window to zoom around the pointer; false without Ctrl.
+    bool ZoomByWheel(BMessage* message);
 
     // Runs and messages.
     void Notify(uint32 what, BHandler* target);

@@ -2,6 +2,7 @@
 
 #include "CtrlView.h"
 #include "EnblocLabel.h"
+#include "FieldKeyFilter.h"
 #include "PulseFilter.h"
 #include "QuelvoView.h"
 
@@ -21,6 +22,7 @@
 #include <Message.h>
 #include <Screen.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -68,6 +70,8 @@ TQuelvoWindow::TQuelvoWindow(BRect frame)
 
     fPulseFilter = new TPulseFilter;
     AddCommonFilter(fPulseFilter);
+    fFieldKeyFilter = new TFieldKeyFilter(fFieldView);
+    AddCommonFilter(fFieldKeyFilter);
 }
 
 TQuelvoWindow::~TQuelvoWindow()
@@ -75,6 +79,8 @@ TQuelvoWindow::~TQuelvoWindow()
     // The looper would delete an installed filter; this one is the window's own.
     RemoveCommonFilter(fPulseFilter);
     delete fPulseFilter;
+    RemoveCommonFilter(fFieldKeyFilter);
+    delete fFieldKeyFilter;
     if (gxExitState != nullptr)
         gxExitState->WindowFrame = Frame();
 }
@@ -226,9 +232,16 @@ void TQuelvoWindow::MenuStopWhenSettledClicked()
 }
 
 // A new block size goes the settings dialog's way: into the settings, then reflected.
-void TQuelvoWindow::ZoomClicked(int32 step)
+void TQuelvoWindow::ZoomClicked(int32 step, const BMessage* message)
 {
-    if (fFieldView != nullptr && fFieldView->Zoom(step, fFieldView->VisibleCentre()))
+    if (fFieldView == nullptr)
+        return;
+    BPoint anchor;
+    if (message->FindPoint(TFieldView::kZoomAnchor, &anchor) != B_OK || !std::isfinite(anchor.x)
+        || !std::isfinite(anchor.y)) {
+        anchor = fFieldView->VisibleCentre();
+    }
+    if (fFieldView->Zoom(step, anchor))
         ReflectSetting();
 }
 
@@ -254,10 +267,10 @@ void TQuelvoWindow::MessageReceived(BMessage* message)
         MenuResizeToFitClicked();
         break;
     case TFieldView::kZoomIn:
-        ZoomClicked(1);
+        ZoomClicked(1, message);
         break;
     case TFieldView::kZoomOut:
-        ZoomClicked(-1);
+        ZoomClicked(-1, message);
         break;
     case TFieldView::kStopWhenSettled:
         MenuStopWhenSettledClicked();

@@ -6,13 +6,15 @@ class BMenu;
 class BMenuBar;
 class BMenuItem;
 class TCtrlView;
+class TFieldKeyFilter;
 class TFieldView;
 class TPulseFilter;
 
 // The program's one document window: a menu bar of five menus and the added Pattern
 // and View menus over the control panel and the field. The window routes commands rather than carrying them out: menu items
 // address the field view or the application directly, and the window itself handles
-// only the settings dialog, resize to fit and the request to refresh its menus.
+// only the settings dialog, resize to fit, zoom and the request to refresh its menus.
+// The scrolling keys go to the field unless a text field is being typed in.
 //
 // Menu states are not kept current all the time: they are computed when the user opens
 // the menu bar and when the field view reports that a run has ended.
@@ -58,7 +60,8 @@ private:
     void BuildRecentMenu();
     void BuildViewMenu();
     void BuildHelpMenu();
-    void ZoomClicked(int32 step);
+    // Around the message's kZoomAnchor, else around the middle of the view.
+    void ZoomClicked(int32 step, const BMessage* message);
     void MenuStopWhenSettledClicked();
     BMenuItem* AddItem(BMenu* menu, int32 label, uint32 command, char shortcut);
     // Hands a data-less message with the code to the target and returns once the
@@ -97,4 +100,5 @@ private:
     TCtrlView* fCtrlView = nullptr;
     TFieldView* fFieldView = nullptr;
     TPulseFilter* fPulseFilter = nullptr;
+    TFieldKeyFilter* fFieldKeyFilter = nullptr;
 };

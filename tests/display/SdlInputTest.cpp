@@ -109,25 +109,32 @@ TEST(SdlInput, ButtonEventsCarryPositionAndTheButtonsStillHeld)
     EXPECT_EQ(buttons, B_PRIMARY_MOUSE_BUTTON);
 }
 
-TEST(SdlInput, WheelTowardsTheUserScrollsDown)
+// The keys held go with the turn, so that Ctrl+wheel can zoom and Shift+wheel
+// scroll sideways.
+TEST(SdlInput, WheelTowardsTheUserScrollsDownAndCarriesTheKeysHeld)
 {
     SDL_MouseWheelEvent event {};
     event.type = SDL_MOUSEWHEEL;
     event.y = -2;
     event.x = 1;
     event.direction = SDL_MOUSEWHEEL_NORMAL;
-    std::unique_ptr<BMessage> message = SdlInput::Wheel(event);
+    std::unique_ptr<BMessage> message = SdlInput::Wheel(event, KMOD_NONE);
     float deltaX = 0;
     float deltaY = 0;
+    int32 modifiers = -1;
     ASSERT_EQ(message->FindFloat("be:wheel_delta_y", &deltaY), B_OK);
     ASSERT_EQ(message->FindFloat("be:wheel_delta_x", &deltaX), B_OK);
+    ASSERT_EQ(message->FindInt32("modifiers", &modifiers), B_OK);
     EXPECT_EQ(deltaY, 2.0f);
     EXPECT_EQ(deltaX, 1.0f);
+    EXPECT_EQ(modifiers, 0);
 
     event.direction = SDL_MOUSEWHEEL_FLIPPED;
-    message = SdlInput::Wheel(event);
+    message = SdlInput::Wheel(event, KMOD_LCTRL | KMOD_RSHIFT);
     ASSERT_EQ(message->FindFloat("be:wheel_delta_y", &deltaY), B_OK);
+    ASSERT_EQ(message->FindInt32("modifiers", &modifiers), B_OK);
     EXPECT_EQ(deltaY, -2.0f);
+    EXPECT_EQ(modifiers, B_CONTROL_KEY | B_COMMAND_KEY | B_SHIFT_KEY);
 }
 
 TEST(SdlInput, TextInputPassesUtf8AndNeverReadsPastTheEvent)

@@ -181,6 +181,34 @@ TEST_F(ScrollViewTest, TheWheelOverTheTargetScrollsItOnEachAxis)
     EXPECT_EQ(target->ScrollBar(B_HORIZONTAL)->Value(), 30);
     EXPECT_EQ(target->Bounds().LeftTop(), BPoint(30, 60));
     window->Unlock();
+
+    // Shift turns the vertical wheel sideways; a sideways turn stays sideways.
+    ASSERT_TRUE(driver.Wheel(0, 2, B_SHIFT_KEY));
+    ASSERT_TRUE(driver.Wheel(-1, 0, B_SHIFT_KEY));
+    ASSERT_TRUE(driver.WaitForIdle());
+    ASSERT_TRUE(window->Lock());
+    EXPECT_EQ(target->ScrollBar(B_VERTICAL)->Value(), 60);
+    EXPECT_EQ(target->ScrollBar(B_HORIZONTAL)->Value(), 60);
+    window->Unlock();
+}
+
+// Without a horizontal bar there is nowhere to go sideways, so Shift changes nothing.
+TEST_F(ScrollViewTest, ShiftAndTheWheelScrollAViewWithOnlyAVerticalBarDown)
+{
+    BWindow* window = NewWindow(199, 199);
+    auto* target = new TargetView(BRect(0, 0, 149, 149), B_WILL_DRAW);
+    window->AddChild(new BScrollView("scroll", target, B_FOLLOW_NONE, 0, false, true));
+    ASSERT_TRUE(window->Lock());
+    target->ScrollBar(B_VERTICAL)->SetRange(0, 1000);
+    window->Unlock();
+    WindowDriver& driver = Show(window);
+
+    ASSERT_TRUE(driver.MouseMoved(BPoint(50, 50), 0));
+    ASSERT_TRUE(driver.Wheel(0, 1, B_SHIFT_KEY));
+    ASSERT_TRUE(driver.WaitForIdle());
+    ASSERT_TRUE(window->Lock());
+    EXPECT_EQ(target->ScrollBar(B_VERTICAL)->Value(), 30);
+    window->Unlock();
 }
 
 TEST_F(ScrollViewTest, AScrollViewTakenOutAndPutBackStillScrollsItsTarget)

@@ -1,0 +1,51 @@
+#include "FieldKeyFilter.h"
+
+#include <AppDefs.h>
+#include <Message.h>
+#include <TextControl.h>
+#include <View.h>
+#include <Window.h>
+
+TFieldKeyFilter::TFieldKeyFilter(BView* field)
+    : BMessageFilter(B_ANY_DELIVERY, B_ANY_SOURCE, B_KEY_DOWN)
+    , fField(field)
+{
+}
+
+TFieldKeyFilter::~TFieldKeyFilter() = default;
+
+filter_result TFieldKeyFilter::Filter(BMessage* message, BHandler** target)
+{
+    auto* window = dynamic_cast<BWindow*>(Looper());
+    if (window == nullptr || fField == nullptr || window->CountOverlays() > 0)
+        return B_DISPATCH_MESSAGE;
+    int32 modifiers = 0;
+    message->FindInt32("modifiers", &modifiers);
+    if ((modifiers & (B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY)) != 0)
+        return B_DISPATCH_MESSAGE;
+    const char* bytes = nullptr;
+    if (message->FindString("bytes", &bytes) != B_OK || !IsScrollKey(bytes))
+        return B_DISPATCH_MESSAGE;
+    auto* text = dynamic_cast<BTextControl*>(window->CurrentFocus());
+    if (text != nullptr && text->IsEnabled())
+        return B_DISPATCH_MESSAGE;
+    *target = fField;
+    return B_DISPATCH_MESSAGE;
+}
+
+bool TFieldKeyFilter::IsScrollKey(const char* bytes)
+{
+    if (bytes == nullptr || bytes[0] == '\0' || bytes[1] != '\0')
+        return false;
+    switch (bytes[0]) {
+    case B_LEFT_ARROW:
+    case B_RIGHT_ARROW:
+    case B_UP_ARROW:
+    case B_DOWN_ARROW:
+    case B_PAGE_UP:
+    case B_PAGE_DOWN:
+        return true;
+    default:
+        return false;
+    }
+}

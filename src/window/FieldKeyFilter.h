@@ -1,0 +1,22 @@
+#pragma once
+
+#include <MessageFilter.h>
+
+class BView;
+
+// Lets the arrow keys and Page Up and Page Down scroll the field whatever has the
+// focus, as long as it is not a text field that moves its caret with them: the keys
+// are handed to the field view instead of the focus. Keys held with Ctrl or Alt, and
+// keys while a menu is open, go their usual way.
+class TFieldKeyFilter : public BMessageFilter {
+public:
+    explicit TFieldKeyFilter(BView* field);
+    ~TFieldKeyFilter() override;
+
+    filter_result Filter(BMessage* message, BHandler** target) override;
+
+private:
+    static bool IsScrollKey(const char* bytes);
+
+    BView* fField;
+};
