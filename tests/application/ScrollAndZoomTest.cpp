@@ -227,8 +227,9 @@ TEST_F(ScrollAndZoomTest, CtrlAndTheWheelZoomAroundTheCellUnderThePointer)
 }
 
 // The arrow keys scroll by a small step and the page keys by a page while a button has
-// the focus, and move the caret while the Enbloc count is being typed in; a click on
-// the field ends the typing, the middle button does nothing.
+// the focus, and move the caret while the Enbloc count is being typed in or the
+// highlight while a menu is open; a click on the field ends the typing, the middle
+// button does nothing.
 TEST_F(ScrollAndZoomTest, ArrowKeysScrollTheFieldUnlessTheEnblocCountIsBeingTyped)
 {
     StartWith("XBlocks = 400\nYBlocks = 300\nXBlockSize = 10\nYBlockSize = 10\n");
@@ -256,6 +257,11 @@ TEST_F(ScrollAndZoomTest, ArrowKeysScrollTheFieldUnlessTheEnblocCountIsBeingType
     }
     EXPECT_EQ(Focus(), goStop);
     EXPECT_FALSE(gxAppPrivacy->GeneShifting);
+    // An open menu keeps its keys.
+    OpenMenu(LL::FileMenu);
+    Press(B_DOWN_ARROW);
+    EXPECT_EQ(Scroll(), BPoint(0, 0));
+    CloseMenus();
 
     BRect count = InWindow("TxtCtrlEnbloc");
     ASSERT_TRUE(fDriver->Click(BPoint(count.right - 3, (count.top + count.bottom) / 2)));
