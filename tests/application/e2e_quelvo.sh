@@ -2,7 +2,7 @@
 # The installed program on a real X server with the SDL display, driven with xdotool:
 # it opens at the stored frame with the panel and a pattern from its command line
 # drawn, a Ctrl shortcut and a menu picked with the mouse each advance the pattern,
-# the settings dialog takes a new block size, and Ctrl+Q quits with status 1 after
+# the settings dialog takes a new block size, Ctrl+wheel zooms, and Ctrl+Q quits with status 1 after
 # writing the frame to the settings file.
 #   e2e_quelvo.sh BUILD-DIR XWD_FIND
 set -u
@@ -83,6 +83,9 @@ expect_live 15x10 "a block width of 5"
 
 # Without a window manager nobody gives the keyboard back when the dialog closes.
 xdotool windowfocus "$window"
+# Ctrl and the wheel turned away over the field zoom in a step: 5 x 10 becomes 6 x 12.
+xdotool mousemove 300 250 keydown ctrl click 4 keyup ctrl
+expect_live 18x12 "Ctrl+wheel"
 xdotool key ctrl+q
 deadline=$((SECONDS + 30))
 while kill -0 "$program_pid" 2>/dev/null; do
@@ -96,5 +99,6 @@ program_pid=
 ini="$XDG_CONFIG_HOME/TOVEMA/Quelvo.ini"
 grep -q '^Left = 100$' "$ini" && grep -q '^Top = 100$' "$ini" && grep -q '^Right = 500$' "$ini" &&
     grep -q '^Bottom = 400$' "$ini" || fail "frame not recorded: $(cat "$ini")"
-grep -q '^XBlockSize = 5$' "$ini" || fail "block size not recorded: $(cat "$ini")"
+grep -q '^XBlockSize = 6$' "$ini" && grep -q '^YBlockSize = 12$' "$ini" ||
+    fail "block size not recorded: $(cat "$ini")"
 exit 0
