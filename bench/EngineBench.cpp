@@ -175,7 +175,8 @@ std::vector<int32> ThreadCounts()
 
 void RegisterAll()
 {
-    const std::vector<LifeIsa> isas = { LifeIsa::Portable, LifeIsa::Sse2, LifeIsa::Avx2 };
+    const std::vector<LifeIsa> isas
+        = { LifeIsa::Portable, LifeIsa::Sse2, LifeIsa::Avx2, LifeIsa::Avx2Sliced };
     for (int32 side : Sides()) {
         std::string size = std::to_string(side);
         // Seconds a generation at 9999 x 9999: once is enough to scale the others by.

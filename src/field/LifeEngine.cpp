@@ -91,6 +91,8 @@ const LifeKernel* LifeEngine::KernelFor(LifeIsa isa)
         return Sse2LifeKernel();
     case LifeIsa::Avx2:
         return Avx2LifeKernel();
+    case LifeIsa::Avx2Sliced:
+        return Avx2SlicedLifeKernel();
     }
     return nullptr;
 }
@@ -109,6 +111,8 @@ const char* LifeEngine::IsaName(LifeIsa isa)
         return "sse2";
     case LifeIsa::Avx2:
         return "avx2";
+    case LifeIsa::Avx2Sliced:
+        return "avx2-sliced";
     }
     return "?";
 }
@@ -252,7 +256,8 @@ bool LifeEngine::PrepareScratch(int32 rows, int32 bands)
         Scratch& scratch = fScratch[slot];
         if (scratch.rows >= rows)
             continue;
-        scratch.sums.reset(new (std::nothrow) uint8[3 * static_cast<size_t>(rows)]);
+        size_t words = static_cast<size_t>(LifeScratchBytes(rows)) / sizeof(uint64);
+        scratch.sums.reset(new (std::nothrow) uint64[4 * words]);
         scratch.rows = scratch.sums != nullptr ? rows : 0;
         if (scratch.sums == nullptr)
             return false;
@@ -267,9 +272,11 @@ void LifeEngine::StepBand(int32 slot, int32 firstColumn, int32 endColumn)
     Scratch& scratch = fScratch[slot];
     LifeColumn column;
     column.rows = fRows;
-    uint8* left = scratch.sums.get();
-    uint8* self = left + fRows;
-    uint8* right = self + fRows;
+    int64 stride = LifeScratchBytes(fRows);
+    uint8* left = reinterpret_cast<uint8*>(scratch.sums.get());
+    uint8* self = left + stride;
+    uint8* right = self + stride;
+    column.work = right + stride;
     fKernel->verticalSums(fCurrent[firstColumn == 0 ? fColumns - 1 : firstColumn - 1], fRows, left);
     fKernel->verticalSums(fCurrent[firstColumn], fRows, self);
     int64 population = 0;

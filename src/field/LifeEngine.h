@@ -93,11 +93,12 @@ private:
     int64 fStreamingBytes;
     std::chrono::steady_clock::time_point fLastEnd;
 
-    // Three buffers of vertical sums for each thread slot, each as long as a column,
-    // and the live cells that the slot's band wrote. Each slot's record has a cache line
-    // of its own.
+    // Three buffers of vertical sums for each thread slot and one of work, each of
+    // LifeScratchBytes, and the live cells that the slot's band wrote. Words, since the
+    // sliced kernels keep their sums as bit planes in words. Each slot's record has a
+    // cache line of its own.
     struct alignas(64) Scratch {
-        std::unique_ptr<uint8[]> sums;
+        std::unique_ptr<uint64[]> sums;
         int32 rows = 0;
         int64 population = 0;
     };

@@ -15,13 +15,17 @@ enum class LifeIsa {
     Portable,
     Sse2,
     Avx2,
+    // AVX2 for the tests for zero and the stores, with the neighbours counted on bit
+    // planes in integer registers (LifeKernelSliced.h).
+    Avx2Sliced,
 };
 
 // What one column of the next map is made from. `self` is that column in the current
 // map, `right` the column to its right and `ahead` the one after that, which is only
 // fetched into the cache for the next column; leftSums and selfSums are the vertical
 // sums of the column to its left and of itself. The vertical sums of `right` are stored
-// into rightSums on the way, ready for the next column.
+// into rightSums on the way, ready for the next column. `work` is scratch of the
+// column's own. Each of the four buffers holds LifeScratchBytes(rows) bytes.
 struct LifeColumn {
     const uint8* self;
     const uint8* right;
@@ -29,9 +33,16 @@ struct LifeColumn {
     const uint8* leftSums;
     const uint8* selfSums;
     uint8* rightSums;
+    uint8* work;
     uint8* out;
     int32 rows;
 };
+
+// Room for a column's vertical sums in any kernel's form, in whole cache lines.
+constexpr int64 LifeScratchBytes(int32 rows)
+{
+    return (static_cast<int64>(rows) + 127) / 64 * 64;
+}
 
 struct LifeKernel {
     // Writes the vertical sums of one column of `rows` cells into sums[0 .. rows - 1].
@@ -50,3 +61,4 @@ struct LifeKernel {
 const LifeKernel* PortableLifeKernel();
 const LifeKernel* Sse2LifeKernel();
 const LifeKernel* Avx2LifeKernel();
+const LifeKernel* Avx2SlicedLifeKernel();

@@ -1,6 +1,6 @@
 #include "LifeKernel.h"
 
-// Thirty-two cells of a column at a time.
+// Thirty-two cells of a column at a time, counted either on bytes or on bit planes.
 
 #if defined(__x86_64__) || defined(__i386__)
 
@@ -8,9 +8,10 @@
 
 #include <immintrin.h>
 
-QUELVO_TARGET_BEGIN("avx2")
+QUELVO_TARGET_BEGIN("avx2,popcnt")
 
 #include "LifeColumnKernel.h"
+#include "LifeKernelSliced.h"
 
 namespace {
 
@@ -67,6 +68,43 @@ struct Avx2Vector {
 
 using Avx2Columns = LifeColumnKernel<Avx2Vector>;
 
+struct Avx2Bits {
+    static constexpr int32 kWidth = 32;
+
+    QUELVO_VECTOR_OP uint32 DeadMask(const uint8* cells)
+    {
+        return static_cast<uint32>(_mm256_movemask_epi8(
+            _mm256_cmpeq_epi8(Avx2Vector::Load(cells), _mm256_setzero_si256())));
+    }
+
+    QUELVO_VECTOR_OP uint64 LiveMask(const uint8* cells)
+    {
+        return ~(static_cast<uint64>(DeadMask(cells + 32)) << 32 | DeadMask(cells));
+    }
+
+    // Each byte of the vector takes the byte of `masks` that holds its bit, then tests
+    // that bit.
+    QUELVO_VECTOR_OP void Spread(uint8* out, const uint8* self, uint64 masks, bool streaming)
+    {
+        const __m256i keepByte = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2,
+            2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
+        const __m256i oneByte = _mm256_add_epi8(keepByte, _mm256_set1_epi8(4));
+        const __m256i bit = _mm256_set1_epi64x(0x8040201008040201ll);
+        __m256i both = _mm256_set1_epi64x(static_cast<long long>(masks));
+        __m256i keep
+            = _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_shuffle_epi8(both, keepByte), bit), bit);
+        __m256i one = _mm256_min_epu8(
+            _mm256_and_si256(_mm256_shuffle_epi8(both, oneByte), bit), _mm256_set1_epi8(1));
+        __m256i next = _mm256_or_si256(_mm256_and_si256(keep, Avx2Vector::Load(self)), one);
+        if (streaming)
+            Avx2Vector::Stream(out, next);
+        else
+            Avx2Vector::Store(out, next);
+    }
+};
+
+using Avx2SlicedColumns = LifeKernelSliced<Avx2Bits, Avx2Columns>;
+
 } // namespace
 
 QUELVO_TARGET_END
@@ -74,18 +112,35 @@ QUELVO_TARGET_END
 namespace {
 
 const LifeKernel kAvx2 = QUELVO_LIFE_KERNEL(Avx2Columns);
+const LifeKernel kAvx2Sliced = QUELVO_LIFE_KERNEL(Avx2SlicedColumns);
+
+// Every processor with AVX2 has POPCNT, which the region is compiled for.
+bool HasAvx2()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+}
 
 } // namespace
 
 const LifeKernel* Avx2LifeKernel()
 {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? &kAvx2 : nullptr;
+    return HasAvx2() ? &kAvx2 : nullptr;
+}
+
+const LifeKernel* Avx2SlicedLifeKernel()
+{
+    return HasAvx2() ? &kAvx2Sliced : nullptr;
 }
 
 #else
 
 const LifeKernel* Avx2LifeKernel()
+{
+    return nullptr;
+}
+
+const LifeKernel* Avx2SlicedLifeKernel()
 {
     return nullptr;
 }

@@ -20,10 +20,12 @@ struct Cell {
     uint8 value;
 };
 
+const LifeIsa kAllIsas[] = { LifeIsa::Portable, LifeIsa::Sse2, LifeIsa::Avx2, LifeIsa::Avx2Sliced };
+
 std::vector<LifeIsa> SupportedIsas()
 {
     std::vector<LifeIsa> isas;
-    for (LifeIsa isa : { LifeIsa::Portable, LifeIsa::Sse2, LifeIsa::Avx2 })
+    for (LifeIsa isa : kAllIsas)
         if (LifeEngine::Supports(isa))
             isas.push_back(isa);
     return isas;
@@ -133,16 +135,18 @@ TEST(LifeEngine, MatchesReferenceOnEveryFieldUpToNineByNine)
 
 // Heights around the widths of 8, 16 and 32 rows that the kernels work in, where the
 // interior of a column is one chunk exactly, one chunk and a cell, or one cell short of
-// a chunk, with columns starting at every alignment; a column long enough for the byte
-// counts of the population to be added up on the way; and fields long and thin in
-// either direction. The same engines go from size to size, so their scratch memory is
-// both grown and reused for smaller fields.
+// a chunk, and around the 64-row words of the bit planes, where the last word is full,
+// one row or one row short, with columns starting at every alignment; a column long enough for the
+// byte counts of the population to be added up on the way; and fields long and thin in either
+// direction. The same engines go from size to size, so their scratch memory is both grown and
+// reused for smaller fields.
 TEST(LifeEngine, MatchesReferenceOnLargeAndOddFields)
 {
     const std::pair<int32, int32> sizes[] = { { 8, 10 }, { 8, 11 }, { 7, 17 }, { 7, 18 }, { 7, 19 },
         { 6, 31 }, { 6, 32 }, { 6, 33 }, { 6, 34 }, { 6, 35 }, { 5, 63 }, { 5, 64 }, { 5, 65 },
-        { 5, 66 }, { 5, 67 }, { 5, 97 }, { 257, 131 }, { 3, 9000 }, { 1000, 3 }, { 3, 1000 },
-        { 40, 2 }, { 2, 40 }, { 1, 70 }, { 70, 1 } };
+        { 5, 66 }, { 5, 67 }, { 5, 97 }, { 4, 127 }, { 4, 128 }, { 4, 129 }, { 4, 191 }, { 4, 192 },
+        { 4, 193 }, { 257, 131 }, { 3, 9000 }, { 1000, 3 }, { 3, 1000 }, { 40, 2 }, { 2, 40 },
+        { 1, 70 }, { 70, 1 } };
     std::vector<EngineCase> engines = AllEngines();
     for (EngineCase& engine : engines)
         for (const auto& [columns, rows] : sizes)
@@ -280,7 +284,7 @@ TEST(LifeEngine, ChoosesOnlyInstructionSetsTheProcessorHas)
 #if defined(__x86_64__)
     EXPECT_TRUE(LifeEngine::Supports(LifeIsa::Sse2));
 #endif
-    for (LifeIsa isa : { LifeIsa::Portable, LifeIsa::Sse2, LifeIsa::Avx2 }) {
+    for (LifeIsa isa : kAllIsas) {
         EXPECT_EQ(engine.SetIsa(isa), LifeEngine::Supports(isa)) << LifeEngine::IsaName(isa);
         if (LifeEngine::Supports(isa)) {
             EXPECT_EQ(engine.Isa(), isa);
