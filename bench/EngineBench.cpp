@@ -26,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -100,8 +101,11 @@ void Baseline(benchmark::State& state, int32 side)
 }
 
 // Each generation also counts the live cells it writes, as the program asks it to;
-// the Uncounted rows leave that out, to show what the count costs.
-void Engine(benchmark::State& state, int32 side, LifeIsa isa, int32 threads, bool counted)
+// the Uncounted rows leave that out, to show what the count costs, and the OtherStores
+// rows write the next map with the kind of stores the engine does not choose for that
+// size, to show what the choice buys.
+void Engine(
+    benchmark::State& state, int32 side, LifeIsa isa, int32 threads, bool counted, bool otherStores)
 {
     Fields& fields = FieldsFor(side);
     LifeEngine engine(threads);
@@ -109,6 +113,8 @@ void Engine(benchmark::State& state, int32 side, LifeIsa isa, int32 threads, boo
         state.SkipWithError("instruction set not supported here");
         return;
     }
+    if (otherStores)
+        engine.SetStreamingBytes(engine.StreamsNextMap(side, side) ? INT64_MAX : 0);
     int64 population = 0;
     engine.Step(fields.soup.Map(), fields.next.Map(), side, side, population);
     Clock::time_point start = Clock::now();
@@ -196,12 +202,16 @@ void RegisterAll()
                 if (!LifeEngine::Supports(isa))
                     continue;
                 std::string name = "Engine/" + size + "/" + LifeEngine::IsaName(isa) + suffix;
-                benchmark::RegisterBenchmark(name.c_str(), Engine, side, isa, threads, true)
+                benchmark::RegisterBenchmark(name.c_str(), Engine, side, isa, threads, true, false)
                     ->Unit(benchmark::kMillisecond)
                     ->UseRealTime();
             }
             benchmark::RegisterBenchmark(("Uncounted/" + size + suffix).c_str(), Engine, side,
-                LifeEngine().Isa(), threads, false)
+                LifeEngine().Isa(), threads, false, false)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+            benchmark::RegisterBenchmark(("OtherStores/" + size + suffix).c_str(), Engine, side,
+                LifeEngine().Isa(), threads, true, true)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
             benchmark::RegisterBenchmark(("Paced/" + size + suffix).c_str(), Paced, side, threads)
@@ -245,6 +255,7 @@ public:
                 double own
                     = Rate("Engine/" + size + "/" + LifeEngine::IsaName(engine.Isa()) + suffix);
                 double uncounted = Rate("Uncounted/" + size + suffix);
+                double otherStores = Rate("OtherStores/" + size + suffix);
                 double same = Rate("Floor/" + size + "/" + StoreName(streaming) + suffix);
                 double other = Rate("Floor/" + size + "/" + StoreName(!streaming) + suffix);
                 double baseline = Rate("Baseline/" + size);
@@ -252,10 +263,12 @@ public:
                     continue;
                 std::printf("ratio %4d x %-4d threads %2d: engine %8.1f gens/s = %.2f of the %s "
                             "floor %8.1f (%.2f of the %s floor %8.1f); uncounted %.2f of "
-                            "counted; %.0f x baseline\n",
+                            "counted; %s stores %.2f of %s; %.0f x baseline\n",
                     side, side, threads, own, own / same, StoreName(streaming).c_str(), same,
                     own / other, StoreName(!streaming).c_str(), other,
-                    uncounted > 0 ? uncounted / own : 0.0, baseline > 0 ? own / baseline : 0.0);
+                    uncounted > 0 ? uncounted / own : 0.0, StoreName(!streaming).c_str(),
+                    otherStores > 0 ? otherStores / own : 0.0, StoreName(streaming).c_str(),
+                    baseline > 0 ? own / baseline : 0.0);
             }
         }
     }
