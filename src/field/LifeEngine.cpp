@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <fstream>
 #include <new>
+#include <string>
 #include <thread>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -38,6 +40,8 @@ int32 ThreadsToUse(int32 threads)
     return static_cast<int32>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
+// The sliced kernel is only there for SetIsa: on the processor it was measured on it was
+// slower than the byte kernel of the same instruction set (bench/README.md).
 LifeIsa BestIsa()
 {
     if (LifeEngine::Supports(LifeIsa::Avx2))
@@ -57,11 +61,49 @@ constexpr int32 kClaimsPerThread = 8;
 // line it writes.
 constexpr int64 kStreamingFactor = 4;
 
+// The size of the cache of the given level that the first processor has, as the kernel
+// describes it ("8192K"), or 0.
+int64 CacheOfFirstProcessor(int32 level)
+{
+#if defined(__linux__)
+    for (int32 index = 0; index < 8; index++) {
+        std::string folder
+            = "/sys/devices/system/cpu/cpu0/cache/index" + std::to_string(index) + "/";
+        std::ifstream levelFile(folder + "level");
+        int32 found = 0;
+        if (!(levelFile >> found))
+            break;
+        if (found != level)
+            continue;
+        std::ifstream sizeFile(folder + "size");
+        int64 size = 0;
+        std::string unit;
+        if (!(sizeFile >> size) || size <= 0)
+            return 0;
+        sizeFile >> unit;
+        if (unit == "K")
+            size *= 1024;
+        else if (unit == "M")
+            size *= 1024 * 1024;
+        return size;
+    }
+#endif
+    (void)level;
+    return 0;
+}
+
+// The last-level cache that one processor sees. Where groups of processors share one
+// each, as on AMD's EPYC, sysconf gives the sum over the groups (64 MiB for eight of
+// 8 MiB), which kept a 9999 x 9999 field from streaming where streaming was 1.3 times
+// faster.
 int64 StreamingBytes()
 {
-    long cache = 0;
+    int64 cache = CacheOfFirstProcessor(3);
+    if (cache <= 0)
+        cache = CacheOfFirstProcessor(2);
 #if defined(_SC_LEVEL3_CACHE_SIZE)
-    cache = sysconf(_SC_LEVEL3_CACHE_SIZE);
+    if (cache <= 0)
+        cache = sysconf(_SC_LEVEL3_CACHE_SIZE);
     if (cache <= 0)
         cache = sysconf(_SC_LEVEL2_CACHE_SIZE);
 #endif

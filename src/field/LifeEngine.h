@@ -49,8 +49,8 @@ public:
 
     int32 Threads() const { return fThreads; }
 
-    // The instruction set the engine uses; the best one the processor has unless set.
-    // SetIsa refuses an instruction set the processor lacks.
+    // The kernel the engine uses: the fastest one the processor has unless set, which
+    // is never Avx2Sliced (see LifeKernel.h). SetIsa refuses a kernel the processor lacks.
     LifeIsa Isa() const { return fIsa; }
     bool SetIsa(LifeIsa isa);
     static bool Supports(LifeIsa isa);

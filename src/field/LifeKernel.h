@@ -16,7 +16,8 @@ enum class LifeIsa {
     Sse2,
     Avx2,
     // AVX2 for the tests for zero and the stores, with the neighbours counted on bit
-    // planes in integer registers (LifeKernelSliced.h).
+    // planes in integer registers (LifeKernelSliced.h). Slower than Avx2 where it was
+    // measured, so it runs only when asked for.
     Avx2Sliced,
 };
 

@@ -292,4 +292,17 @@ TEST(LifeEngine, ChoosesOnlyInstructionSetsTheProcessorHas)
     }
 }
 
+// Non-temporal stores pay only when the maps are far larger than the cache. The cache is
+// read from the system, in kilobytes or bytes: a field of half a megabyte fits in any
+// last-level cache, and one of gigabytes in none.
+TEST(LifeEngine, StreamsOnlyFieldsFarLargerThanTheCache)
+{
+    LifeEngine engine(1);
+    EXPECT_FALSE(engine.StreamsNextMap(500, 500));
+    EXPECT_FALSE(engine.StreamsNextMap(2, 2));
+    EXPECT_TRUE(engine.StreamsNextMap(40000, 40000));
+    engine.SetStreamingBytes(0);
+    EXPECT_TRUE(engine.StreamsNextMap(2, 2));
+}
+
 } // namespace
