@@ -10,8 +10,12 @@
 // Fields: the default 20 x 20 at block size 10, and 2000 x 2000 at block size 1 (a
 // 1200 x 900 view), a fifth of the cells live; "still:1" is a field whose live cells keep
 // their number from one generation to the next (still blocks, and one blinker at the far
-// end), on which "settled:1", Stop When Settled turned on, compares the two maps to
-// their end after every generation: the option's worst case.
+// end), so that "settled:1", Stop When Settled turned on, has to compare the maps after
+// every generation; the comparison starts where it last found a change, which finds
+// the blinker at once.
+//
+// PulseStatsPaired takes the two kinds of pulse in turns within one benchmark, which
+// keeps a changing load from the comparison; its "with_per_without" is the figure.
 //
 // Compare the medians of interleaved repetitions:
 //   bench_stats --benchmark_repetitions=15 --benchmark_enable_random_interleaving=true
@@ -29,7 +33,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -64,14 +71,13 @@ public:
         fField->CreateMapArray();
         uint8** map = fField->CurrentMap();
         if (still) {
-            for (int32 x = 1; x + 2 < side; x += 4)
+            // Blocks two cells apart, and the blinker in the columns after them, far
+            // enough from every block, across the edge too, to stay a blinker.
+            for (int32 x = 1; x + 10 < side; x += 4)
                 for (int32 y = 1; y + 2 < side; y += 4)
                     map[x][y] = map[x + 1][y] = map[x][y + 1] = map[x + 1][y + 1] = 1;
-            int32 last = side - 3;
-            for (int32 x = last - 1; x <= last + 1; x++)
-                for (int32 y = last - 1; y <= last + 1; y++)
-                    map[x][y] = 0;
-            map[last - 1][last] = map[last][last] = map[last + 1][last] = 1;
+            int32 middle = side / 2;
+            map[side - 5][middle] = map[side - 4][middle] = map[side - 3][middle] = 1;
         } else {
             std::mt19937 random(side);
             std::bernoulli_distribution live(0.2);
@@ -129,7 +135,65 @@ void PulseStats(benchmark::State& state)
         = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// Pulses with the statistics and without them taken in turns, a few of each at a time,
+// so that a change in the machine's load falls on both alike: the medians of each kind
+// and of the rounds' ratios.
+void PulseStatsPaired(benchmark::State& state)
+{
+    Bench& bench = TheBench();
+    bench.Reshape(static_cast<int32>(state.range(0)), static_cast<int32>(state.range(1)), false);
+    int32 batch = static_cast<int32>(state.range(2));
+    bench.fWindow->Lock();
+    gxAppPrivacy->GeneShifting = true;
+    bench.fWindow->Unlock();
+    auto pulses = [&](bool stats) {
+        bench.fWindow->Lock();
+        bench.fField->SetStatsForTesting(stats);
+        bench.fWindow->Unlock();
+        auto start = std::chrono::steady_clock::now();
+        for (int32 i = 0; i < batch; i++) {
+            bench.fWindow->Lock();
+            bench.fField->NextGeneration();
+            bench.fField->DrawMap();
+            bench.fWindow->UpdateIfNeeded();
+            bench.fWindow->Unlock();
+        }
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                   .count()
+            / batch;
+    };
+    std::vector<double> without, with, ratios;
+    for (auto _ : state) {
+        // Which kind goes first changes from round to round.
+        bool statsFirst = (without.size() % 2) == 1;
+        double first = pulses(statsFirst);
+        double second = pulses(!statsFirst);
+        without.push_back(statsFirst ? second : first);
+        with.push_back(statsFirst ? first : second);
+        ratios.push_back(with.back() / without.back());
+    }
+    bench.fWindow->Lock();
+    gxAppPrivacy->GeneShifting = false;
+    bench.fField->SetStatsForTesting(true);
+    bench.fWindow->Unlock();
+    auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    };
+    state.counters["without_us"] = median(without);
+    state.counters["with_us"] = median(with);
+    state.counters["with_per_without"] = median(ratios);
+}
+
 } // namespace
+
+BENCHMARK(PulseStatsPaired)
+    ->ArgNames({ "side", "block", "batch" })
+    ->Args({ 20, 10, 200 })
+    ->Args({ 2000, 1, 3 })
+    ->Iterations(101)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK(PulseStats)
     ->ArgNames({ "side", "block", "stats", "still", "settled" })

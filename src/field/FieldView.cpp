@@ -228,8 +228,9 @@ void TFieldView::NextGeneration()
     int32 next = 1 - CurMap;
     int64 population = 0;
     bool stepped = MapArray != nullptr
-        && (fStatsShown ? fEngine.Step(MapArray[CurMap], MapArray[next], fColumns, fRows, population)
-                        : fEngine.Step(MapArray[CurMap], MapArray[next], fColumns, fRows));
+        && (fStatsShown
+                ? fEngine.Step(MapArray[CurMap], MapArray[next], fColumns, fRows, population)
+                : fEngine.Step(MapArray[CurMap], MapArray[next], fColumns, fRows));
     if (!stepped) {
         // Nothing was written, so there is nothing to show; a run that cannot advance
         // ends rather than pulse on.
@@ -266,13 +267,20 @@ bool TFieldView::Settled(const uint8* const* before, int64 populationBefore, boo
     }
     if (populationKnown && populationBefore != fPopulation)
         return false;
+    // The search starts at the column where the last one found a change: an oscillator
+    // or a spaceship changes there again, so a field that goes on changing is usually
+    // told after a column or two rather than the whole field.
     const uint8* const* after = MapArray[CurMap];
-    for (int32 x = 0; x < fColumns; x++) {
+    int32 start = fChangedColumn < fColumns ? fChangedColumn : 0;
+    for (int32 i = 0; i < fColumns; i++) {
+        int32 x = start + i < fColumns ? start + i : start + i - fColumns;
         if (std::memcmp(before[x], after[x], static_cast<size_t>(fRows)) == 0)
             continue;
         for (int32 y = 0; y < fRows; y++) {
-            if ((before[x][y] != 0) != (after[x][y] != 0))
+            if ((before[x][y] != 0) != (after[x][y] != 0)) {
+                fChangedColumn = x;
                 return false;
+            }
         }
     }
     fRunEnd = TCtrlView::RunEnd::kSettled;

@@ -243,6 +243,8 @@ private:
     bool fPopulationKnown = false;
     bool fStopWhenSettled = false;
     bool fStatsShown = true;
+    // Where Stop When Settled last saw a generation change a cell.
+    int32 fChangedColumn = 0;
     TCtrlView::RunEnd fRunEnd = TCtrlView::RunEnd::kNone;
     // The press that MouseDown is handling, for the loops it calls.
     bool fPressKnown = false;

@@ -5,11 +5,12 @@
 
 #include <Button.h>
 #include <ControlLook.h>
-#include <OS.h>
 #include <Message.h>
+#include <OS.h>
 #include <StringView.h>
 #include <TextControl.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -133,8 +134,7 @@ void TCtrlView::Draw(BRect update)
         if (text.empty() || !frame.Intersects(update))
             continue;
         // Labels stand at the left, numbers at the right, where their last digits line up.
-        bool label = line == kGenerationLabel || line == kPopulationLabel;
-        float x = label ? frame.left : frame.right + 1 - StringWidth(text.c_str());
+        float x = IsLabel(line) ? frame.left : frame.right + 1 - StringWidth(text.c_str());
         DrawString(text.c_str(), BPoint(x, frame.top + std::ceil(height.ascent) - 1));
     }
 }
@@ -180,12 +180,24 @@ void TCtrlView::ShowStats(int64 generation, int64 population, bool running, RunE
     SetStatsText(kSpeed, std::move(last));
 }
 
+// Only the part of the line that the old text and the new one cover is drawn again.
 void TCtrlView::SetStatsText(int32 line, std::string text)
 {
     if (fStats[line] == text)
         return;
+    float width = std::max(StringWidth(fStats[line].c_str()), StringWidth(text.c_str()));
     fStats[line] = std::move(text);
-    Invalidate(StatsFrame(line));
+    BRect frame = StatsFrame(line);
+    if (IsLabel(line))
+        frame.right = std::min(frame.right, frame.left + std::ceil(width));
+    else
+        frame.left = std::max(frame.left, frame.right - std::ceil(width));
+    Invalidate(frame);
+}
+
+bool TCtrlView::IsLabel(int32 line)
+{
+    return line == kGenerationLabel || line == kPopulationLabel;
 }
 
 // A generation drawn twice (a redraw between two pulses) is noted once.
@@ -216,7 +228,8 @@ std::string TCtrlView::SpeedText() const
         / static_cast<double>(elapsed);
     char text[64];
     // Tenths matter only at the slow speeds a run is usually given.
-    std::snprintf(text, sizeof text, rate < 100 ? "%.1f %s" : "%.0f %s", rate, Extra(XM::StatSpeed));
+    std::snprintf(
+        text, sizeof text, rate < 100 ? "%.1f %s" : "%.0f %s", rate, Extra(XM::StatSpeed));
     return text;
 }
 

@@ -63,10 +63,10 @@ private:
     static constexpr int32 kSamples = 16;
     static constexpr bigtime_t kSpeedPeriod = 250000;
 
+    static bool IsLabel(int32 line);
     void SetStatsText(int32 line, std::string text);
     void NoteSample(int64 generation);
     std::string SpeedText() const;
-
 
     int32 fOptimumHeight = 0;
     BButton* fGoStop = nullptr;

@@ -169,7 +169,8 @@ void TQuelvoWindow::BuildPatternMenu()
     fPatternMenu->SetTargetForItems(fFieldView);
     fPatternMenu->AddSeparatorItem();
     // The window keeps the item's mark, so it goes to the window.
-    fSettledItem = new BMenuItem(Extra(XM::StopWhenSettled), new BMessage(TFieldView::kStopWhenSettled));
+    fSettledItem
+        = new BMenuItem(Extra(XM::StopWhenSettled), new BMessage(TFieldView::kStopWhenSettled));
     fPatternMenu->AddItem(fSettledItem);
     fMenuBar->AddItem(fPatternMenu);
 }

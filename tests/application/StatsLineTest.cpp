@@ -19,7 +19,8 @@ protected:
     void SetUp() override
     {
         // Runs of a twentieth of a second keep the tests short.
-        WriteSettings("[ CustomSet ]\nInterval = 50\nLanguage = " + std::to_string(GetParam()) + "\n");
+        WriteSettings(
+            "[ CustomSet ]\nInterval = 50\nLanguage = " + std::to_string(GetParam()) + "\n");
         Start();
     }
 
@@ -41,11 +42,11 @@ protected:
     void Click(const Cells& cells)
     {
         BPoint origin;
-        Locked([&] {
-            origin = Field()->ConvertToScreen(BPoint(0, 0)) - fWindow->Frame().LeftTop();
-        });
+        Locked(
+            [&] { origin = Field()->ConvertToScreen(BPoint(0, 0)) - fWindow->Frame().LeftTop(); });
         for (auto [x, y] : cells) {
-            BPoint where(origin.x + x * gxCustomSet->XBlockSize + 4, origin.y + y * gxCustomSet->YBlockSize + 4);
+            BPoint where(origin.x + x * gxCustomSet->XBlockSize + 4,
+                origin.y + y * gxCustomSet->YBlockSize + 4);
             ASSERT_TRUE(fDriver->Click(where));
             ASSERT_TRUE(fDriver->WaitForIdle());
         }
@@ -76,7 +77,8 @@ protected:
         display_pixel paper = Framebuffer::PixelFor(background);
         int32 inked = 0;
         for (int32 y = static_cast<int32>(frame.top); y <= static_cast<int32>(frame.bottom); y++)
-            for (int32 x = static_cast<int32>(frame.left); x <= static_cast<int32>(frame.right); x++)
+            for (int32 x = static_cast<int32>(frame.left); x <= static_cast<int32>(frame.right);
+                 x++)
                 inked += fDriver->Pixel(x, y) != paper;
         return inked;
     }
@@ -147,7 +149,8 @@ TEST_P(StatsLineTest, SpeedIsShownOnlyWhileRunning)
 {
     Click({ { 5, 5 }, { 6, 5 }, { 7, 5 } });
     Post('gost', Field());
-    ASSERT_TRUE(RetryUntil(kTimeout, [&] { return std::stoll(Stats(TCtrlView::kGeneration)) >= 6; }));
+    ASSERT_TRUE(
+        RetryUntil(kTimeout, [&] { return std::stoll(Stats(TCtrlView::kGeneration)) >= 6; }));
     std::string speed = Stats(TCtrlView::kSpeed);
     std::string unit = std::string(" ") + gxExtraMsg->Text(XM::StatSpeed);
     ASSERT_GT(speed.size(), unit.size());
@@ -205,6 +208,11 @@ TEST_P(StatsLineTest, StopWhenSettledEndsRunsOfStillAndDeadFields)
         { "empty field", {}, true, XM::StatDead, 1 },
         // Period 2: the population stays, the cells do not.
         { "blinker", { { 3, 3 }, { 4, 3 }, { 5, 3 } }, false, -1, 0 },
+        // A glider beside a block: the population stays, the change moves.
+        { "glider and block",
+            { { 3, 3 }, { 4, 3 }, { 3, 4 }, { 4, 4 }, { 11, 10 }, { 12, 11 }, { 10, 12 },
+                { 11, 12 }, { 12, 12 } },
+            false, -1, 0 },
     };
     TurnOnStopWhenSettled();
     for (const SettleCase& test : cases) {
@@ -220,8 +228,8 @@ TEST_P(StatsLineTest, StopWhenSettledEndsRunsOfStillAndDeadFields)
             EXPECT_EQ(Stats(TCtrlView::kSpeed), gxExtraMsg->Text(test.ending));
             EXPECT_GT(InkedPixels(TCtrlView::kSpeed), 0);
         } else {
-            ASSERT_TRUE(RetryUntil(kTimeout,
-                [&] { return std::stoll(Stats(TCtrlView::kGeneration)) - start >= 6; }));
+            ASSERT_TRUE(RetryUntil(
+                kTimeout, [&] { return std::stoll(Stats(TCtrlView::kGeneration)) - start >= 6; }));
             EXPECT_TRUE(Running());
             Post('gost', Field());
             EXPECT_EQ(Stats(TCtrlView::kSpeed), "");
@@ -240,7 +248,8 @@ TEST_P(StatsLineTest, StillFieldRunsOnWithoutStopWhenSettled)
 {
     Click({ { 3, 3 }, { 4, 3 }, { 3, 4 }, { 4, 4 } });
     Post('gost', Field());
-    ASSERT_TRUE(RetryUntil(kTimeout, [&] { return std::stoll(Stats(TCtrlView::kGeneration)) >= 4; }));
+    ASSERT_TRUE(
+        RetryUntil(kTimeout, [&] { return std::stoll(Stats(TCtrlView::kGeneration)) >= 4; }));
     EXPECT_TRUE(Running());
     Post('gost', Field());
     EXPECT_EQ(Stats(TCtrlView::kSpeed), "");

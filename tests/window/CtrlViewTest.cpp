@@ -292,14 +292,14 @@ TEST_F(CtrlViewTest, NewStatisticsRedrawOnlyTheirOwnLines)
     };
     std::vector<BRect> updates = drawnAfter(7, 0);
     ASSERT_EQ(updates.size(), 1u);
-    EXPECT_EQ(updates[0], panel->StatsFrame(TCtrlView::kGeneration));
+    EXPECT_TRUE(panel->StatsFrame(TCtrlView::kGeneration).Contains(updates[0]));
     EXPECT_EQ(panel->StatsText(TCtrlView::kGeneration), "7");
 
     EXPECT_TRUE(drawnAfter(7, 0).empty()) << "nothing changed";
 
     updates = drawnAfter(7, 12);
     ASSERT_EQ(updates.size(), 1u);
-    EXPECT_EQ(updates[0], panel->StatsFrame(TCtrlView::kPopulation));
+    EXPECT_TRUE(panel->StatsFrame(TCtrlView::kPopulation).Contains(updates[0]));
     // No line reaches into the controls.
     for (int32 i = 0; i < panel->CountChildren(); i++)
         EXPECT_FALSE(panel->ChildAt(i)->Frame().Intersects(updates[0])) << i;
