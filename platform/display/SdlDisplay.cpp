@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <utility>
 
@@ -267,6 +268,10 @@ void SdlDisplay::SetClipboardText(const char* text)
 std::string SdlDisplay::ClipboardText()
 {
     std::string text;
+    // On X11 the text is asked for from this thread while the display thread goes on
+    // answering for the text that SDL holds (see X11Clipboard).
+    if (fOnX11 && std::this_thread::get_id() != fThreadId && X11Clipboard::ReadText(&text))
+        return text;
     Perform(
         [&text] {
             char* clip = SDL_GetClipboardText();
@@ -349,6 +354,8 @@ bool SdlDisplay::StartSdl(std::string* error)
         return false;
     }
     fScreenFrame = BRect(bounds.x, bounds.y, bounds.x + bounds.w - 1, bounds.y + bounds.h - 1);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    fOnX11 = driver != nullptr && std::strcmp(driver, "x11") == 0;
     SDL_StartTextInput();
     return true;
 }

@@ -17,7 +17,8 @@
 //   and activation by the user; file drops, one message per drop with every
 //   file, the drop point in window coordinates;
 // - clipboard: the desktop's clipboard text (on X11 up to the largest property the
-//   server takes, about 16 MB; a longer text empties the clipboard);
+//   server takes, about 16 MB, a longer text emptying the clipboard; read in
+//   increments as well as in one piece);
 // - screen: the bounds of the first display.
 //
 // SDL is driven from one thread of the display's own, which initialises it, owns
@@ -25,8 +26,9 @@
 // each is queued to the display thread, which wakes for it through an SDL user
 // event. Present() copies the pixels at once and only marks the window for
 // repainting, so many presents between two wake-ups cost one copy to the screen.
-// CloseWindow() and ClipboardText() wait for the display thread; the others
-// return at once. Called from the display thread itself (from inside a client's
+// CloseWindow() and ClipboardText() wait for the display thread (on X11 the
+// latter asks the clipboard's owner itself, over a connection of its own); the
+// others return at once. Called from the display thread itself (from inside a client's
 // DisplayInput) they all run at once.
 //
 // Input is delivered in the display thread. A client must not wait there for
@@ -122,6 +124,8 @@ private:
     std::map<display_window_id, std::unique_ptr<Window>> fWindows;
     display_window_id fNextId = 1;
     BRect fScreenFrame;
+    // Set before the display thread starts serving, read by any thread.
+    bool fOnX11 = false;
 
     // Display thread only.
     std::map<uint32, display_window_id> fBySdlId;

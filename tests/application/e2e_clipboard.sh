@@ -2,7 +2,9 @@
 # The desktop clipboard between the program and other X clients, through the SDL
 # display: RLE text that xclip holds is pasted with Ctrl+Shift+V and its cells are
 # drawn at the selection's top-left; cells selected with a right-button drag and
-# copied with Ctrl+C are read back by xclip as RLE of exactly those cells.
+# copied with Ctrl+C are read back by xclip as RLE of exactly those cells. A copy
+# whose RLE is larger than the X server takes in one request empties the clipboard
+# and the program goes on; a text that xclip hands over in increments is pasted too.
 #   e2e_clipboard.sh QUELVO XWD_FIND
 set -u
 program=$1
@@ -62,8 +64,25 @@ field_shows() {
     [ "$(live_count)" -eq $((live * block * block)) ]
 }
 
+# start_quelvo FILE: the program with the file, once its window is on the server.
+# Now and then, with other X servers starting on a busy machine, SDL cannot open a
+# fresh server's display and the program runs headless; it is started again then.
+start_quelvo() {
+    local try
+    for try in 1 2 3; do
+        start_program "$program" "$1"
+        on_screen() { xdotool search --classname '^quelvo$' >/dev/null 2>&1 || grep -q headless "$work/err"; }
+        wait_for 60 on_screen || fail "no window and no word from the program"
+        grep -q headless "$work/err" || return 0
+        echo "the program ran headless (try $try): $(cat "$work/err")" >&2
+        stop "$program_pid"
+        program_pid=
+    done
+    fail "the program never reached the X server"
+}
+
 start_xvfb 1024x768x24
-start_program "$program" "$work/empty.qvf"
+start_quelvo "$work/empty.qvf"
 field_empty() {
     shot || return 1
     local count left top right bottom total
@@ -100,6 +119,12 @@ wait_for 30 clipboard_is "$expected" ||
 wait_for 10 eval '! kill -0 "$clip_pid" 2>/dev/null' || fail "xclip kept the clipboard"
 clip_pid=
 
+# The program's own clipboard text, pasted at cell (10, 10) chosen with a right click.
+xdotool mousemove "$(cell_x 10)" "$(cell_y 10)" click 3
+xdotool key ctrl+shift+v
+wait_for 30 field_shows .O. ..O OOO "" "" "" "" "" "" "" ...........O ............O ..........OOO ||
+    fail "the copied cells are not pasted at (10, 10): $(colour_box FF9999)"
+
 # The program ends as always, so a sanitizer build also checks its exit.
 quit() {
     xdotool key ctrl+q
@@ -118,7 +143,7 @@ even=$(printf '01%.0s' $(seq 2100)) odd=$(printf '10%.0s' $(seq 2100))
     echo 'QVMD$1'; echo 4200; echo 4200
     for _ in $(seq 2100); do echo "$even"; echo "$odd"; done
 } >"$work/board.qvf"
-start_program "$program" "$work/board.qvf"
+start_quelvo "$work/board.qvf"
 board_drawn() { shot && [ "$(live_count 0 1)" -eq $((block * block)) ]; }
 wait_for 60 board_drawn || fail "the checkerboard is not drawn"
 echo before >"$work/before.txt"
@@ -130,5 +155,31 @@ xdotool key ctrl+a ctrl+c
 copy_done() { clipboard_is "" || ! kill -0 "$program_pid" 2>/dev/null; }
 wait_for 60 copy_done && clipboard_is "" || fail "the clipboard holds \"$(clipboard | head -c 80)\", not nothing"
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended on a copy too large for the clipboard"
+
+# xclip hands a text of more than 1 MiB over in increments: 1.2 MB of RLE, a 1100 x
+# 1100 checkerboard of the other phase, pasted over the top-left of the board.
+{
+    echo 'x = 1100, y = 1100'
+    for _ in $(seq 550); do printf 'ob%.0s' $(seq 550); printf '$'; printf 'bo%.0s' $(seq 550); printf '$'; done |
+        fold -w 70
+    echo '!'
+} >"$work/phase.rle"
+xclip -selection clipboard -i -quiet "$work/phase.rle" >/dev/null 2>&1 &
+clip_pid=$!
+wait_for 30 clipboard_is "$(cat "$work/phase.rle")" || fail "xclip does not hold the board"
+xdotool key ctrl+shift+v
+# The board's other phase: live where column + row is even, half of the 20 x 20 cells.
+other_phase() {
+    shot || return 1
+    local cell
+    for cell in "0 0" "1 1" "10 4" "19 19"; do
+        [ "$(live_count $cell)" -eq $((block * block)) ] || return 1
+    done
+    for cell in "1 0" "0 1" "18 19"; do
+        [ "$(live_count $cell)" -eq 0 ] || return 1
+    done
+    [ "$(live_count)" -eq $((200 * block * block)) ]
+}
+wait_for 60 other_phase || fail "the board from the clipboard is not drawn: $(colour_box FF9999)"
 quit
 exit 0
