@@ -9,10 +9,12 @@
 #include "X11WindowHints.h"
 
 #include <AppDefs.h>
+#include <DirtyAreas.h>
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -94,7 +96,7 @@ struct SdlDisplay::Window {
 
     // Guarded by the display's mutex.
     PresentedImage image;
-    PixelRect pending;
+    DirtyAreas pending;
     bool paintAll = false;
 
     // Display thread only.
@@ -238,7 +240,8 @@ void SdlDisplay::Present(display_window_id id, const display_pixel* pixels, int3
     bool wake = !fPaintPending;
     if (window->image.SetSize(width, height))
         RepaintAllLocked(*window);
-    window->pending = window->pending.Union(window->image.Copy(pixels, stride, dirty));
+    PixelRect copied = window->image.Copy(pixels, stride, dirty);
+    window->pending.Add({ copied.left, copied.top, copied.right, copied.bottom });
     if (window->pending.IsEmpty() && !window->paintAll)
         return;
     fPaintPending = true;
@@ -458,7 +461,7 @@ void SdlDisplay::Paint(Window& window)
     if (window.window == nullptr || (SDL_GetWindowFlags(window.window) & SDL_WINDOW_SHOWN) == 0) {
         // Showing the window paints it whole, so nothing need be kept.
         std::lock_guard lock(fMutex);
-        window.pending = PixelRect();
+        window.pending.Clear();
         window.paintAll = false;
         return;
     }
@@ -466,27 +469,36 @@ void SdlDisplay::Paint(Window& window)
     if (surface == nullptr)
         return;
     bool all;
-    PixelRect area;
+    std::array<SDL_Rect, DirtyAreas::kMaxAreas> rects;
+    int32 count = 0;
     {
         std::lock_guard lock(fMutex);
         all = window.paintAll;
         const PresentedImage& image = window.image;
-        area = all ? PixelRect(0, 0, image.width - 1, image.height - 1) : window.pending;
-        window.pending = PixelRect();
+        DirtyAreas areas = window.pending;
+        if (all) {
+            areas.Clear();
+            areas.Add({ 0, 0, image.width - 1, image.height - 1 });
+        }
+        window.pending.Clear();
         window.paintAll = false;
-        // The surface may not have the image's size yet while a resize is under way.
-        area = PixelRect::Clip(BRect(area.left, area.top, area.right, area.bottom),
-            std::min(image.width, surface->w), std::min(image.height, surface->h));
-        CopyToSurface(image.pixels.data(), image.width, area, surface);
+        for (int32 i = 0; i < areas.Count(); i++) {
+            // The surface may not have the image's size yet while a resize is under way.
+            const DirtyAreas::Area& dirty = areas.At(i);
+            PixelRect area = PixelRect::Clip(BRect(dirty.left, dirty.top, dirty.right, dirty.bottom),
+                std::min(image.width, surface->w), std::min(image.height, surface->h));
+            if (area.IsEmpty())
+                continue;
+            CopyToSurface(image.pixels.data(), image.width, area, surface);
+            rects[count++] = SDL_Rect { area.left, area.top, area.Width(), area.Height() };
+        }
         if (all)
             BlankBeyond(image.width, image.height, surface);
     }
-    if (all) {
+    if (all)
         SDL_UpdateWindowSurface(window.window);
-    } else if (!area.IsEmpty()) {
-        SDL_Rect rect { area.left, area.top, area.Width(), area.Height() };
-        SDL_UpdateWindowSurfaceRects(window.window, &rect, 1);
-    }
+    else if (count > 0)
+        SDL_UpdateWindowSurfaceRects(window.window, rects.data(), count);
 }
 
 void SdlDisplay::HandleEvent(const SDL_Event& event)

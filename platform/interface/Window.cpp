@@ -535,10 +535,11 @@ void BWindow::DrawTree(BView* view, BRect area)
 
 void BWindow::Present()
 {
-    BRect dirty = fBuffer.TakeDirty();
-    if (fDisplayId != 0 && dirty.IsValid()) {
-        fDisplay->Present(
-            fDisplayId, fBuffer.Bits(), fBuffer.Width(), fBuffer.Height(), fBuffer.Stride(), dirty);
+    DirtyAreas dirty = fBuffer.TakeDirtyAreas();
+    for (int32 i = 0; fDisplayId != 0 && i < dirty.Count(); i++) {
+        const DirtyAreas::Area& area = dirty.At(i);
+        fDisplay->Present(fDisplayId, fBuffer.Bits(), fBuffer.Width(), fBuffer.Height(),
+            fBuffer.Stride(), BRect(area.left, area.top, area.right, area.bottom));
     }
     for (auto& popup : fPopups)
         popup->Present();

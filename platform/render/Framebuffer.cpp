@@ -71,7 +71,7 @@ status_t Framebuffer::Resize(int32 width, int32 height, display_pixel fill)
     fWidth = width;
     fHeight = height;
     ResetClip();
-    fDirty = Box();
+    fDirty.Clear();
     return B_OK;
 }
 
@@ -252,13 +252,21 @@ void Framebuffer::CopyFrom(const Framebuffer& source, BRect sourceRect, BPoint d
 
 BRect Framebuffer::Dirty() const
 {
-    return ToRect(fDirty);
+    DirtyAreas::Area bounds = fDirty.Bounds();
+    return ToRect(Box { bounds.left, bounds.top, bounds.right, bounds.bottom });
 }
 
 BRect Framebuffer::TakeDirty()
 {
-    BRect dirty = ToRect(fDirty);
-    fDirty = Box();
+    BRect dirty = Dirty();
+    fDirty.Clear();
+    return dirty;
+}
+
+DirtyAreas Framebuffer::TakeDirtyAreas()
+{
+    DirtyAreas dirty = fDirty;
+    fDirty.Clear();
     return dirty;
 }
 
@@ -308,7 +316,7 @@ Framebuffer::Box Framebuffer::Clipped(BRect rect) const
 void Framebuffer::Touch(const Box& box)
 {
     if (!box.IsEmpty())
-        fDirty = fDirty.Union(box);
+        fDirty.Add(DirtyAreas::Area { box.left, box.top, box.right, box.bottom });
 }
 
 void Framebuffer::FillBox(const Box& box, display_pixel pixel, drawing_mode mode)

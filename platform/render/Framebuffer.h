@@ -8,8 +8,10 @@
 //
 // Every primitive is clipped to the clip rectangle, which itself never reaches past
 // the buffer, so no call writes outside the pixel array whatever coordinates it is
-// given. The buffer remembers the bounds of what it changed since the last
-// TakeDirty(), so its window presents only that part.
+// given. The buffer remembers what it changed since the last TakeDirty(), as a few
+// rectangles, so its window presents only those parts.
+
+#include "DirtyAreas.h"
 
 #include <GraphicsDefs.h>
 #include <Rect.h>
@@ -79,6 +81,8 @@ public:
     // The bounds of every pixel written since the last TakeDirty (invalid when none).
     BRect Dirty() const;
     BRect TakeDirty();
+    // What was written since the last take, rectangle by rectangle, and forgotten.
+    DirtyAreas TakeDirtyAreas();
     void MarkDirty(BRect rect);
 
 private:
@@ -105,5 +109,5 @@ private:
     int32 fHeight = 0;
     std::vector<display_pixel> fPixels;
     Box fClip;
-    Box fDirty;
+    DirtyAreas fDirty;
 };
