@@ -261,8 +261,7 @@ void SdlDisplay::SetClipboardText(const char* text)
         [this, copy = std::string(text != nullptr ? text : "")] {
             // A text the X server cannot take would end the program. The clipboard is
             // emptied instead, so that a paste does not bring back an older text.
-            SDL_Window* window = fWindows.empty() ? nullptr : fWindows.begin()->second->window;
-            bool fits = copy.size() <= X11Clipboard::LongestText(window);
+            bool fits = copy.size() <= X11Clipboard::LongestText(AnyWindow());
             SDL_SetClipboardText(fits ? copy.c_str() : "");
         },
         false);
@@ -272,9 +271,14 @@ std::string SdlDisplay::ClipboardText()
 {
     std::string text;
     // On X11 the text is asked for from this thread while the display thread goes on
-    // answering for the text that SDL holds (see X11Clipboard).
-    if (fOnX11 && std::this_thread::get_id() != fThreadId && X11Clipboard::ReadText(&text))
-        return text;
+    // answering for the text that SDL holds (see X11Clipboard). What was set before
+    // must have reached the X server first.
+    if (fOnX11 && std::this_thread::get_id() != fThreadId) {
+        bool synced = false;
+        Perform([this, &synced] { synced = X11Clipboard::Sync(AnyWindow()); }, true);
+        if (synced && X11Clipboard::ReadText(&text))
+            return text;
+    }
     Perform(
         [&text] {
             char* clip = SDL_GetClipboardText();
@@ -285,6 +289,11 @@ std::string SdlDisplay::ClipboardText()
         },
         true);
     return text;
+}
+
+SDL_Window* SdlDisplay::AnyWindow() const
+{
+    return fWindows.empty() ? nullptr : fWindows.begin()->second->window;
 }
 
 void SdlDisplay::Perform(std::function<void()> work, bool wait)

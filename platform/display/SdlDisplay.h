@@ -48,6 +48,7 @@
 #include <vector>
 
 union SDL_Event;
+struct SDL_Window;
 struct SDL_WindowEvent;
 
 class SdlDisplay : public Display {
@@ -84,6 +85,8 @@ private:
     // Both the queue and the windows' images are guarded by fMutex; SDL objects
     // are touched in the display thread only.
     void Perform(std::function<void()> work, bool wait);
+    // Display thread only: one of the open windows, or nullptr.
+    SDL_Window* AnyWindow() const;
     void WakeLocked();
     void ThreadMain(std::string* error, bool* started);
     bool StartSdl(std::string* error);

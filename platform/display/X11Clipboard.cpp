@@ -120,6 +120,16 @@ size_t X11Clipboard::LongestText(SDL_Window* window)
     return words * 4 > kRequestHead ? words * 4 - kRequestHead : 0;
 }
 
+bool X11Clipboard::Sync(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    XSync(info.info.x11.display, False);
+    return true;
+}
+
 bool X11Clipboard::ReadText(std::string* text)
 {
     text->clear();

@@ -27,6 +27,11 @@ public:
     // window the least every X server takes.
     static size_t LongestText(SDL_Window* window);
 
+    // Waits until the X server has done all that SDL asked of it on the window's
+    // connection, so that a clipboard text just set is the one another connection
+    // finds. False, doing nothing, without an X11 window. Display thread only.
+    static bool Sync(SDL_Window* window);
+
     // The clipboard's text in *text: empty when the clipboard has no owner, the owner
     // has no text, stops answering for five seconds, or offers more than 128 MiB.
     // False, with *text empty, when there is no X server to ask.
