@@ -9,6 +9,12 @@ int64 DirtyAreas::Area::Pixels() const
     return (static_cast<int64>(right) - left + 1) * (static_cast<int64>(bottom) - top + 1);
 }
 
+DirtyAreas::Area DirtyAreas::Area::Intersect(const Area& other) const
+{
+    return Area { std::max(left, other.left), std::max(top, other.top),
+        std::min(right, other.right), std::min(bottom, other.bottom) };
+}
+
 DirtyAreas::Area DirtyAreas::Area::Union(const Area& other) const
 {
     if (IsEmpty())

@@ -19,6 +19,7 @@ public:
 
         bool IsEmpty() const { return left > right || top > bottom; }
         int64 Pixels() const;
+        Area Intersect(const Area& other) const;
         Area Union(const Area& other) const;
         // Overlapping or side by side, so that joining them adds no pixel between.
         bool Touches(const Area& other) const;

@@ -252,8 +252,7 @@ void Framebuffer::CopyFrom(const Framebuffer& source, BRect sourceRect, BPoint d
 
 BRect Framebuffer::Dirty() const
 {
-    DirtyAreas::Area bounds = fDirty.Bounds();
-    return ToRect(Box { bounds.left, bounds.top, bounds.right, bounds.bottom });
+    return ToRect(fDirty.Bounds());
 }
 
 BRect Framebuffer::TakeDirty()
@@ -273,22 +272,6 @@ DirtyAreas Framebuffer::TakeDirtyAreas()
 void Framebuffer::MarkDirty(BRect rect)
 {
     Touch(ToBox(rect).Intersect(Box { 0, 0, fWidth - 1, fHeight - 1 }));
-}
-
-Framebuffer::Box Framebuffer::Box::Intersect(const Box& other) const
-{
-    return Box { std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
-        std::min(bottom, other.bottom) };
-}
-
-Framebuffer::Box Framebuffer::Box::Union(const Box& other) const
-{
-    if (IsEmpty())
-        return other;
-    if (other.IsEmpty())
-        return *this;
-    return Box { std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
-        std::max(bottom, other.bottom) };
 }
 
 Framebuffer::Box Framebuffer::ToBox(BRect rect)
@@ -316,7 +299,7 @@ Framebuffer::Box Framebuffer::Clipped(BRect rect) const
 void Framebuffer::Touch(const Box& box)
 {
     if (!box.IsEmpty())
-        fDirty.Add(DirtyAreas::Area { box.left, box.top, box.right, box.bottom });
+        fDirty.Add(box);
 }
 
 void Framebuffer::FillBox(const Box& box, display_pixel pixel, drawing_mode mode)

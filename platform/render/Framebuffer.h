@@ -86,16 +86,8 @@ public:
     void MarkDirty(BRect rect);
 
 private:
-    struct Box {
-        int32 left = 0;
-        int32 top = 0;
-        int32 right = -1;
-        int32 bottom = -1;
-
-        bool IsEmpty() const { return left > right || top > bottom; }
-        Box Intersect(const Box& other) const;
-        Box Union(const Box& other) const;
-    };
+    // Whole pixels, edges inclusive: the same rectangles the dirty areas hold.
+    using Box = DirtyAreas::Area;
 
     static Box ToBox(BRect rect);
     static BRect ToRect(const Box& box);
