@@ -53,6 +53,13 @@ const char* TExtraMsg::Text(int32 n) const
     return Entry[n].String();
 }
 
+const char* TExtraMsg::Shown(int32 n)
+{
+    if (gxExtraMsg != nullptr)
+        return gxExtraMsg->Text(n);
+    return n >= 0 && n < XM::Count ? kEnglish[n] : "";
+}
+
 void TExtraMsg::Load(int32 language)
 {
     BDirectory folder;

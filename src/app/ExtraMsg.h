@@ -50,6 +50,8 @@ struct TExtraMsg {
 
     BString Entry[XM::Count];
     const char* Text(int32 n) const;
+    // The text of gxExtraMsg, or the built-in English one while none is loaded.
+    static const char* Shown(int32 n);
 
     static const char kFileName[2][32];
     static const char* const kEnglish[XM::Count];

@@ -81,12 +81,9 @@ const char* Msg(int32 entry)
     return gxLLMsg != nullptr ? gxLLMsg->Text(entry) : "";
 }
 
-// The added texts; the built-in English ones when none were loaded.
 const char* Extra(int32 entry)
 {
-    if (gxExtraMsg != nullptr)
-        return gxExtraMsg->Text(entry);
-    return entry >= 0 && entry < XM::Count ? TExtraMsg::kEnglish[entry] : "";
+    return TExtraMsg::Shown(entry);
 }
 
 const char* Caption()

@@ -33,9 +33,7 @@ const char* Catalogue(int32 entry)
 
 const char* Extra(int32 entry)
 {
-    if (gxExtraMsg != nullptr)
-        return gxExtraMsg->Text(entry);
-    return entry >= 0 && entry < XM::Count ? TExtraMsg::kEnglish[entry] : "";
+    return TExtraMsg::Shown(entry);
 }
 
 std::string Number(int64 value)

@@ -37,9 +37,7 @@ const char* Text(int32 entry)
 
 const char* Extra(int32 entry)
 {
-    if (gxExtraMsg != nullptr)
-        return gxExtraMsg->Text(entry);
-    return entry >= 0 && entry < XM::Count ? TExtraMsg::kEnglish[entry] : "";
+    return TExtraMsg::Shown(entry);
 }
 }
 
