@@ -1070,30 +1070,48 @@ void TFieldView::KeyDown(const char* bytes, int32 numBytes)
         BView::KeyDown(bytes, numBytes);
 }
 
+namespace {
+
+// The keys that scroll the field, and how.
+struct ScrollKey {
+    char key;
+    bool horizontal;
+    float direction;
+    bool page;
+};
+
+constexpr ScrollKey kScrollKeys[] = {
+    { B_LEFT_ARROW, true, -1, false },
+    { B_RIGHT_ARROW, true, 1, false },
+    { B_UP_ARROW, false, -1, false },
+    { B_DOWN_ARROW, false, 1, false },
+    { B_PAGE_UP, false, -1, true },
+    { B_PAGE_DOWN, false, 1, true },
+};
+
+const ScrollKey* FindScrollKey(char key)
+{
+    for (const ScrollKey& scroll : kScrollKeys) {
+        if (scroll.key == key)
+            return &scroll;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool TFieldView::IsScrollKey(char key)
+{
+    return FindScrollKey(key) != nullptr;
+}
+
 bool TFieldView::ScrollByKey(char key)
 {
-    switch (key) {
-    case B_LEFT_ARROW:
-        Nudge(HScrlBar, -1, false);
-        return true;
-    case B_RIGHT_ARROW:
-        Nudge(HScrlBar, 1, false);
-        return true;
-    case B_UP_ARROW:
-        Nudge(VScrlBar, -1, false);
-        return true;
-    case B_DOWN_ARROW:
-        Nudge(VScrlBar, 1, false);
-        return true;
-    case B_PAGE_UP:
-        Nudge(VScrlBar, -1, true);
-        return true;
-    case B_PAGE_DOWN:
-        Nudge(VScrlBar, 1, true);
-        return true;
-    default:
+    const ScrollKey* scroll = FindScrollKey(key);
+    if (scroll == nullptr)
         return false;
-    }
+    Nudge(scroll->horizontal ? HScrlBar : VScrlBar, scroll->direction, scroll->page);
+    return true;
 }
 
 // Through the bar, which keeps its value in its range and scrolls the view.

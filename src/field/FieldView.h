@@ -60,6 +60,8 @@ public:
     void MouseDown(BPoint where) override;
     // The arrow keys scroll by the scroll bars' small step, Page Up and Page Down by a page.
     void KeyDown(const char* bytes, int32 numBytes) override;
+    // The arrow keys and Page Up and Page Down, which scroll the field.
+    static bool IsScrollKey(char key);
     void Pulse() override;
     void FrameResized(float width, float height) override;
     void TargetedByScrollView(BScrollView* scrollView) override;

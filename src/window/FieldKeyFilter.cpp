@@ -1,5 +1,7 @@
 #include "FieldKeyFilter.h"
 
+#include "FieldView.h"
+
 #include <AppDefs.h>
 #include <Message.h>
 #include <TextControl.h>
@@ -35,17 +37,6 @@ filter_result TFieldKeyFilter::Filter(BMessage* message, BHandler** target)
 
 bool TFieldKeyFilter::IsScrollKey(const char* bytes)
 {
-    if (bytes == nullptr || bytes[0] == '\0' || bytes[1] != '\0')
-        return false;
-    switch (bytes[0]) {
-    case B_LEFT_ARROW:
-    case B_RIGHT_ARROW:
-    case B_UP_ARROW:
-    case B_DOWN_ARROW:
-    case B_PAGE_UP:
-    case B_PAGE_DOWN:
-        return true;
-    default:
-        return false;
-    }
+    return bytes != nullptr && bytes[0] != '\0' && bytes[1] == '\0'
+        && TFieldView::IsScrollKey(bytes[0]);
 }
