@@ -20,6 +20,7 @@
 #include <Menu.h>
 #include <MenuBar.h>
 #include <MenuItem.h>
+#include <OS.h>
 #include <PanelDriver.h>
 #include <PngWriter.h>
 #include <RadioButton.h>
@@ -224,6 +225,13 @@ bool ShootPanel(TestApplication& application, GalleryWindow* window, WindowDrive
         return Fail("could not write a panel's shot");
     if (!panel.PressAction() || !driver.WaitForIdle())
         return Fail("the panel's action button could not be pressed");
+    // The panel sends its answer from its own thread, which may be after the window
+    // was last idle.
+    for (bigtime_t deadline = system_time() + 5000000;
+         Answer(window) != heard && system_time() < deadline;) {
+        snooze(10000);
+        driver.WaitForIdle();
+    }
     if (Answer(window) != heard)
         return Fail("the window did not hear the panel's answer");
     return true;
