@@ -65,21 +65,8 @@ field_shows() {
 }
 
 # start_quelvo FILE: the program with the file, once its window is on the server.
-# Now and then, with other X servers starting on a busy machine, SDL cannot open a
-# fresh server's display and the program runs headless; it is started again then.
-start_quelvo() {
-    local try
-    for try in 1 2 3; do
-        start_program "$program" "$1"
-        on_screen() { xdotool search --classname '^quelvo$' >/dev/null 2>&1 || grep -q headless "$work/err"; }
-        wait_for 60 on_screen || fail "no window and no word from the program"
-        grep -q headless "$work/err" || return 0
-        echo "the program ran headless (try $try): $(cat "$work/err")" >&2
-        stop "$program_pid"
-        program_pid=
-    done
-    fail "the program never reached the X server"
-}
+on_screen() { xdotool search --classname '^quelvo$' >/dev/null 2>&1; }
+start_quelvo() { start_until on_screen "$program" "$1"; }
 
 start_xvfb 1024x768x24
 start_quelvo "$work/empty.qvf"

@@ -30,9 +30,8 @@ printf '[ ExitState ]\nLeft = 100\nTop = 100\nRight = 500\nBottom = 400\n' \
 } >"$work/blinker.qvf"
 
 start_xvfb 1024x768x24
-start_program "$program" "$work/blinker.qvf"
 find_window() { xdotool search --classname '^quelvo$' >"$work/window" 2>/dev/null; }
-wait_for 30 find_window || fail "no Quelvo window"
+start_until find_window "$program" "$work/blinker.qvf"
 window=$(head -n1 "$work/window")
 
 # Live cells are drawn in 255 153 153, the panel in 255 255 204.

@@ -76,12 +76,33 @@ type_until() {
     done
 }
 
+# Now and then, with other X servers starting on a busy machine, SDL finds a fresh
+# server's display unavailable; the program then says so and runs headless or ends.
+display_refused() { grep -q "x11 not available" "$work/err"; }
+
+# start_until READY PATH...: starts the program until the command READY succeeds,
+# starting it again (three tries in all) when SDL could not open the display.
+start_until() {
+    local ready=$1 try
+    shift
+    for try in 1 2 3; do
+        start_program "$@"
+        settled() { "$ready" || display_refused; }
+        wait_for 60 settled || fail "the program neither got ready nor gave up the display"
+        display_refused || return 0
+        echo "the display was refused (try $try): $(cat "$work/err")" >&2
+        stop "$program_pid"
+        program_pid=
+    done
+    fail "the program never reached the X server"
+}
+
 # start_drawn PATH...: starts the server and the program on it, and waits until
 # the program says it has drawn.
 start_drawn() {
     start_xvfb
-    start_program "$@"
-    wait_line drawn
+    drawn() { has_line drawn; }
+    start_until drawn "$@"
 }
 
 # wait_exit SECONDS: the program ends by itself with status 0.

@@ -34,8 +34,7 @@ start() {
     printf '[ ExitState ]\nLeft = 100\nTop = 100\nRight = 614\nBottom = 435\n[ CustomSet ]\nXBlocks = 40\nYBlocks = 30\nLanguage = %s\n' \
         "$1" >"$XDG_CONFIG_HOME/TOVEMA/Quelvo.ini"
     shift
-    start_program "$program" "$@"
-    wait_for 30 find_window || fail "no Quelvo window"
+    start_until find_window "$program" "$@"
 }
 
 start_xvfb 1024x768x24
