@@ -15,6 +15,9 @@
 // every generation and time the generation alone, to show what waking the workers
 // costs and that fields too small to repay it stay on one thread.
 //
+// The Shape rows put as many cells as 500 x 500 in columns of 20 and of 64 rows, the
+// engine beside the floor, on one thread.
+//
 // The 9999 x 9999 field is measured only when QUELVO_BENCH_LARGE=1 is set, since one
 // straightforward generation of it takes seconds.
 
@@ -43,14 +46,14 @@ using Clock = std::chrono::steady_clock;
 // Columns allocated one by one, as the field view allocates them.
 class CellMap {
 public:
-    CellMap(int32 side, int32 seed)
+    CellMap(int32 columns, int32 rows, int32 seed)
     {
         std::mt19937 random(seed);
         std::bernoulli_distribution live(0.2);
-        for (int32 x = 0; x < side; x++) {
-            fColumns.push_back(std::make_unique<uint8[]>(side));
+        for (int32 x = 0; x < columns; x++) {
+            fColumns.push_back(std::make_unique<uint8[]>(rows));
             fPointers.push_back(fColumns.back().get());
-            for (int32 y = 0; y < side; y++)
+            for (int32 y = 0; y < rows; y++)
                 fPointers.back()[y] = live(random) ? 1 : 0;
         }
     }
@@ -63,27 +66,32 @@ private:
 };
 
 struct Fields {
-    explicit Fields(int32 side)
-        : soup(side, 1)
-        , next(side, 2)
+    Fields(int32 columns, int32 rows)
+        : soup(columns, rows, 1)
+        , next(columns, rows, 2)
     {
     }
     CellMap soup;
     CellMap next;
 };
 
-Fields& FieldsFor(int32 side)
+Fields& FieldsFor(int32 columns, int32 rows)
 {
-    static std::map<int32, std::unique_ptr<Fields>> fields;
-    std::unique_ptr<Fields>& slot = fields[side];
+    static std::map<std::pair<int32, int32>, std::unique_ptr<Fields>> fields;
+    std::unique_ptr<Fields>& slot = fields[{ columns, rows }];
     if (slot == nullptr)
-        slot = std::make_unique<Fields>(side);
+        slot = std::make_unique<Fields>(columns, rows);
     return *slot;
 }
 
-void SetCounters(benchmark::State& state, int32 side, double seconds)
+Fields& FieldsFor(int32 side)
 {
-    double cells = static_cast<double>(side) * side;
+    return FieldsFor(side, side);
+}
+
+void SetCounters(benchmark::State& state, int32 columns, int32 rows, double seconds)
+{
+    double cells = static_cast<double>(columns) * rows;
     double generations = static_cast<double>(state.iterations());
     state.counters["ns_per_cell"] = seconds * 1e9 / (cells * generations);
     state.counters["gens_per_s"] = generations / seconds;
@@ -97,7 +105,7 @@ void Baseline(benchmark::State& state, int32 side)
         LifeReferenceStep(fields.soup.Map(), fields.next.Map(), side, side);
         benchmark::ClobberMemory();
     }
-    SetCounters(state, side, std::chrono::duration<double>(Clock::now() - start).count());
+    SetCounters(state, side, side, std::chrono::duration<double>(Clock::now() - start).count());
 }
 
 // Each generation also counts the live cells it writes, as the program asks it to;
@@ -126,7 +134,7 @@ void Engine(
         benchmark::DoNotOptimize(population);
         benchmark::ClobberMemory();
     }
-    SetCounters(state, side, std::chrono::duration<double>(Clock::now() - start).count());
+    SetCounters(state, side, side, std::chrono::duration<double>(Clock::now() - start).count());
 }
 
 // The memory floor: one map copied into the other, with the same thread count.
@@ -140,7 +148,28 @@ void Floor(benchmark::State& state, int32 side, bool streaming, int32 threads)
         probe.Copy(fields.soup.Map(), fields.next.Map(), side, side, streaming);
         benchmark::ClobberMemory();
     }
-    SetCounters(state, side, std::chrono::duration<double>(Clock::now() - start).count());
+    SetCounters(state, side, side, std::chrono::duration<double>(Clock::now() - start).count());
+}
+
+// A field of few rows, on one thread: the engine or the floor. Each column's first and
+// last rows and the vectors that overlap at its ends weigh the more, the shorter the
+// columns.
+void Shape(benchmark::State& state, int32 columns, int32 rows, bool floor)
+{
+    Fields& fields = FieldsFor(columns, rows);
+    LifeEngine engine(1);
+    MemoryProbe probe(1);
+    int64 population = 0;
+    Clock::time_point start = Clock::now();
+    for (auto _ : state) {
+        if (floor)
+            probe.Copy(fields.soup.Map(), fields.next.Map(), columns, rows, false);
+        else
+            engine.Step(fields.soup.Map(), fields.next.Map(), columns, rows, population);
+        benchmark::DoNotOptimize(population);
+        benchmark::ClobberMemory();
+    }
+    SetCounters(state, columns, rows, std::chrono::duration<double>(Clock::now() - start).count());
 }
 
 void Paced(benchmark::State& state, int32 side, int32 threads)
@@ -157,7 +186,7 @@ void Paced(benchmark::State& state, int32 side, int32 threads)
         state.SetIterationTime(elapsed);
         seconds += elapsed;
     }
-    SetCounters(state, side, seconds);
+    SetCounters(state, side, side, seconds);
 }
 
 std::string StoreName(bool streaming)
@@ -183,6 +212,16 @@ void RegisterAll()
 {
     const std::vector<LifeIsa> isas
         = { LifeIsa::Portable, LifeIsa::Sse2, LifeIsa::Avx2, LifeIsa::Avx2Sliced };
+    // As many cells as 500 x 500, in columns of the default field's height and of 64 rows.
+    for (auto [columns, rows] : { std::pair { 12500, 20 }, std::pair { 3906, 64 } }) {
+        std::string shape = std::to_string(columns) + "x" + std::to_string(rows);
+        for (bool floor : { false, true })
+            benchmark::RegisterBenchmark(
+                ("Shape/" + shape + (floor ? "/floor" : "/engine")).c_str(), Shape, columns, rows,
+                floor)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+    }
     for (int32 side : Sides()) {
         std::string size = std::to_string(side);
         // Seconds a generation at 9999 x 9999: once is enough to scale the others by.

@@ -3,6 +3,7 @@
 #include "LifeKernel.h"
 
 #include <algorithm>
+#include <cstring>
 
 // The column operations of a LifeKernel, written once for any vector of cells. `Vector`
 // names the type and how many cells it holds, and gives the few operations the rule
@@ -23,7 +24,7 @@
 // Every column of a map is contiguous in y, so the cells above and below a row are the
 // loads one byte before and after it. The first and last rows wrap round and are done
 // cell by cell; the interior rows 1 .. rows - 2 go in whole vectors. A column too short
-// for one vector is done cell by cell.
+// for one vector between its first and last rows goes through a padded copy on the stack.
 //
 // The next column's vectors are stored at addresses that are multiples of kWidth, as
 // non-temporal stores must be, except the first and the last vector, which are moved
@@ -57,18 +58,13 @@ public:
 
     template <bool kStreaming, bool kCounted> static int32 NextColumn(const LifeColumn& job)
     {
-        const Column<kStreaming, kCounted> column { job };
         int32 rows = job.rows;
+        if (rows - 2 < kWidth)
+            return ShortColumn<kCounted>(job);
+        const Column<kStreaming, kCounted> column { job };
         int32 live = column.Cell(0);
-        if (rows > 1)
-            live += column.Cell(rows - 1);
-        int32 end = rows - 1;
-        if (end - 1 < kWidth) {
-            for (int32 y = 1; y < end; y++)
-                live += column.Cell(y);
-            return live;
-        }
-        return live + column.Interior(end);
+        live += column.Cell(rows - 1);
+        return live + column.Interior(rows - 1);
     }
 
 private:
@@ -167,6 +163,38 @@ private:
             return Rule(Vector::Load(job.self + y), total);
         }
     };
+
+    // A column too short for a whole vector between its first and last rows. Cell by
+    // cell it cost some thirty times a cell of a tall column, and a field a few rows high
+    // is all such columns; so the column and its right neighbour are copied into room for
+    // two vectors, the neighbour with its last row before and its first row after it,
+    // which makes every row an interior one.
+    template <bool kCounted> static int32 ShortColumn(const LifeColumn& job)
+    {
+        int32 rows = job.rows;
+        alignas(64) uint8 right[2 * kWidth + 2] = {};
+        alignas(64) uint8 self[2 * kWidth] = {};
+        alignas(64) uint8 next[2 * kWidth];
+        right[0] = job.right[rows - 1];
+        std::memcpy(right + 1, job.right, static_cast<size_t>(rows));
+        right[rows + 1] = job.right[0];
+        std::memcpy(self, job.self, static_cast<size_t>(rows));
+        // The sums' buffers hold at least two vectors (LifeScratchBytes); what lies past
+        // the last row is never stored into the map nor counted.
+        for (int32 y = 0; y < rows; y += kWidth) {
+            Type sums = VerticalSum(right + 1 + y);
+            Vector::Store(job.rightSums + y, sums);
+            Type total = Vector::Add(
+                Vector::Add(Vector::Load(job.leftSums + y), Vector::Load(job.selfSums + y)), sums);
+            Vector::Store(next + y, Rule(Vector::Load(self + y), total));
+        }
+        std::memcpy(job.out, next, static_cast<size_t>(rows));
+        int32 live = 0;
+        if (kCounted)
+            for (int32 y = 0; y < rows; y++)
+                live += Live(next[y]);
+        return live;
+    }
 
     // Live counts of rows y - 1, y and y + 1 of the column that `p` points into at row y.
     static Type VerticalSum(const uint8* p)
