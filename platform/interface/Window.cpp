@@ -149,7 +149,7 @@ void BWindow::Init(BRect frame, const char* title, window_look look, window_feel
     fFrame = BRect(frame.left, frame.top, frame.left + ClampExtent(frame.Width()),
         frame.top + ClampExtent(frame.Height()));
     fBuffer.Resize(PixelsFor(fFrame.Width()), PixelsFor(fFrame.Height()));
-    fInvalid = Bounds();
+    InvalidateAll();
     fClient = std::make_unique<Client>(this);
     fTopView = std::make_unique<BView>(Bounds(), "top view", B_FOLLOW_ALL_SIDES, 0);
     fTopView->AttachTree(this);
@@ -305,7 +305,7 @@ void BWindow::Resize(float width, float height, bool fromDisplay)
     fBuffer.Resize(PixelsFor(width), PixelsFor(height));
     GeometryChanged();
     fTopView->ResizeTo(width, height);
-    fInvalid = Bounds();
+    InvalidateAll();
     if (fDisplayId != 0 && !fromDisplay)
         fDisplay->ResizeWindow(fDisplayId, width, height);
     FrameResized(width, height);
@@ -447,8 +447,14 @@ void BWindow::InvalidateArea(BRect windowRect, PopupSurface* popup)
     windowRect = windowRect & Bounds();
     if (!windowRect.IsValid())
         return;
-    fInvalid = fInvalid.IsValid() ? (fInvalid | windowRect) : windowRect;
+    fInvalid.Add(Framebuffer::ToBox(windowRect));
     BufferTouched();
+}
+
+void BWindow::InvalidateAll()
+{
+    fInvalid.Clear();
+    fInvalid.Add(Framebuffer::ToBox(Bounds()));
 }
 
 // Drawing done by another thread with the window locked (the application
@@ -476,9 +482,11 @@ void BWindow::Flush()
 
 void BWindow::RunUpdate()
 {
-    if (fInvalid.IsValid()) {
-        BRect area = fInvalid;
-        fInvalid = BRect();
+    // What the drawing invalidates goes into a fresh set, drawn at the next update.
+    DirtyAreas invalid = fInvalid;
+    fInvalid.Clear();
+    for (int32 i = 0; i < invalid.Count(); i++) {
+        BRect area = Framebuffer::ToRect(invalid.At(i));
         fInUpdate = true;
         fUpdateArea = area;
         EraseTree(fTopView.get(), area);

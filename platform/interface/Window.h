@@ -172,6 +172,7 @@ private:
     std::unique_ptr<BMessage> TakeQueuedUpdate();
 
     // The update path.
+    void InvalidateAll();
     void Flush();
     void RunUpdate();
     // The part of the area a shown view covers, invalid when it covers none.
@@ -208,7 +209,9 @@ private:
     int32 fHideLevel = 1;
 
     Framebuffer fBuffer;
-    BRect fInvalid;
+    // Kept as a few rectangles, so that two changes far apart (a field and a line of
+    // the panel beside it) do not erase and redraw every view between them.
+    DirtyAreas fInvalid;
     BRect fUpdateArea;
     bool fInUpdate = false;
     bool fDispatching = false;

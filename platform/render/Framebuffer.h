@@ -85,12 +85,13 @@ public:
     DirtyAreas TakeDirtyAreas();
     void MarkDirty(BRect rect);
 
-private:
-    // Whole pixels, edges inclusive: the same rectangles the dirty areas hold.
+    // Whole pixels, edges inclusive: the same rectangles the dirty areas hold. A pixel
+    // that a rectangle covers in part is in its box.
     using Box = DirtyAreas::Area;
-
     static Box ToBox(BRect rect);
     static BRect ToRect(const Box& box);
+
+private:
     Box Clipped(BRect rect) const;
     void Touch(const Box& box);
     display_pixel* Row(int32 y) { return fPixels.data() + static_cast<size_t>(y) * fWidth; }

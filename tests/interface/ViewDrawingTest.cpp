@@ -130,6 +130,35 @@ TEST_F(DrawingTest, InvalidateErasesToTheViewColourAndCallsDraw)
     window->Unlock();
 }
 
+// Two changes far apart are drawn as two areas: the view between them is neither erased
+// nor drawn, and each changed view is drawn with its own area only.
+TEST_F(DrawingTest, ChangesFarApartLeaveTheViewsBetweenThemAlone)
+{
+    BWindow* window = NewWindow();
+    MarkingView* views[3];
+    for (int32 i = 0; i < 3; i++) {
+        views[i] = new MarkingView(BRect(10 + 60 * i, 10, 49 + 60 * i, 49));
+        views[i]->SetViewColor(0, 255, 0);
+        window->AddChild(views[i]);
+    }
+    WindowDriver& driver = Show(window);
+    ASSERT_TRUE(driver.WaitForIdle());
+    int32 drawsBefore[3] = { views[0]->fDraws, views[1]->fDraws, views[2]->fDraws };
+    InWindow(window, driver, [&views] {
+        FillRed(views[1], views[1]->Bounds());
+        views[0]->Invalidate(BRect(30, 30, 39, 39));
+        views[2]->Invalidate(BRect(0, 0, 9, 9));
+    });
+    EXPECT_EQ(views[0]->fDraws.load(), drawsBefore[0] + 1);
+    EXPECT_EQ(views[1]->fDraws.load(), drawsBefore[1]);
+    EXPECT_EQ(views[2]->fDraws.load(), drawsBefore[2] + 1);
+    EXPECT_EQ(CountPixels(driver, kRed, window->Bounds()), 40 * 40);
+    ASSERT_TRUE(window->Lock());
+    EXPECT_EQ(views[0]->fLastUpdate, BRect(30, 30, 39, 39));
+    EXPECT_EQ(views[2]->fLastUpdate, BRect(0, 0, 9, 9));
+    window->Unlock();
+}
+
 TEST_F(DrawingTest, AChildIsClippedToItsParent)
 {
     BWindow* window = NewWindow();
