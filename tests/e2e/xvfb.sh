@@ -61,6 +61,7 @@ start_program() {
 }
 
 has_line() { grep -qxF -- "$1" "$work/out"; }
+has_drawn() { has_line drawn; }
 wait_line() { wait_for "${2:-30}" has_line "$1" || fail "no line \"$1\""; }
 
 # type_until TEXT LINE: types the text until the program answers with the line.
@@ -79,16 +80,16 @@ type_until() {
 # Now and then, with other X servers starting on a busy machine, SDL finds a fresh
 # server's display unavailable; the program then says so and runs headless or ends.
 display_refused() { grep -q "x11 not available" "$work/err"; }
+ready_or_refused() { "$1" || display_refused; }
 
 # start_until READY PATH...: starts the program until the command READY succeeds,
 # starting it again (three tries in all) when SDL could not open the display.
 start_until() {
-    local ready=$1 try
-    shift
+    local try
     for try in 1 2 3; do
-        start_program "$@"
-        settled() { "$ready" || display_refused; }
-        wait_for 60 settled || fail "the program neither got ready nor gave up the display"
+        start_program "${@:2}"
+        wait_for 60 ready_or_refused "$1" \
+            || fail "the program neither got ready nor gave up the display"
         display_refused || return 0
         echo "the display was refused (try $try): $(cat "$work/err")" >&2
         stop "$program_pid"
@@ -101,8 +102,7 @@ start_until() {
 # the program says it has drawn.
 start_drawn() {
     start_xvfb
-    drawn() { has_line drawn; }
-    start_until drawn "$@"
+    start_until has_drawn "$@"
 }
 
 # wait_exit SECONDS: the program ends by itself with status 0.
