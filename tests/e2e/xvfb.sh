@@ -10,6 +10,7 @@ fi
 
 work=$(mktemp -d)
 xvfb_pid=
+wm_pid=
 program_pid=
 
 # Written so that a script running with set -e still removes its work folder.
@@ -18,6 +19,7 @@ stop() {
 }
 cleanup() {
     stop "$program_pid"
+    stop "$wm_pid"
     stop "$xvfb_pid"
     rm -rf "$work"
 }
@@ -52,6 +54,17 @@ start_xvfb() {
     DISPLAY=:$(head -n1 "$work/displayfd")
     export DISPLAY
     unset WAYLAND_DISPLAY
+}
+
+# start_wm: starts openbox on the server when it is installed and waits until it
+# manages the screen; returns 1 (and starts nothing) when it is not installed, so
+# a script can skip what only a window manager shows.
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+start_wm() {
+    command -v openbox >/dev/null || return 1
+    openbox --sm-disable >"$work/wm.log" 2>&1 &
+    wm_pid=$!
+    wait_for 30 wm_running || fail "openbox did not start: $(cat "$work/wm.log")"
 }
 
 # start_program PATH...: runs the program on the server, output in $work/out.
