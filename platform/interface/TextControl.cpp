@@ -365,7 +365,26 @@ void BTextControl::KeyDown(const char* bytes, int32 numBytes)
     Insert(TypedText(bytes, numBytes));
 }
 
-// What the window's shortcuts left: the field's own clipboard keys.
+bool BTextControl::IsEditingShortcut(uint32 character, uint32 modifiers)
+{
+    if ((modifiers & (B_SHIFT_KEY | B_OPTION_KEY)) != 0)
+        return false;
+    switch (character) {
+    case 'a':
+    case 'A':
+    case 'c':
+    case 'C':
+    case 'x':
+    case 'X':
+    case 'v':
+    case 'V':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The field's own command keys, and those the window's shortcuts left.
 void BTextControl::HandleCommandKey(char key)
 {
     switch (key) {

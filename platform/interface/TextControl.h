@@ -8,11 +8,13 @@
 //
 // Text is selected as in every desktop field: by dragging, by a double click
 // (a word) or a triple click (everything), by Shift with a click, the arrows,
-// Home or End, and by Ctrl+A. Typing, Backspace and Delete replace the
-// selection. Ctrl+C, Ctrl+X and Ctrl+V copy, cut and paste the desktop's
+// Home or End, and by Ctrl+A; Tab and Shift+Tab into the field select all of
+// it, so typing replaces what was there. Typing, Backspace and Delete replace
+// the selection. Ctrl+C, Ctrl+X and Ctrl+V copy, cut and paste the desktop's
 // clipboard text; pasted line breaks and tabs become spaces and other control
-// characters are left out. Command keys are the window's shortcuts first, so
-// where a menu item has the same shortcut, the item is chosen instead.
+// characters are left out. While the field has the focus, those four keys are
+// its own even where a menu item has the same shortcut; other command keys are
+// the window's shortcuts.
 //
 // Enter invokes the control when it has a message. A control without one
 // leaves Enter to the window's default button, so a dialog's fields can be
@@ -32,6 +34,10 @@ class BTextControl : public BControl {
 public:
     // The most a paste takes from the clipboard, in bytes.
     static constexpr size_t kMaxPaste = 64 * 1024;
+
+    // Whether the command key is one the focused field keeps from the menus:
+    // Select All, Copy, Cut and Paste, without Shift or Option.
+    static bool IsEditingShortcut(uint32 character, uint32 modifiers);
 
     BTextControl(BRect frame, const char* name, const char* label, const char* text,
         BMessage* message, uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,

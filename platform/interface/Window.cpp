@@ -2,6 +2,7 @@
 
 #include "PopupSurface.h"
 #include "PulseTimer.h"
+#include "TextControl.h"
 #include "WindowOwners.h"
 
 #include <AppDefs.h>
@@ -853,7 +854,8 @@ void BWindow::DispatchKey(BMessage* message)
         return;
     }
     uint32 character = static_cast<uint8>(bytes[0]);
-    if ((modifiers & B_COMMAND_KEY) != 0 && OfferShortcut(character, modifiers))
+    if ((modifiers & B_COMMAND_KEY) != 0 && !FocusEditsWith(character, modifiers)
+        && OfferShortcut(character, modifiers))
         return;
     if (bytes[0] == B_TAB && (modifiers & (B_COMMAND_KEY | B_CONTROL_KEY)) == 0) {
         NavigateFocus((modifiers & B_SHIFT_KEY) != 0);
@@ -865,6 +867,15 @@ void BWindow::DispatchKey(BMessage* message)
     }
     if (fFocus != nullptr)
         fFocus->KeyDown(bytes, length);
+}
+
+// A text field with the focus keeps Select All and the clipboard keys for its
+// own text; the menu items of the same shortcuts wait for another focus.
+bool BWindow::FocusEditsWith(uint32 character, uint32 modifiers) const
+{
+    auto* field = dynamic_cast<BTextControl*>(fFocus);
+    return field != nullptr && field->IsEnabled()
+        && BTextControl::IsEditingShortcut(character, modifiers);
 }
 
 // The offers stop at the first view that takes the key, or when an offer has
@@ -899,6 +910,9 @@ void BWindow::NavigateFocus(bool backward)
     else
         next = (current - order.begin() + 1) % order.size();
     order[next]->MakeFocus(true);
+    // A field reached with the keyboard is taken whole, so that typing replaces it.
+    if (auto* field = dynamic_cast<BTextControl*>(order[next]); field != nullptr && field->IsFocus())
+        field->SelectAll();
 }
 
 // A hook that changes the tree ends the round, since the views collected

@@ -191,6 +191,7 @@ private:
     void DispatchToViewAt(BMessage* message, BPoint where);
     void DispatchActivated(bool active);
     void NotifyMouseMoved(BView* view, BPoint where, uint32 transit, const BMessage* drag);
+    bool FocusEditsWith(uint32 character, uint32 modifiers) const;
     bool OfferShortcut(uint32 character, uint32 modifiers);
     void NavigateFocus(bool backward);
     BView* ViewAt(BPoint where) const;

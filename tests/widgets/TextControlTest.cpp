@@ -426,32 +426,102 @@ TEST_F(TextControlTest, TheSelectionIsDrawnHighlightedInTheFocusedField)
     EXPECT_EQ(highlighted(), 0);
 }
 
-// Command keys are the window's shortcuts first: where the window's menu has
-// Ctrl+C, the menu item is chosen and the field copies nothing; the field's
-// own Ctrl+V works where the menu has no such item.
-TEST_F(TextControlTest, AMenuItemWithTheSameShortcutWinsOverTheField)
+// While a field has the focus, Select All and the clipboard keys edit its
+// text even where the window's menu has the same shortcuts; other shortcuts,
+// and those four keys while anything else has the focus, choose the items.
+TEST_F(TextControlTest, TheFocusedFieldKeepsItsEditingKeysFromTheMenu)
 {
-    constexpr uint32 kMenuCopy = 'mcpy';
+    constexpr uint32 kMenuBase = 'mnu0';
+    const char shortcuts[] = { 'A', 'C', 'X', 'V', 'N' };
     auto* bar = new BMenuBar(BRect(0, 0, 319, 19), "MenuBar");
     auto* edit = new BMenu("Edit");
-    auto* copy = new BMenuItem("Copy", new BMessage(kMenuCopy), 'C');
-    copy->SetTarget(&fRecorder);
-    edit->AddItem(copy);
+    for (uint32 i = 0; i < sizeof shortcuts; i++) {
+        auto* item = new BMenuItem("Item", new BMessage(kMenuBase + i), shortcuts[i]);
+        item->SetTarget(&fRecorder);
+        edit->AddItem(item);
+    }
+    auto* pasteSpecial = new BMenuItem("Paste Special", new BMessage('mpss'), 'V', B_SHIFT_KEY);
+    pasteSpecial->SetTarget(&fRecorder);
+    edit->AddItem(pasteSpecial);
     bar->AddItem(edit);
     Add(bar);
     auto* field = Add(new BTextControl(BRect(10, 40, 200, 40), "plain", nullptr, "text", nullptr));
+    auto* button = Add(new BButton(BRect(10, 80, 79, 109), "button", "OK", nullptr));
     Show();
+    auto menuChoices = [&] {
+        int32 count = Received('mpss');
+        for (uint32 i = 0; i < sizeof shortcuts; i++)
+            count += Received(kMenuBase + i);
+        return count;
+    };
     Display().SetClipboardText("board");
     Locked([&] {
         field->MakeFocus(true);
-        field->SelectAll();
+        field->Select(1, 3);
     });
+    Type("a", kCtrl);
+    ASSERT_TRUE(fDriver->WaitForIdle());
+    EXPECT_EQ(Selection(field), std::make_pair(0, 4));
     Type("c", kCtrl);
-    EXPECT_EQ(Received(kMenuCopy), 1);
-    EXPECT_EQ(Display().ClipboardText(), "board");
+    ASSERT_TRUE(fDriver->WaitForIdle());
+    EXPECT_EQ(Display().ClipboardText(), "text");
+    Type("x", kCtrl);
+    ASSERT_TRUE(fDriver->WaitForIdle());
+    EXPECT_EQ(Text(field), "");
+    Display().SetClipboardText("board");
     Type("v", kCtrl);
     ASSERT_TRUE(fDriver->WaitForIdle());
     EXPECT_EQ(Text(field), "board");
+    EXPECT_EQ(menuChoices(), 0);
+
+    Type("n", kCtrl);
+    EXPECT_EQ(Received(kMenuBase + 4), 1);
+    Type("V", kCtrl | kShift);
+    EXPECT_EQ(Received('mpss'), 1);
+    EXPECT_EQ(Text(field), "board");
+
+    // A disabled field, and another focus, leave the keys to the menu.
+    Locked([&] { field->SetEnabled(false); });
+    Type("a", kCtrl);
+    EXPECT_EQ(Received(kMenuBase + 0), 1);
+    Locked([&] {
+        field->SetEnabled(true);
+        button->MakeFocus(true);
+    });
+    for (const char* key : { "a", "c", "x", "v" })
+        Type(key, kCtrl);
+    for (uint32 i = 0; i < 4; i++)
+        EXPECT_EQ(Received(kMenuBase + i), i == 0 ? 2 : 1) << shortcuts[i];
+    EXPECT_EQ(Text(field), "board");
+}
+
+// Tab and Shift+Tab into a field select all of it, so typing replaces the
+// value; a click into a field still only places the caret.
+TEST_F(TextControlTest, TabIntoAFieldSelectsAllOfItAndAClickPlacesTheCaret)
+{
+    BTextControl* first = AddField("20");
+    auto* second = Add(new BTextControl(BRect(10, 50, 200, 50), "second", nullptr, "20", nullptr));
+    WindowDriver& driver = Show();
+    const char tab[] = { B_TAB, 0 };
+    Locked([&] { first->MakeFocus(true); });
+    Type(tab);
+    ASSERT_TRUE(driver.WaitForIdle());
+    EXPECT_EQ(Selection(second), std::make_pair(0, 2));
+    TypeAll({ "3", "0" });
+    EXPECT_EQ(Text(second), "30");
+
+    Type(tab, kShift);
+    ASSERT_TRUE(driver.WaitForIdle());
+    Locked([&] { EXPECT_TRUE(first->IsFocus()); });
+    EXPECT_EQ(Selection(first), std::make_pair(0, 2));
+    TypeAll({ "7" });
+    EXPECT_EQ(Text(first), "7");
+
+    ASSERT_TRUE(driver.Click(Boundary(second, 1)));
+    ASSERT_TRUE(driver.WaitForIdle());
+    EXPECT_EQ(Selection(second), std::make_pair(1, 1));
+    TypeAll({ "5" });
+    EXPECT_EQ(Text(second), "350");
 }
 
 } // namespace
