@@ -4,13 +4,17 @@
 // save under, in a window of its own. The panel object stays with the program
 // and may be shown again and again; its window lists one folder at a time
 // (folders first, each group sorted by name), goes into a folder on a double
-// click (or its selection and Enter), and up through the ".." row.
+// click (or its selection and Enter), up through the ".." row, and home with
+// its Home button or Alt+Home; typing in the list jumps to a name.
 //
 // An open panel sends its message (B_REFS_RECEIVED unless another is given)
 // with the chosen file as the entry_ref "refs". A save panel sends
 // B_SAVE_REQUESTED with the folder as the entry_ref "directory" and the typed
-// name as the string "name"; a name that is empty, holds "/", is too long for
-// the file system or names a folder is refused inside the panel with a line of
+// name as the string "name". The user may type a path there: a path to a
+// folder goes into it, and for a file the folder part (relative, absolute or
+// from "~") becomes the panel's folder and the message's "directory", the
+// last part its "name". A name that is empty or too long for the file system,
+// or whose folder cannot be found, is refused inside the panel with a line of
 // explanation, and nothing is sent. Cancel, and closing the window, send
 // B_CANCEL with the code of the panel's message as "old_what". Every message
 // goes to the target (the application when none is given), and the window

@@ -16,9 +16,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <pwd.h>
+#include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -62,6 +66,21 @@ FilePanelWindow::~FilePanelWindow()
     std::erase_if(sPanels, [this](const auto& entry) { return entry.first == this; });
 }
 
+std::string FilePanelWindow::HomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/')
+        return home;
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+    passwd entry = {};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0
+        && found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] == '/')
+        return found->pw_dir;
+    return "/";
+}
+
 std::vector<BMessenger> FilePanelWindow::Panels()
 {
     std::lock_guard guard(sPanelsLock);
@@ -72,7 +91,8 @@ std::vector<BMessenger> FilePanelWindow::Panels()
 }
 
 // From the bottom up: the buttons with the notice beside them, the name field
-// of a save panel, then the list fills what is left below the path.
+// of a save panel, then the list fills what is left below the path and the
+// Home button.
 void FilePanelWindow::Build()
 {
     auto* background = new BView(Bounds(), "PanelBackground", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
@@ -106,11 +126,17 @@ void FilePanelWindow::Build()
         background->AddChild(fNameField);
     }
 
-    fPath = new BStringView(BRect(kMargin, kMargin, kWidth - kMargin, kMargin + 16), "PathView", "",
+    fHome = new BButton(BRect(0, 0, 10, 10), "HomeButton", "Home", new BMessage(kHomePressed),
+        B_FOLLOW_RIGHT | B_FOLLOW_TOP);
+    fHome->MoveTo(kWidth - kMargin - kButtonWidth, kMargin);
+    fHome->ResizeTo(kButtonWidth, buttonHeight);
+    fPath = new BStringView(
+        BRect(kMargin, kMargin, fHome->Frame().left - kGap, fHome->Frame().bottom), "PathView", "",
         B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP);
     background->AddChild(fPath);
+    background->AddChild(fHome);
     float border = 2;
-    BRect listFrame(kMargin + border, fPath->Frame().bottom + kGap + border,
+    BRect listFrame(kMargin + border, fHome->Frame().bottom + kGap + border,
         kWidth - kMargin - border - B_V_SCROLL_BAR_WIDTH, listBottom - border);
     fList = new FolderListView(listFrame);
     background->AddChild(
@@ -133,6 +159,9 @@ void FilePanelWindow::MessageReceived(BMessage* message)
     case kNameChanged:
         SetNotice("");
         break;
+    case kHomePressed:
+        GoHome();
+        break;
     case FolderListView::kSelectionChanged:
         SelectionChanged();
         break;
@@ -153,9 +182,20 @@ void FilePanelWindow::DispatchMessage(BMessage* message, BHandler* target)
     }
     const char* bytes = nullptr;
     if (message->what == B_KEY_DOWN && message->FindString("bytes", &bytes) == B_OK
-        && bytes != nullptr && std::strcmp(bytes, "\x1b") == 0) {
-        Cancel();
-        return;
+        && bytes != nullptr) {
+        int32 modifiers = 0;
+        message->FindInt32("modifiers", &modifiers);
+        if (std::strcmp(bytes, "\x1b") == 0) {
+            Cancel();
+            return;
+        }
+        if (bytes[0] == B_HOME && bytes[1] == '\0' && (modifiers & B_OPTION_KEY) != 0) {
+            GoHome();
+            return;
+        }
+        // Return goes to the default button first, which in a save panel saves.
+        if (bytes[0] == B_ENTER && bytes[1] == '\0' && EntersSelectedFolder())
+            return;
     }
     BWindow::DispatchMessage(message, target);
 }
@@ -275,6 +315,23 @@ void FilePanelWindow::GoUp()
     fList->Select(fList->IndexOf(child));
 }
 
+void FilePanelWindow::GoHome()
+{
+    SetFolder(HomeFolder());
+}
+
+bool FilePanelWindow::EntersSelectedFolder()
+{
+    int32 row = fList->Selection();
+    if (!fList->IsFocus() || row < 0 || !fList->RowAt(row).isFolder)
+        return false;
+    // An open panel that may choose folders takes a selected one with Return.
+    if (fMode == B_OPEN_PANEL && (fNodeFlavors & B_DIRECTORY_NODE) != 0 && !fList->IsParentRow(row))
+        return false;
+    OpenRow(row);
+    return true;
+}
+
 void FilePanelWindow::Choose(const std::string& name)
 {
     BMessage message(fMessage != nullptr ? *fMessage : BMessage(DefaultCommand(fMode)));
@@ -284,17 +341,32 @@ void FilePanelWindow::Choose(const std::string& name)
     Done();
 }
 
+// A typed path to a folder goes there and leaves the field empty for a name.
 void FilePanelWindow::Save()
 {
-    std::string name = fNameField->Text();
-    std::string refusal = SaveRefusal(name);
+    std::string typed = fNameField->Text();
+    std::string path;
+    std::string refusal = ResolveTyped(typed, &path);
+    BEntry target(path.c_str(), true);
+    if (refusal.empty() && target.InitCheck() == B_OK && target.IsDirectory()) {
+        SetFolder(path);
+        fNameField->SetText("");
+        return;
+    }
+    if (refusal.empty())
+        refusal = SaveRefusal(typed, path);
     if (!refusal.empty()) {
         SetNotice(refusal);
         return;
     }
+    std::string folder = BPath::FolderOf(path);
+    std::string name = BPath::LeafOf(path);
+    if (folder != fFolder)
+        SetFolder(folder);
+    fNameField->SetText(name.c_str());
     BMessage message(fMessage != nullptr ? *fMessage : BMessage(DefaultCommand(fMode)));
-    entry_ref folder = FolderRef();
-    message.AddRef("directory", &folder);
+    entry_ref folderRef = FolderRef();
+    message.AddRef("directory", &folderRef);
     message.AddString("name", name.c_str());
     Send(&message);
     Done();
@@ -310,20 +382,33 @@ void FilePanelWindow::Cancel()
         Hide();
 }
 
-std::string FilePanelWindow::SaveRefusal(const std::string& name) const
+std::string FilePanelWindow::ResolveTyped(const std::string& typed, std::string* path) const
 {
-    if (name.empty())
+    if (typed.empty())
         return "Type a name for the file.";
-    if (name.find('/') != std::string::npos)
-        return "A file name cannot contain \"/\".";
-    if (name.size() >= B_FILE_NAME_LENGTH)
+    std::string absolute;
+    if (typed == "~" || typed.starts_with("~/"))
+        absolute = HomeFolder() + typed.substr(1);
+    else if (typed[0] == '/')
+        absolute = typed;
+    else
+        absolute = fFolder + "/" + typed;
+    if (BPath::Normalize(absolute, path) != B_OK)
         return "The name is too long.";
-    BEntry folder(fFolder.c_str(), true);
-    if (folder.InitCheck() != B_OK || !folder.IsDirectory())
-        return "This folder cannot be found.";
-    BEntry entry((fFolder + "/" + name).c_str(), true);
-    if (name == "." || name == ".." || (entry.InitCheck() == B_OK && entry.IsDirectory()))
-        return "\"" + name + "\" is a folder. Type another name.";
+    return "";
+}
+
+// The path is not a folder here. A path typed with a slash at its end meant one.
+std::string FilePanelWindow::SaveRefusal(const std::string& typed, const std::string& path) const
+{
+    std::string folder = BPath::FolderOf(path);
+    BEntry folderEntry(folder.c_str(), true);
+    if (folderEntry.InitCheck() != B_OK || !folderEntry.IsDirectory() || typed.back() == '/') {
+        if (typed.find('/') == std::string::npos)
+            return "This folder cannot be found.";
+        std::string folderPart = typed.back() == '/' ? typed : typed.substr(0, typed.rfind('/') + 1);
+        return "The folder \"" + folderPart + "\" cannot be found.";
+    }
     return "";
 }
 

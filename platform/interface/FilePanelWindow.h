@@ -1,9 +1,16 @@
 #pragma once
 
-// The window of a file panel (see FilePanel.h): the path of the folder shown,
-// the folder's list, the name field of a save panel, a line that says why a
-// name was refused, and the Cancel and Open or Save buttons. Everything here
-// runs in the window's thread or with the window locked.
+// The window of a file panel (see FilePanel.h): the path of the folder shown
+// with a Home button beside it, the folder's list, the name field of a save
+// panel, a line that says why a name was refused, and the Cancel and Open or
+// Save buttons. Alt+Home goes home as the button does; Return on a folder in
+// the focused list goes into it. Everything here runs in the window's thread or
+// with the window locked.
+//
+// The name field takes a path as a desktop user types one: relative to the
+// folder shown, absolute, or from the home folder with "~". A path to a folder
+// goes into that folder; otherwise the folder part must exist, the panel shows
+// it, and the file is saved there under the last part.
 
 #include <FilePanel.h>
 #include <PanelFolder.h>
@@ -24,6 +31,7 @@ public:
         kActionPressed = 'Qfpa',
         kCancelPressed = 'Qfpc',
         kNameChanged = 'Qfpn',
+        kHomePressed = 'Qfph',
     };
 
     FilePanelWindow(file_panel_mode mode, bool modal, uint32 nodeFlavors, BRefFilter* filter);
@@ -56,12 +64,16 @@ public:
     BTextControl* NameField() const { return fNameField; }
     BButton* ActionButton() const { return fAction; }
     BButton* CancelButton() const { return fCancel; }
+    BButton* HomeButton() const { return fHome; }
     const char* Notice() const;
     const char* PathText() const;
 
     // Messengers to every panel window in existence, oldest first, so that
     // another thread can find one and lock it safely (the test drivers do).
     static std::vector<BMessenger> Panels();
+    // The user's home folder: $HOME when it is absolute, else the one the
+    // account names, else "/".
+    static std::string HomeFolder();
 
 private:
     void Build();
@@ -70,11 +82,16 @@ private:
     void SelectionChanged();
     void EnterFolder(const std::string& name);
     void GoUp();
+    void GoHome();
+    // Return in the focused list on a folder or the ".." row goes there.
+    bool EntersSelectedFolder();
     void Choose(const std::string& name);
     void Save();
     void Cancel();
-    // Why the typed name cannot be saved under, or "" when it can.
-    std::string SaveRefusal(const std::string& name) const;
+    // The clean absolute path of what was typed, or why it cannot be one.
+    std::string ResolveTyped(const std::string& typed, std::string* path) const;
+    // Why a file cannot be saved at the clean path, or "" when it can.
+    std::string SaveRefusal(const std::string& typed, const std::string& path) const;
     void SetNotice(const std::string& text);
     void Send(BMessage* message);
     void Done();
@@ -94,4 +111,5 @@ private:
     BStringView* fNotice = nullptr;
     BButton* fAction = nullptr;
     BButton* fCancel = nullptr;
+    BButton* fHome = nullptr;
 };

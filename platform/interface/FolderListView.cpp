@@ -8,6 +8,7 @@
 #include <Message.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace {
@@ -37,6 +38,7 @@ void FolderListView::SetEntries(std::vector<FolderEntry> entries, bool withParen
     for (FolderEntry& entry : entries)
         fRows.push_back(std::move(entry));
     fSelection = -1;
+    fTyped.clear();
     UpdateScrollBar();
     ScrollToRow(0);
     Invalidate();
@@ -94,6 +96,8 @@ void FolderListView::Draw(BRect updateRect)
         = std::min(CountRows() - 1, static_cast<int32>(std::floor(updateRect.bottom / height)));
     for (int32 i = first; i <= last; i++)
         DrawRow(i);
+    if (IsFocus())
+        ControlLook::DrawFocusRing(this, Bounds());
 }
 
 void FolderListView::DrawRow(int32 index)
@@ -163,7 +167,20 @@ void FolderListView::MouseDown(BPoint where)
 
 void FolderListView::KeyDown(const char* bytes, int32 numBytes)
 {
-    if (numBytes != 1 || CountRows() == 0) {
+    int32 modifiers = 0;
+    if (Window() != nullptr && Window()->CurrentMessage() != nullptr)
+        Window()->CurrentMessage()->FindInt32("modifiers", &modifiers);
+    bool command = (modifiers & (B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY)) != 0;
+    if (bytes == nullptr || numBytes <= 0 || CountRows() == 0 || command) {
+        BView::KeyDown(bytes, numBytes);
+        return;
+    }
+    auto lead = static_cast<uint8>(bytes[0]);
+    if (lead >= 0x20 && lead != 0x7F) {
+        TypeAhead(bytes, numBytes);
+        return;
+    }
+    if (numBytes != 1) {
         BView::KeyDown(bytes, numBytes);
         return;
     }
@@ -194,6 +211,36 @@ void FolderListView::KeyDown(const char* bytes, int32 numBytes)
     }
 }
 
+// The parent row is no name to jump to; a name that matches nothing leaves the
+// selection where it was.
+void FolderListView::TypeAhead(const char* bytes, int32 numBytes)
+{
+    bigtime_t now = system_time();
+    if (now - fLastTyped >= fTypeAheadPause)
+        fTyped.clear();
+    fLastTyped = now;
+    fTyped.append(bytes, static_cast<size_t>(numBytes));
+    for (int32 i = fWithParent ? 1 : 0; i < CountRows(); i++) {
+        if (BeginsWith(fRows[i].name, fTyped)) {
+            Select(i);
+            return;
+        }
+    }
+}
+
+bool FolderListView::BeginsWith(const std::string& name, const std::string& typed)
+{
+    if (name.size() < typed.size())
+        return false;
+    for (size_t i = 0; i < typed.size(); i++) {
+        auto a = static_cast<uint8>(name[i]);
+        auto b = static_cast<uint8>(typed[i]);
+        if (a != b && (a >= 0x80 || b >= 0x80 || std::tolower(a) != std::tolower(b)))
+            return false;
+    }
+    return true;
+}
+
 void FolderListView::FrameResized(float, float)
 {
     UpdateScrollBar();
@@ -210,12 +257,11 @@ void FolderListView::TargetedByScrollView(BScrollView*)
 }
 
 // The window may already have moved the focus when it tells the view, so the
-// selected row is redrawn whatever the view's state was.
+// ring and the selected row are redrawn whatever the view's state was.
 void FolderListView::MakeFocus(bool focus)
 {
     BView::MakeFocus(focus);
-    if (fSelection >= 0)
-        Invalidate(RowFrame(fSelection));
+    Invalidate();
 }
 
 void FolderListView::UpdateScrollBar()

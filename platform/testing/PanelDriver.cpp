@@ -249,9 +249,14 @@ bool PanelDriver::PressCancel()
     return ClickView("CancelButton");
 }
 
-bool PanelDriver::Key(const char* bytes)
+bool PanelDriver::PressHome()
 {
-    return fDriver != nullptr && Offer([&] { return fDisplay.InjectKey(fId, bytes); })
+    return ClickView("HomeButton");
+}
+
+bool PanelDriver::Key(const char* bytes, int32 modifiers)
+{
+    return fDriver != nullptr && Offer([&] { return fDisplay.InjectKey(fId, bytes, 0, modifiers); })
         && fDriver->WaitForIdle();
 }
 

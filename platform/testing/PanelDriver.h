@@ -44,7 +44,8 @@ public:
     bool TypeName(const std::string& name);
     bool PressAction();
     bool PressCancel();
-    bool Key(const char* bytes);
+    bool PressHome();
+    bool Key(const char* bytes, int32 modifiers = 0);
     bool Close();
 
     // Whole tasks: walks from the folder shown to the one wanted through ".."

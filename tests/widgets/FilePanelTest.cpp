@@ -1,8 +1,12 @@
 #include "ScopedEnvironment.h"
 #include "TempFolder.h"
 
+#include <ControlLook.h>
 #include <FilePanel.h>
+#include <FilePanelWindow.h>
+#include <FolderListView.h>
 #include <FolderListing.h>
+#include <Framebuffer.h>
 #include <PanelDriver.h>
 #include <TestApplication.h>
 
@@ -106,6 +110,42 @@ protected:
     }
 
     static std::string PathOf(const entry_ref& ref) { return ref.FullPath(); }
+
+    // Runs function on the panel's window, locked.
+    template <class Function> void InPanel(Function function)
+    {
+        auto* window = dynamic_cast<FilePanelWindow*>(fPanel->Window());
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->Lock());
+        function(window);
+        window->Unlock();
+    }
+
+    // Pixels of the focus colour the display shows inside the list's frame.
+    int32 FocusPixelsInList()
+    {
+        BRect frame;
+        InPanel([&](FilePanelWindow* window) {
+            FolderListView* list = window->List();
+            frame = list->ConvertToScreen(list->Bounds());
+            frame.OffsetBy(-window->Frame().left, -window->Frame().top);
+        });
+        const display_pixel focus = Framebuffer::PixelFor(ControlLook::FocusColor());
+        display_window_id id = fPanel->Window()->DisplayWindow();
+        int32 count = 0;
+        for (int32 y = int32(frame.top); y <= int32(frame.bottom); y++) {
+            for (int32 x = int32(frame.left); x <= int32(frame.right); x++)
+                count += fApplication.Display().Pixel(id, x, y) == focus ? 1 : 0;
+        }
+        return count;
+    }
+
+    // Types the path into the save panel's name field and presses Return.
+    void TypePath(const std::string& path)
+    {
+        ASSERT_TRUE(fDriver.TypeName(path));
+        ASSERT_TRUE(fDriver.Key("\n"));
+    }
 
     TestApplication fApplication;
     TempFolder fFolder;
@@ -225,13 +265,17 @@ TEST_F(FilePanelTest, SavePanelSendsTheFolderAndTheTypedName)
 TEST_F(FilePanelTest, SavePanelRefusesNamesItCannotSaveUnder)
 {
     ShowAt(fRoot, B_SAVE_PANEL);
-    for (const std::string& name : { std::string(), std::string("a/b"), std::string("b_folder"),
-             std::string(".."), std::string(300, 'x') }) {
+    // A folder part must be a folder that exists; a path that ends in "/" names
+    // a folder.
+    for (const std::string& name : { std::string(), std::string("a/b"), std::string("zeta.qvf/x"),
+             std::string("zeta.qvf/"), std::string("missing/"), std::string(300, 'x'),
+             "b_folder/" + std::string(300, 'x') }) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(fDriver.TypeName(name));
         ASSERT_TRUE(fDriver.PressAction());
         EXPECT_NE(fDriver.Notice(), "");
         EXPECT_TRUE(fPanel->IsShowing());
+        EXPECT_EQ(fDriver.Folder(), fRoot.string());
     }
     // Typing again takes the explanation away.
     ASSERT_TRUE(fDriver.TypeName("zeta.qvf"));
@@ -249,6 +293,163 @@ TEST_F(FilePanelTest, SavePanelRefusesNamesItCannotSaveUnder)
     ASSERT_TRUE(fDriver.PressAction());
     EXPECT_NE(fDriver.Notice(), "");
     EXPECT_EQ(fInbox->Count(), 0u);
+}
+
+// A typed path saves in its folder, which the panel then shows: relative to the
+// folder shown, from the home folder with "~", or absolute.
+TEST_F(FilePanelTest, SavePanelSavesATypedPathInItsFolder)
+{
+    const struct {
+        const char* start;
+        std::string typed;
+        const char* folder;
+        const char* name;
+    } cases[] = {
+        { "", "b_folder/new.qvf", "b_folder", "new.qvf" },
+        { "b_folder", "../up", "", "up" },
+        { "A_folder", "~/b_folder/home.qvf", "b_folder", "home.qvf" },
+        { "A_folder", (fRoot / "b_folder" / "abs").string(), "b_folder", "abs" },
+        { "b_folder", "~/グライダー", "", "グライダー" },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.typed);
+        fInbox->Clear();
+        ShowAt(fRoot / test.start, B_SAVE_PANEL);
+        TypePath(test.typed);
+        std::optional<BMessage> save = fInbox->WaitFor(B_SAVE_REQUESTED);
+        ASSERT_TRUE(save);
+        entry_ref directory;
+        ASSERT_EQ(save->FindRef("directory", &directory), B_OK);
+        fs::path folder = std::string(test.folder).empty() ? fRoot : fRoot / test.folder;
+        EXPECT_EQ(PathOf(directory), folder.string());
+        EXPECT_STREQ(save->GetString("name", ""), test.name);
+        EXPECT_FALSE(fPanel->IsShowing());
+        entry_ref shown;
+        ASSERT_EQ(fPanel->GetPanelDirectory(&shown), B_OK);
+        EXPECT_EQ(PathOf(shown), folder.string());
+    }
+}
+
+// A typed path to a folder goes there and sends nothing; the field is left
+// empty for the name, which then saves in that folder.
+TEST_F(FilePanelTest, SavePanelGoesIntoATypedFolder)
+{
+    const struct {
+        const char* start;
+        std::string typed;
+        const char* folder;
+    } cases[] = {
+        { "", "b_folder", "b_folder" },
+        { "", "A_folder/", "A_folder" },
+        { "b_folder", "..", "" },
+        { "b_folder", "~", "" },
+        { "", (fRoot / "b_folder").string(), "b_folder" },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.typed);
+        ShowAt(fRoot / test.start, B_SAVE_PANEL);
+        TypePath(test.typed);
+        fs::path folder = std::string(test.folder).empty() ? fRoot : fRoot / test.folder;
+        EXPECT_EQ(fDriver.Folder(), folder.string());
+        EXPECT_EQ(fDriver.Name(), "");
+        EXPECT_EQ(fDriver.Notice(), "");
+        EXPECT_TRUE(fPanel->IsShowing());
+    }
+    EXPECT_EQ(fInbox->Count(), 0u);
+    TypePath("glider");
+    std::optional<BMessage> save = fInbox->WaitFor(B_SAVE_REQUESTED);
+    ASSERT_TRUE(save);
+    entry_ref directory;
+    ASSERT_EQ(save->FindRef("directory", &directory), B_OK);
+    EXPECT_EQ(PathOf(directory), (fRoot / "b_folder").string());
+}
+
+// Return in the list goes into a selected folder, or up from "..", even in a
+// save panel, whose default button saves; on a file it saves under its name.
+TEST_F(FilePanelTest, ReturnOnAFolderInTheListGoesIntoIt)
+{
+    ShowAt(fRoot, B_SAVE_PANEL);
+    ASSERT_TRUE(fDriver.TypeName("typed"));
+    ASSERT_TRUE(fDriver.ClickRow("b_folder"));
+    ASSERT_TRUE(fDriver.Key("\n"));
+    EXPECT_EQ(fDriver.Folder(), (fRoot / "b_folder").string());
+    ASSERT_TRUE(fDriver.ClickRow(".."));
+    ASSERT_TRUE(fDriver.Key("\n"));
+    EXPECT_EQ(fDriver.Folder(), fRoot.string());
+    EXPECT_TRUE(fPanel->IsShowing());
+    EXPECT_EQ(fInbox->Count(), 0u);
+
+    ASSERT_TRUE(fDriver.ClickRow("zeta.qvf"));
+    ASSERT_TRUE(fDriver.Key("\n"));
+    std::optional<BMessage> save = fInbox->WaitFor(B_SAVE_REQUESTED);
+    ASSERT_TRUE(save);
+    EXPECT_STREQ(save->GetString("name", ""), "zeta.qvf");
+}
+
+// Typing in the list selects the first name that begins with what was typed,
+// whatever the case; a pause starts a new name. Pauses of an hour and of none
+// keep the test free of timing.
+TEST_F(FilePanelTest, TypingInTheListJumpsToTheFirstNameThatBeginsWithIt)
+{
+    std::ofstream(fRoot / "日記.txt") << "\n";
+    const struct {
+        std::vector<const char*> keys;
+        bigtime_t pause;
+        const char* selected;
+    } cases[] = {
+        { { "b" }, 3600000000, "b_folder" },
+        { { "b", "e" }, 3600000000, "Beta.qvf" },
+        { { "B", "E", "T" }, 3600000000, "Beta.qvf" },
+        { { "a", "l" }, 3600000000, "alpha.txt" },
+        { { "日" }, 3600000000, "日記.txt" },
+        // Nothing begins with "zq": the selection stays.
+        { { "z", "q" }, 3600000000, "zeta.qvf" },
+        { { "a", "z" }, 0, "zeta.qvf" },
+        { { "." }, 3600000000, "" },
+    };
+    ShowAt(fRoot, B_OPEN_PANEL);
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.selected);
+        fPanel->Refresh();
+        InPanel([&](FilePanelWindow* window) { window->List()->SetTypeAheadPause(test.pause); });
+        for (const char* key : test.keys)
+            ASSERT_TRUE(fDriver.Key(key));
+        EXPECT_EQ(fDriver.Selected(), test.selected);
+    }
+    // A key held with Ctrl is no name.
+    fPanel->Refresh();
+    ASSERT_TRUE(fDriver.Key("z", B_COMMAND_KEY | B_CONTROL_KEY));
+    EXPECT_EQ(fDriver.Selected(), "");
+}
+
+TEST_F(FilePanelTest, TheListShowsAFocusRingWhileItTakesTheKeyboard)
+{
+    ShowAt(fRoot, B_OPEN_PANEL);
+    EXPECT_GT(FocusPixelsInList(), 0);
+    fPanel.reset();
+    // A save panel starts in its name field; a click in the list moves the focus.
+    ShowAt(fRoot, B_SAVE_PANEL);
+    EXPECT_EQ(FocusPixelsInList(), 0);
+    ASSERT_TRUE(fDriver.ClickRow("alpha.txt"));
+    EXPECT_GT(FocusPixelsInList(), 0);
+    ASSERT_TRUE(fDriver.TypeName("x"));
+    EXPECT_EQ(FocusPixelsInList(), 0);
+}
+
+TEST_F(FilePanelTest, TheHomeButtonAndAltHomeGoHome)
+{
+    ShowAt(fRoot / "b_folder", B_SAVE_PANEL);
+    ASSERT_TRUE(fDriver.PressHome());
+    EXPECT_EQ(fDriver.Folder(), fRoot.string());
+    ASSERT_TRUE(fDriver.DoubleClickRow("A_folder"));
+    ASSERT_TRUE(fDriver.Key("\x01", B_OPTION_KEY));
+    EXPECT_EQ(fDriver.Folder(), fRoot.string());
+    EXPECT_TRUE(fPanel->IsShowing());
+    EXPECT_EQ(fInbox->Count(), 0u);
+    // Home alone stays the name field's and the list's own key.
+    ASSERT_TRUE(fDriver.DoubleClickRow("A_folder"));
+    ASSERT_TRUE(fDriver.Key("\x01"));
+    EXPECT_EQ(fDriver.Folder(), (fRoot / "A_folder").string());
 }
 
 // Escape goes to the focus view (the name field of a save panel, the list of
