@@ -75,8 +75,8 @@ std::string FilePanelWindow::HomeFolder()
     std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
     passwd entry = {};
     passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0
-        && found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] == '/')
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr
+        && found->pw_dir != nullptr && found->pw_dir[0] == '/')
         return found->pw_dir;
     return "/";
 }
@@ -398,18 +398,20 @@ std::string FilePanelWindow::ResolveTyped(const std::string& typed, std::string*
     return "";
 }
 
-// The path is not a folder here. A path typed with a slash at its end meant one.
+// The path is no folder here. A typed path that ends in "/", "." or ".." meant
+// one, so it is not saved under.
 std::string FilePanelWindow::SaveRefusal(const std::string& typed, const std::string& path) const
 {
-    std::string folder = BPath::FolderOf(path);
-    BEntry folderEntry(folder.c_str(), true);
-    if (folderEntry.InitCheck() != B_OK || !folderEntry.IsDirectory() || typed.back() == '/') {
-        if (typed.find('/') == std::string::npos)
-            return "This folder cannot be found.";
-        std::string folderPart = typed.back() == '/' ? typed : typed.substr(0, typed.rfind('/') + 1);
-        return "The folder \"" + folderPart + "\" cannot be found.";
-    }
-    return "";
+    size_t slash = typed.rfind('/');
+    std::string last = slash == std::string::npos ? typed : typed.substr(slash + 1);
+    bool meantFolder = last.empty() || last == "." || last == "..";
+    BEntry folder(BPath::FolderOf(path).c_str(), true);
+    if (folder.InitCheck() == B_OK && folder.IsDirectory() && !meantFolder)
+        return "";
+    if (slash == std::string::npos && !meantFolder)
+        return "This folder cannot be found.";
+    std::string folderPart = meantFolder ? typed : typed.substr(0, slash + 1);
+    return "The folder \"" + folderPart + "\" cannot be found.";
 }
 
 void FilePanelWindow::SetNotice(const std::string& text)

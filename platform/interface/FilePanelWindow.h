@@ -38,7 +38,8 @@ public:
     ~FilePanelWindow() override;
 
     void MessageReceived(BMessage* message) override;
-    // The close box and Escape cancel and hide the panel, which lives on.
+    // The close box and Escape cancel and hide the panel, which lives on;
+    // Alt+Home and Return on a folder in the list are taken here too.
     void DispatchMessage(BMessage* message, BHandler* target) override;
 
     void SetTarget(BMessenger target) { fTarget = target; }

@@ -911,7 +911,8 @@ void BWindow::NavigateFocus(bool backward)
         next = (current - order.begin() + 1) % order.size();
     order[next]->MakeFocus(true);
     // A field reached with the keyboard is taken whole, so that typing replaces it.
-    if (auto* field = dynamic_cast<BTextControl*>(order[next]); field != nullptr && field->IsFocus())
+    if (auto* field = dynamic_cast<BTextControl*>(order[next]);
+        field != nullptr && field->IsFocus())
         field->SelectAll();
 }
 

@@ -74,8 +74,7 @@ TEST_F(TextFieldKeysTest, TheCountFieldKeepsSelectAllAndTheClipboardKeys)
     // With the focus on the field of cells the keys are the menu's again.
     Locked([&] { Field()->MakeFocus(true); });
     Press("a");
-    EXPECT_EQ(Selection(),
-        BRect(0, 0, gxCustomSet->XBlocks - 1, gxCustomSet->YBlocks - 1));
+    EXPECT_EQ(Selection(), BRect(0, 0, gxCustomSet->XBlocks - 1, gxCustomSet->YBlocks - 1));
     Press("c");
     EXPECT_TRUE(ClipHasData());
     EXPECT_EQ(CountText(), "42");

@@ -268,8 +268,8 @@ TEST_F(FilePanelTest, SavePanelRefusesNamesItCannotSaveUnder)
     // A folder part must be a folder that exists; a path that ends in "/" names
     // a folder.
     for (const std::string& name : { std::string(), std::string("a/b"), std::string("zeta.qvf/x"),
-             std::string("zeta.qvf/"), std::string("missing/"), std::string(300, 'x'),
-             "b_folder/" + std::string(300, 'x') }) {
+             std::string("zeta.qvf/"), std::string("zeta.qvf/."), std::string("missing/"),
+             std::string(300, 'x'), "b_folder/" + std::string(300, 'x') }) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(fDriver.TypeName(name));
         ASSERT_TRUE(fDriver.PressAction());
