@@ -1,10 +1,13 @@
 #include "RecentFiles.h"
 
 #include <FindDirectory.h>
+#include <SafeReplace.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
+#include <fcntl.h>
 #include <fstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +23,37 @@ bool IsFile(const std::string& path)
 {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Takes the lock that one process at a time holds while it reads, changes and writes
+// the list: a descriptor of the lock file beside the list, -1 when it cannot be had.
+// Closing the descriptor releases the lock.
+int LockList(const std::string& list)
+{
+    const std::string name = list + ".lock";
+    int lock = open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (lock < 0)
+        return -1;
+    while (flock(lock, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            close(lock);
+            return -1;
+        }
+    }
+    return lock;
+}
+
+bool WriteAll(int descriptor, const std::string& bytes)
+{
+    for (size_t done = 0; done < bytes.size();) {
+        ssize_t written = write(descriptor, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += static_cast<size_t>(written);
+    }
+    return true;
 }
 
 } // namespace
@@ -49,13 +83,24 @@ void TRecentFiles::Load()
 
 bool TRecentFiles::Add(const std::string& path)
 {
-    if (!Storable(path))
+    if (!Storable(path) || fFile.empty())
         return false;
+    // Folders made here are the user's alone, as the settings folder is.
+    for (size_t slash = fFile.find('/', 1); slash != std::string::npos;
+         slash = fFile.find('/', slash + 1))
+        mkdir(fFile.substr(0, slash).c_str(), 0700);
+    int lock = LockList(fFile);
+    if (lock < 0)
+        return false;
+    // Another copy of the program may have added files since this list was read.
+    Load();
     fPaths.erase(std::remove(fPaths.begin(), fPaths.end(), path), fPaths.end());
     fPaths.insert(fPaths.begin(), path);
     if (fPaths.size() > kMax)
         fPaths.resize(kMax);
-    return Save();
+    bool saved = Save();
+    close(lock);
+    return saved;
 }
 
 std::vector<std::string> TRecentFiles::Existing() const
@@ -65,26 +110,14 @@ std::vector<std::string> TRecentFiles::Existing() const
     return existing;
 }
 
-// Written beside the old list and renamed over it, so a failed write loses nothing.
+// Written beside the old list and renamed over it, so a failed write loses nothing and
+// a reader never sees half a list.
 bool TRecentFiles::Save() const
 {
-    if (fFile.empty())
-        return false;
-    // Folders made here are the user's alone, as the settings folder is.
-    for (size_t slash = fFile.find('/', 1); slash != std::string::npos; slash = fFile.find('/', slash + 1))
-        mkdir(fFile.substr(0, slash).c_str(), 0700);
-    const std::string temporary = fFile + ".new";
-    FILE* out = fopen(temporary.c_str(), "w");
-    if (out == nullptr)
-        return false;
-    bool written = true;
+    std::string text;
     for (const std::string& path : fPaths)
-        written = written && fprintf(out, "%s\n", path.c_str()) >= 0;
-    written = fflush(out) == 0 && written;
-    written = fclose(out) == 0 && written;
-    if (!written || rename(temporary.c_str(), fFile.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+        text += path + "\n";
+    SafeReplace replacement;
+    return replacement.Begin(fFile) == B_OK && WriteAll(replacement.Descriptor(), text)
+        && replacement.Commit() == B_OK;
 }

@@ -1,6 +1,7 @@
 #include "Common.h"
 #include "ExtraMsg.h"
 #include "QuelvoApp.h"
+#include "QuitSignals.h"
 
 #include <csignal>
 
@@ -11,6 +12,9 @@ int main(int, char**)
     // A write beyond the user's file-size limit must fail and be reported as a failed
     // save, not end the program and lose the field.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Before anything is made, so that no signal finds the program half-started and
+    // ends it without its settings.
+    TQuitSignals quitSignals;
     gxAppPrivacy = new TAppPrivacy;
     gxCustomSet = new TCustomSet;
     gxExitState = new TExitState;
@@ -18,7 +22,11 @@ int main(int, char**)
     gxExtraMsg = new TExtraMsg;
 
     auto* app = new TQuelvoApp;
+    quitSignals.Watch(BMessenger(app));
     app->Run();
+    // The settings are written when the application object goes; a signal that
+    // comes meanwhile changes nothing.
+    quitSignals.Stop();
     delete app;
 
     delete gxExtraMsg;

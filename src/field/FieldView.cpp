@@ -717,6 +717,9 @@ void TFieldView::SaveData(BEntry* entry)
         return;
     TSafeSaveFile file;
     if (file.SetToReplace(entry) != B_OK || !WriteRows(file) || file.Commit() != B_OK) {
+        // Gone before the alert, which may wait long, or for ever if the program is
+        // ended meanwhile.
+        file.Discard();
         ReportFileError(LL::ErrWrite, entry);
         return;
     }
@@ -838,13 +841,19 @@ bool TFieldView::RequestedEntry(BMessage* message, const char* extension, BEntry
     if (entry->SetTo(&directory, fileName.String(), false) != B_OK)
         return false;
     // The panel saw the name before the extension was added, so it could not ask.
-    if (entry->Exists()) {
-        BPath path;
-        entry->GetPath(&path);
-        if (!Ask(LL::AskOverwrite, path.Path() != nullptr ? path.Path() : ""))
-            return false;
+    return !entry->Exists() || AskToReplace(entry);
+}
+
+// Names the file that would really be replaced, which is not the entry when that is a
+// link; a link the save may not follow is reported at once, as a save that failed.
+bool TFieldView::AskToReplace(const BEntry* entry)
+{
+    BPath replaced;
+    if (TSafeSaveFile::ReplacedPath(entry, &replaced) != B_OK) {
+        ReportFileError(LL::ErrWrite, entry);
+        return false;
     }
-    return true;
+    return Ask(LL::AskOverwrite, replaced.Path() != nullptr ? replaced.Path() : "");
 }
 
 // ---------------------------------------------------------------------------
@@ -976,9 +985,7 @@ void TFieldView::MenuSaveClicked()
         MenuSaveAsClicked();
         return;
     }
-    BPath path;
-    gxAppPrivacy->DataEntry.GetPath(&path);
-    if (Ask(LL::AskOverwrite, path.Path() != nullptr ? path.Path() : ""))
+    if (AskToReplace(&gxAppPrivacy->DataEntry))
         SaveData(&gxAppPrivacy->DataEntry);
 }
 

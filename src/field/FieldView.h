@@ -210,6 +210,9 @@ private:
     // it; false for a name that names no file in the folder, or when the user would
     // rather not replace the file that stands there.
     bool RequestedEntry(BMessage* message, const char* extension, BEntry* entry);
+    // Asks before a save replaces the file entry names; false when the user declines
+    // or the save could not go through the entry's links.
+    bool AskToReplace(const BEntry* entry);
     void ExportRegion(int32* left, int32* top, int32* width, int32* height) const;
     bool WriteSafely(BEntry* entry, const void* bytes, size_t size);
     bool WriteRows(TTOVFile& file);

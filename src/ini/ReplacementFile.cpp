@@ -2,8 +2,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
-#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,28 +38,18 @@ TReplacementFile::~TReplacementFile()
 status_t TReplacementFile::Begin(int descriptor)
 {
     Discard();
-    status_t status = NameOfOpenFile(descriptor, &fTarget);
+    // The name comes from the open file itself, so a file opened through a symbolic
+    // link is replaced where it stands; the kernel followed that link when it was
+    // opened, and applied its own rule for links in shared folders then.
+    std::string target;
+    status_t status = NameOfOpenFile(descriptor, &target);
+    if (status == B_OK)
+        status = fReplace.Begin(target);
     if (status != B_OK)
         return status;
-    struct stat old;
-    if (fstat(descriptor, &old) != 0)
-        return status_from_errno(errno);
-
-    size_t slash = fTarget.rfind('/');
-    std::string folder = fTarget.substr(0, slash + 1);
-    std::string pattern = folder + "." + fTarget.substr(slash + 1) + ".XXXXXX";
-    fDescriptor = mkostemp(pattern.data(), O_CLOEXEC);
-    if (fDescriptor < 0)
-        return status_from_errno(errno);
-    fTemporary = pattern;
-    if (fchmod(fDescriptor, old.st_mode & 07777) != 0) {
-        status = status_from_errno(errno);
-        Discard();
-        return status;
-    }
     // Opened through the descriptor, so it is the file just made whatever happens to
     // its name.
-    std::string self = "/proc/self/fd/" + std::to_string(fDescriptor);
+    std::string self = "/proc/self/fd/" + std::to_string(fReplace.Descriptor());
     status = fFile.SetTo(self.c_str(), B_READ_WRITE);
     if (status != B_OK)
         Discard();
@@ -70,44 +58,16 @@ status_t TReplacementFile::Begin(int descriptor)
 
 status_t TReplacementFile::Commit()
 {
-    if (fDescriptor < 0)
+    if (fFile.InitCheck() != B_OK)
         return B_NO_INIT;
-    // Deferred write errors (space allocated late, a network file system) show in
-    // fsync and close, so both must succeed before the old file may go.
-    status_t status = B_OK;
-    if (fsync(fDescriptor) != 0)
-        status = status_from_errno(errno);
-    if (close(fDescriptor) != 0 && status == B_OK)
-        status = status_from_errno(errno);
-    fDescriptor = -1;
-    if (status == B_OK && rename(fTemporary.c_str(), fTarget.c_str()) != 0)
-        status = status_from_errno(errno);
-    if (status != B_OK) {
-        Discard();
-        return status;
-    }
-    fTemporary.clear();
+    // fFile is a second descriptor on the new file; the replacement's own one, opened
+    // first, reports every write error in its fsync and close.
     fFile.Unset();
-    // Syncing the folder makes the rename itself durable; the new file stands already,
-    // so this is done on a best-effort basis.
-    int folder = open(fTarget.substr(0, fTarget.rfind('/') + 1).c_str(),
-        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        fsync(folder);
-        close(folder);
-    }
-    return B_OK;
+    return fReplace.Commit();
 }
 
 void TReplacementFile::Discard()
 {
     fFile.Unset();
-    if (fDescriptor >= 0) {
-        close(fDescriptor);
-        fDescriptor = -1;
-    }
-    if (!fTemporary.empty()) {
-        unlink(fTemporary.c_str());
-        fTemporary.clear();
-    }
+    fReplace.Discard();
 }

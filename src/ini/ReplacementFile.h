@@ -1,6 +1,7 @@
 #pragma once
 
 #include <File.h>
+#include <SafeReplace.h>
 #include <SupportDefs.h>
 
 #include <string>
@@ -9,10 +10,11 @@
 // full, so that a failure on the way (a full disk, a file-size limit) leaves the old
 // file exactly as it was.
 //
-// Begin creates a hidden file in the folder of the open file, with that file's
-// permissions. The caller writes through File() (or a copy of it), then Commit makes
-// the new file's bytes durable and renames it over the old one; a replacement that is
-// not committed removes its file when it is destroyed. The open file's own name is
+// Begin creates a hidden file in the folder of the open file (see SafeReplace), open to
+// its owner alone until Commit gives it the old file's permissions. The caller writes
+// through File() (or a copy of it), then Commit makes the new file's bytes durable and
+// renames it over the old one; a replacement that is not committed removes its file
+// when it is destroyed. The open file's own name is
 // found from its descriptor, so a file opened through a symbolic link is replaced
 // where it really stands and the link stays.
 class TReplacementFile {
@@ -32,8 +34,6 @@ public:
 private:
     void Discard();
 
-    std::string fTarget;
-    std::string fTemporary;
-    int fDescriptor = -1;
+    SafeReplace fReplace;
     BFile fFile;
 };
