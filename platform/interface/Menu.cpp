@@ -3,7 +3,6 @@
 #include "ControlLook.h"
 #include "MenuItem.h"
 #include "MenuTracker.h"
-#include "Screen.h"
 #include "SeparatorItem.h"
 #include "Window.h"
 
@@ -262,9 +261,10 @@ void BMenu::Relayout()
         fTracker->MenuChanged(this);
 }
 
-// A column is as wide as its widest item (and at least as wide as the title
-// it opens from), and as tall as its items together, or as the height it is
-// limited to, with room for the scroll arrows then.
+// A column holds its widest label beside its widest shortcut (or arrow), so
+// the labels start and the shortcuts end on one line each, and every item
+// (and the title it opens from) fits. It is as tall as its items together,
+// or as the height it is limited to, with room for the scroll arrows then.
 void BMenu::LayoutColumn()
 {
     float width = kMinimumWidth;
@@ -274,14 +274,22 @@ void BMenu::LayoutColumn()
     }
     float arrow = fScrolls ? kScrollArrowHeight : 0;
     float y = kPanelInset + arrow;
+    float widestLabel = 0;
+    float widestEnd = 0;
     for (auto& item : fItems) {
         float itemWidth;
         float height;
         item->GetContentSize(&itemWidth, &height);
         width = std::max(width, itemWidth + 2);
+        float label;
+        float end;
+        item->GetColumnWidths(&label, &end);
+        widestLabel = std::max(widestLabel, label);
+        widestEnd = std::max(widestEnd, end);
         item->fFrame = BRect(1, y, 1, y + height - 1);
         y += height;
     }
+    width = std::max(width, BMenuItem::ColumnWidth(widestLabel, widestEnd) + 2);
     for (auto& item : fItems)
         item->fFrame.right = width - 2;
     fItemsHeight = y - kPanelInset - arrow;

@@ -184,17 +184,28 @@ bool BMenuItem::MatchesShortcut(uint32 character, uint32 modifiers) const
 void BMenuItem::GetContentSize(float* width, float* height)
 {
     *height = fMenu->ItemHeight();
-    float label = std::ceil(fMenu->StringWidth(fLabel.c_str()));
-    if (fMenu->Layout() == B_ITEMS_IN_ROW) {
+    float label;
+    float end;
+    GetColumnWidths(&label, &end);
+    if (fMenu->Layout() == B_ITEMS_IN_ROW)
         *width = label + 2 * kRowPadding;
-        return;
-    }
-    *width = kMarkRoom + label + kRightRoom;
-    std::string shortcut = ShortcutLabel();
+    else
+        *width = ColumnWidth(label, end);
+}
+
+void BMenuItem::GetColumnWidths(float* label, float* end)
+{
+    *label = std::ceil(fMenu->StringWidth(fLabel.c_str()));
+    *end = 0;
     if (fSubmenu != nullptr)
-        *width += kShortcutGap + kArrowRoom;
-    else if (!shortcut.empty())
-        *width += kShortcutGap + std::ceil(fMenu->StringWidth(shortcut.c_str()));
+        *end = kArrowRoom;
+    else if (std::string shortcut = ShortcutLabel(); !shortcut.empty())
+        *end = std::ceil(fMenu->StringWidth(shortcut.c_str()));
+}
+
+float BMenuItem::ColumnWidth(float label, float end)
+{
+    return kMarkRoom + label + (end > 0 ? kShortcutGap + end : 0) + kRightRoom;
 }
 
 void BMenuItem::Draw()

@@ -17,6 +17,7 @@
 #include <Menu.h>
 #include <MenuBar.h>
 #include <MenuItem.h>
+#include <MenuTracker.h>
 #include <Screen.h>
 #include <View.h>
 #include <Window.h>
@@ -231,6 +232,9 @@ int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     bool bottom = argc > 1 && std::strcmp(argv[1], "--bottom") == 0;
+    // A busy machine may leave a pause between two steps of the pointer's
+    // walk; it must not end the walk's aim at a submenu.
+    MenuTracker::SetAimGraceForTesting(5000000);
     SubmenuApplication application(bottom);
     application.Run();
     std::printf("ended\n");

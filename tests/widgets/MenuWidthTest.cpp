@@ -18,11 +18,15 @@ struct Label {
 };
 
 // View's widest item has no shortcut; Pattern's has one, and two submenus;
-// the samples' names are the same in both languages.
+// the samples' names are the same in both languages. In Edit the widest
+// label and the widest shortcut stand in different items.
 const std::vector<std::pair<Label, std::vector<Label>>>& Menus()
 {
     static const std::vector<std::pair<Label, std::vector<Label>>> menus = {
         { { "View", "表示" }, { { "Zoom In", "拡大" }, { "Zoom Out", "縮小" } } },
+        { { "Edit", "編集" },
+            { { "Cut", "切り取り", 'X', B_SHIFT_KEY },
+                { "Select the whole field", "フィールド全体を選択する" } } },
         { { "Pattern", "パターン" },
             {
                 { "Undo", "元に戻す", 'Z' },
@@ -125,9 +129,11 @@ protected:
 
     // Every item's label is drawn whole, and what stands at its right (the
     // shortcut, whole too, or the arrow of a submenu) stands apart from it,
-    // inside the item.
+    // and from every other item's label, inside the item.
     void CheckItems(BMenu* menu)
     {
+        int32 labelsEnd = 0;
+        int32 endsStart = 10000;
         for (int32 i = 0; i < menu->CountItems(); i++) {
             BMenuItem* item = menu->ItemAt(i);
             SCOPED_TRACE(item->Label());
@@ -136,16 +142,19 @@ protected:
             Ink label = InkOf(item, 0, expected.Width() + 24);
             ASSERT_TRUE(label.Any());
             EXPECT_NEAR(label.Width(), expected.Width(), 1);
+            labelsEnd = std::max(labelsEnd, label.right);
             Ink rest = InkOf(item, label.right + 2, width);
             EXPECT_EQ(rest.Any(), item->Submenu() != nullptr || !item->ShortcutLabel().empty());
             if (!rest.Any())
                 continue;
+            endsStart = std::min(endsStart, rest.left);
             EXPECT_GE(rest.left - label.right, 16);
             EXPECT_LE(rest.right, width - 4);
             if (item->Submenu() == nullptr) {
                 EXPECT_NEAR(rest.Width(), ReferenceInk(item->ShortcutLabel().c_str()).Width(), 1);
             }
         }
+        EXPECT_GE(endsStart - labelsEnd, 16) << "the labels reach into the shortcuts' column";
     }
 };
 
