@@ -523,6 +523,8 @@ void SdlDisplay::HandleEvent(const SDL_Event& event)
             SdlInput::Button(event.button, fButtons, SDL_GetModState()));
         break;
     case SDL_MOUSEMOTION:
+        if (fButtons == 0 && LeaveFollows(event.motion.windowID))
+            break;
         Deliver(IdFor(event.motion.windowID), SdlInput::Motion(event.motion, SDL_GetModState()));
         break;
     case SDL_MOUSEWHEEL:
@@ -555,6 +557,18 @@ void SdlDisplay::HandleEvent(const SDL_Event& event)
     default:
         break;
     }
+}
+
+// On X11, SDL tells where the pointer crossed a window's edge on its way out,
+// moved inside the window, just before it tells the pointer has left. That is
+// no place the pointer has been: over a menu bar at a window's top it would
+// be a title the pointer never touched. SDL queues the two together.
+bool SdlDisplay::LeaveFollows(uint32 sdlWindowId)
+{
+    SDL_Event next;
+    return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1
+        && next.type == SDL_WINDOWEVENT && next.window.event == SDL_WINDOWEVENT_LEAVE
+        && next.window.windowID == sdlWindowId;
 }
 
 void SdlDisplay::HandleWindowEvent(const SDL_WindowEvent& event)

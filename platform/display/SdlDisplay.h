@@ -99,6 +99,8 @@ private:
 
     void HandleEvent(const SDL_Event& event);
     void HandleWindowEvent(const SDL_WindowEvent& event);
+    // Whether the next event queued is the pointer leaving the SDL window.
+    bool LeaveFollows(uint32 sdlWindowId);
     void HandleDrop(const SDL_Event& event);
     void Deliver(display_window_id id, std::unique_ptr<BMessage> message);
     display_window_id IdFor(uint32 sdlWindowId) const;

@@ -3,7 +3,6 @@
 #include "ControlLook.h"
 #include "MenuItem.h"
 #include "MenuTracker.h"
-#include "Screen.h"
 #include "SeparatorItem.h"
 #include "Window.h"
 
@@ -23,6 +22,10 @@ constexpr float kItemPadding = 3;
 // a little air.
 constexpr float kPanelInset = 3;
 constexpr float kMinimumWidth = 60;
+// The band at each end of a scrolling menu that holds its arrow, and how far
+// the menu scrolls for each step of the pointer resting on the arrow.
+constexpr float kScrollArrowHeight = 14;
+constexpr float kScrollStep = 8;
 // Before the first title of a row.
 constexpr float kRowInset = 2;
 
@@ -106,8 +109,7 @@ bool BMenu::Insert(BMenuItem* item, int32 index)
     item->fMenu = this;
     if (fHighlighted >= index)
         fHighlighted++;
-    LayoutItems();
-    Invalidate();
+    Relayout();
     return true;
 }
 
@@ -125,8 +127,7 @@ BMenuItem* BMenu::RemoveItem(int32 index)
     BMenuItem* item = fItems[index].release();
     fItems.erase(fItems.begin() + index);
     item->fMenu = nullptr;
-    LayoutItems();
-    Invalidate();
+    Relayout();
     return item;
 }
 
@@ -218,8 +219,7 @@ BMenu* BMenu::Supermenu() const
 void BMenu::ItemChanged(BMenuItem* item, bool resized)
 {
     if (resized) {
-        LayoutItems();
-        Invalidate();
+        Relayout();
     } else {
         InvalidateItem(IndexOf(item));
     }
@@ -253,8 +253,18 @@ void BMenu::LayoutRow()
     }
 }
 
-// A column is as wide as its widest item (and at least as wide as the title
-// it opens from), and as tall as its items together.
+void BMenu::Relayout()
+{
+    LayoutItems();
+    Invalidate();
+    if (fTracker != nullptr)
+        fTracker->MenuChanged(this);
+}
+
+// A column holds its widest label beside its widest shortcut (or arrow), so
+// the labels start and the shortcuts end on one line each, and every item
+// (and the title it opens from) fits. It is as tall as its items together,
+// or as the height it is limited to, with room for the scroll arrows then.
 void BMenu::LayoutColumn()
 {
     float width = kMinimumWidth;
@@ -262,25 +272,39 @@ void BMenu::LayoutColumn()
         && Supermenu()->Layout() == B_ITEMS_IN_ROW) {
         width = std::max(width, fSuperitem->Frame().Width() + 1);
     }
-    float y = kPanelInset;
+    float arrow = fScrolls ? kScrollArrowHeight : 0;
+    float y = kPanelInset + arrow;
+    float widestLabel = 0;
+    float widestEnd = 0;
     for (auto& item : fItems) {
         float itemWidth;
         float height;
         item->GetContentSize(&itemWidth, &height);
         width = std::max(width, itemWidth + 2);
+        float label;
+        float end;
+        item->GetColumnWidths(&label, &end);
+        widestLabel = std::max(widestLabel, label);
+        widestEnd = std::max(widestEnd, end);
         item->fFrame = BRect(1, y, 1, y + height - 1);
         y += height;
     }
+    width = std::max(width, BMenuItem::ColumnWidth(widestLabel, widestEnd) + 2);
     for (auto& item : fItems)
         item->fFrame.right = width - 2;
-    fContentHeight = y + kPanelInset + ControlLook::kMenuShadow;
-    ResizeTo(width - 1 + ControlLook::kMenuShadow, fContentHeight - 1);
-    if (fTracker != nullptr)
-        FitScreen();
+    fItemsHeight = y - kPanelInset - arrow;
+    fContentHeight = y + arrow + kPanelInset + ControlLook::kMenuShadow;
+    float height = fContentHeight - 1;
+    if (fScrolls)
+        height = std::min(height, fShownHeight);
+    ResizeTo(width - 1 + ControlLook::kMenuShadow, height);
+    ScrollWithin(Bounds().top);
 }
 
 int32 BMenu::IndexAt(BPoint where) const
 {
+    if (ScrollArrowAt(where) != 0)
+        return -1;
     for (int32 i = 0; i < CountItems(); i++) {
         if (fItems[i]->fFrame.Contains(where))
             return i;
@@ -305,16 +329,60 @@ void BMenu::InvalidateItem(int32 index)
 
 // Scrolling a menu that the screen cuts off.
 
-void BMenu::FitScreen()
+float BMenu::NaturalHeight() const
 {
-    if (fLayout != B_ITEMS_IN_COLUMN || Window() == nullptr)
-        return;
-    float top = Window()->Frame().top + Frame().top;
-    float room = std::floor(BScreen().Frame().bottom - top);
-    float height = std::clamp(room, std::min(ItemHeight(), fContentHeight - 1), fContentHeight - 1);
-    if (height != Frame().Height())
-        ResizeTo(Frame().Width(), height);
-    ScrollWithin(Bounds().top);
+    return fItemsHeight + 2 * kPanelInset + ControlLook::kMenuShadow - 1;
+}
+
+// The arrows and the items around them need at least a row of room.
+void BMenu::LimitHeight(float height)
+{
+    float natural = NaturalHeight();
+    fScrolls = height < natural;
+    fShownHeight = std::max(height, 2 * (kPanelInset + kScrollArrowHeight) + ItemHeight());
+    LayoutColumn();
+}
+
+BRect BMenu::ItemArea() const
+{
+    BRect area = Bounds();
+    area.right -= ControlLook::kMenuShadow + 1;
+    area.left += 1;
+    area.bottom -= ControlLook::kMenuShadow;
+    float arrow = fScrolls ? kScrollArrowHeight : 0;
+    area.top += kPanelInset + arrow;
+    area.bottom -= kPanelInset + arrow;
+    return area;
+}
+
+BRect BMenu::ScrollArrowFrame(int32 direction) const
+{
+    BRect band = Bounds();
+    band.right -= ControlLook::kMenuShadow;
+    band.bottom -= ControlLook::kMenuShadow;
+    if (direction < 0)
+        band.bottom = band.top + kPanelInset + kScrollArrowHeight - 1;
+    else
+        band.top = band.bottom - kPanelInset - kScrollArrowHeight + 1;
+    return band;
+}
+
+int32 BMenu::ScrollArrowAt(BPoint where) const
+{
+    if (!fScrolls)
+        return 0;
+    for (int32 direction : { -1, 1 }) {
+        if (ScrollArrowFrame(direction).Contains(where))
+            return direction;
+    }
+    return 0;
+}
+
+bool BMenu::ScrollStep(int32 direction)
+{
+    float before = Bounds().top;
+    ScrollWithin(before + direction * kScrollStep);
+    return Bounds().top != before;
 }
 
 void BMenu::ScrollWithin(float y)
@@ -329,12 +397,44 @@ void BMenu::ScrollToItem(int32 index)
     BMenuItem* item = ItemAt(index);
     if (item == nullptr || fLayout != B_ITEMS_IN_COLUMN)
         return;
-    float below
-        = item->fFrame.bottom + kPanelInset + ControlLook::kMenuShadow - Bounds().bottom;
-    if (below > 0)
-        ScrollWithin(Bounds().top + below);
-    else if (item->fFrame.top - kPanelInset < Bounds().top)
-        ScrollWithin(item->fFrame.top - kPanelInset);
+    BRect area = ItemArea();
+    if (item->fFrame.bottom > area.bottom)
+        ScrollWithin(Bounds().top + item->fFrame.bottom - area.bottom);
+    else if (item->fFrame.top < area.top)
+        ScrollWithin(Bounds().top - (area.top - item->fFrame.top));
+}
+
+// The bands are drawn over the items that scroll under them, border and all;
+// each arrow is greyed once the menu has scrolled as far as it goes its way.
+void BMenu::DrawScrollArrows(BRect updateRect)
+{
+    rgb_color high = HighColor();
+    float limit = fContentHeight - (Bounds().Height() + 1);
+    for (int32 direction : { -1, 1 }) {
+        BRect band = ScrollArrowFrame(direction);
+        if (!band.Intersects(updateRect))
+            continue;
+        SetHighColor(ControlLook::MenuColor());
+        FillRect(band);
+        SetHighColor(ControlLook::OutlineColor(ControlLook::MenuColor()));
+        float edge = direction < 0 ? band.top : band.bottom;
+        StrokeLine(band.LeftTop(), band.LeftBottom());
+        StrokeLine(band.RightTop(), band.RightBottom());
+        StrokeLine(BPoint(band.left, edge), BPoint(band.right, edge));
+        BRect arrow = band;
+        if (direction < 0)
+            arrow.top += kPanelInset;
+        else
+            arrow.bottom -= kPanelInset;
+        float middle = std::floor((band.left + band.right) / 2);
+        arrow.left = middle - 7;
+        arrow.right = middle + 7;
+        bool atEnd = direction < 0 ? Bounds().top <= 0 : Bounds().top >= limit;
+        ControlLook::DrawArrow(this, arrow.InsetByCopy(0, 2), ControlLook::MenuColor(),
+            direction < 0 ? ControlLook::kArrowUp : ControlLook::kArrowDown,
+            atEnd ? ControlLook::kDisabled : 0);
+    }
+    SetHighColor(high);
 }
 
 // Drawing and input.
@@ -354,6 +454,13 @@ void BMenu::Draw(BRect updateRect)
         if (item->fFrame.Intersects(updateRect))
             item->Draw();
     }
+    if (fScrolls) {
+        DrawScrollArrows(updateRect);
+        BRect panel = Bounds();
+        panel.right -= ControlLook::kMenuShadow;
+        panel.bottom -= ControlLook::kMenuShadow;
+        ControlLook::DrawMenuShadow(this, panel);
+    }
 }
 
 void BMenu::MouseDown(BPoint where)
@@ -364,8 +471,24 @@ void BMenu::MouseDown(BPoint where)
 
 void BMenu::MouseMoved(BPoint where, uint32, const BMessage*)
 {
-    if (fTracker != nullptr)
+    if (fTracker == nullptr)
+        return;
+    if (PointerGone())
+        fTracker->MouseLeft();
+    else
         fTracker->MouseMoved(ConvertToScreen(where));
+}
+
+// The display says so with a move to (-1, -1) of the window, no button held.
+bool BMenu::PointerGone() const
+{
+    BMessage* message = Window() != nullptr ? Window()->CurrentMessage() : nullptr;
+    if (message == nullptr || message->what != B_MOUSE_MOVED)
+        return false;
+    BPoint where;
+    int32 buttons = 0;
+    message->FindInt32("buttons", &buttons);
+    return message->FindPoint("where", &where) == B_OK && where == BPoint(-1, -1) && buttons == 0;
 }
 
 void BMenu::MouseUp(BPoint where)
@@ -385,6 +508,8 @@ void BMenu::KeyDown(const char* bytes, int32)
 
 void BMenu::MessageReceived(BMessage* message)
 {
+    if (fTracker != nullptr && fTracker->TimerFired(message->what))
+        return;
     if (message->what == B_MOUSE_WHEEL_CHANGED && fLayout == B_ITEMS_IN_COLUMN) {
         float delta = 0;
         message->FindFloat("be:wheel_delta_y", &delta);

@@ -10,6 +10,11 @@
 // redraws and other messages are handled, and an item that changes is drawn
 // again at once.
 //
+// An open column shorter than its items (the screen has no room for them
+// all) scrolls: an arrow at its top and one at its bottom stand over the
+// items' ends, the wheel and the pointer resting on an arrow scroll it, and
+// the keys scroll the item they highlight into sight.
+//
 // The menu owns its items. A submenu is owned by the item that opens it.
 
 #include <View.h>
@@ -88,17 +93,42 @@ private:
     void Init();
     bool Insert(BMenuItem* item, int32 index);
     void ItemChanged(BMenuItem* item, bool resized);
+    // Lays the items out again after a change; an open menu is placed anew.
+    void Relayout();
     void LayoutColumn();
     void LayoutRow();
     void InvalidateItem(int32 index);
-    // An open column ends at the screen's bottom; its items scroll.
-    void FitScreen();
+
+    // The open column's height on the screen: the height of all its items,
+    // or less, and it scrolls. Lays the items out for it.
+    void LimitHeight(float height);
+    // The frame height that holds every item without scrolling.
+    float NaturalHeight() const;
+    // The part of the menu that shows items, in its coordinates: the panel
+    // less its border, its air and the scroll arrows.
+    BRect ItemArea() const;
+    // -1 for the arrow at the top at the point, 1 for the one at the bottom,
+    // 0 for neither (or a menu that does not scroll).
+    int32 ScrollArrowAt(BPoint where) const;
+    BRect ScrollArrowFrame(int32 direction) const;
+    // Scrolls a step towards the arrow's end; false when it is there already.
+    bool ScrollStep(int32 direction);
     void ScrollWithin(float y);
+    void DrawScrollArrows(BRect updateRect);
+    // Whether the mouse message being handled tells that the pointer has left
+    // the display window it was in.
+    bool PointerGone() const;
 
     menu_layout fLayout;
     std::vector<std::unique_ptr<BMenuItem>> fItems;
     BMenuItem* fSuperitem = nullptr;
     MenuTracker* fTracker = nullptr;
     int32 fHighlighted = -1;
+    float fItemsHeight = 0;
     float fContentHeight = 0;
+    float fShownHeight = 0;
+    bool fScrolls = false;
+    // An open submenu stands to the left of its menu; its own submenus then
+    // open leftwards too.
+    bool fLeftward = false;
 };

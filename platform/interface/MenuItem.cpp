@@ -184,17 +184,28 @@ bool BMenuItem::MatchesShortcut(uint32 character, uint32 modifiers) const
 void BMenuItem::GetContentSize(float* width, float* height)
 {
     *height = fMenu->ItemHeight();
-    float label = std::ceil(fMenu->StringWidth(fLabel.c_str()));
-    if (fMenu->Layout() == B_ITEMS_IN_ROW) {
+    float label;
+    float end;
+    GetColumnWidths(&label, &end);
+    if (fMenu->Layout() == B_ITEMS_IN_ROW)
         *width = label + 2 * kRowPadding;
-        return;
-    }
-    *width = kMarkRoom + label + kRightRoom;
-    std::string shortcut = ShortcutLabel();
+    else
+        *width = ColumnWidth(label, end);
+}
+
+void BMenuItem::GetColumnWidths(float* label, float* end)
+{
+    *label = std::ceil(fMenu->StringWidth(fLabel.c_str()));
+    *end = 0;
     if (fSubmenu != nullptr)
-        *width += kShortcutGap + kArrowRoom;
-    else if (!shortcut.empty())
-        *width += kShortcutGap + std::ceil(fMenu->StringWidth(shortcut.c_str()));
+        *end = kArrowRoom;
+    else if (std::string shortcut = ShortcutLabel(); !shortcut.empty())
+        *end = std::ceil(fMenu->StringWidth(shortcut.c_str()));
+}
+
+float BMenuItem::ColumnWidth(float label, float end)
+{
+    return kMarkRoom + label + (end > 0 ? kShortcutGap + end : 0) + kRightRoom;
 }
 
 void BMenuItem::Draw()
@@ -219,6 +230,9 @@ void BMenuItem::Draw()
     ControlLook::DrawLabel(fMenu, fLabel.c_str(), room, background, flags);
 }
 
+// The columns are those GetContentSize makes room for, pixel for pixel: the
+// shortcut or arrow ends kRightRoom pixels inside the item's right edge, and
+// the label ends kShortcutGap pixels before it (or where it would end).
 void BMenuItem::DrawInColumn(BRect frame, uint32 flags)
 {
     rgb_color background = (flags & ControlLook::kHighlighted) != 0 ? ControlLook::HighlightColor()
@@ -228,17 +242,17 @@ void BMenuItem::DrawInColumn(BRect frame, uint32 flags)
         ControlLook::DrawCheckMark(fMenu, mark, background, flags);
     }
     BRect end(frame.right - kRightRoom, frame.top, frame.right - kRightRoom, frame.bottom);
+    BRect label(frame.left + kMarkRoom, frame.top, end.right, frame.bottom);
     if (fSubmenu != nullptr) {
         end.left = end.right - kArrowRoom + 1;
         ControlLook::DrawArrow(
             fMenu, end.InsetByCopy(0, 3), background, ControlLook::kArrowRight, flags);
+        label.right = end.left - kShortcutGap - 1;
     } else if (std::string shortcut = ShortcutLabel(); !shortcut.empty()) {
         end.left = end.right - std::ceil(fMenu->StringWidth(shortcut.c_str())) + 1;
         ControlLook::DrawLabel(fMenu, shortcut.c_str(), end, background, flags, B_ALIGN_RIGHT);
+        label.right = end.left - kShortcutGap - 1;
     }
-    BRect label(frame.left + kMarkRoom, frame.top, end.left - 1, frame.bottom);
-    if (end.left < end.right)
-        label.right = end.left - kShortcutGap;
     if (label.right >= label.left)
         ControlLook::DrawLabel(fMenu, fLabel.c_str(), label, background, flags);
 }

@@ -59,6 +59,11 @@ protected:
 private:
     friend class BMenu;
 
+    // In a column: the widths of the label and of what stands at its right
+    // (the shortcut, or the arrow of a submenu; 0 for neither), and the
+    // width of an item with a label and an end that wide.
+    void GetColumnWidths(float* label, float* end);
+    static float ColumnWidth(float label, float end);
     void DrawInColumn(BRect frame, uint32 flags);
     void Changed(bool resized);
 

@@ -1,8 +1,10 @@
 #include "MenuTracker.h"
 
+#include "ControlLook.h"
 #include "Menu.h"
 #include "MenuBar.h"
 #include "MenuItem.h"
+#include "MenuPlacement.h"
 #include "Screen.h"
 #include "Window.h"
 
@@ -10,6 +12,42 @@
 #include <Message.h>
 
 #include <algorithm>
+
+namespace {
+
+enum : uint32 {
+    kAimTimeout = 'Qmat', // the pointer has rested on another item long enough
+    kScrollTick = 'Qmsc', // the pointer still rests on a scroll arrow
+};
+
+// A scroll step at each tick, 50 a second; the aim's timer posts once.
+constexpr bigtime_t kScrollPeriod = 20000;
+constexpr bigtime_t kOnce = 3600000000LL;
+
+float Cross(BPoint origin, BPoint a, BPoint b)
+{
+    return (a.x - origin.x) * (b.y - origin.y) - (a.y - origin.y) * (b.x - origin.x);
+}
+
+// Edges count as inside.
+bool InTriangle(BPoint point, BPoint a, BPoint b, BPoint c)
+{
+    float ab = Cross(a, b, point);
+    float bc = Cross(b, c, point);
+    float ca = Cross(c, a, point);
+    bool negative = ab < 0 || bc < 0 || ca < 0;
+    bool positive = ab > 0 || bc > 0 || ca > 0;
+    return !(negative && positive);
+}
+
+} // namespace
+
+std::atomic<bigtime_t> MenuTracker::sAimGrace { MenuTracker::kAimGrace };
+
+void MenuTracker::SetAimGraceForTesting(bigtime_t grace)
+{
+    sAimGrace = grace;
+}
 
 MenuTracker::MenuTracker(BMenuBar* bar)
     : fBar(bar)
@@ -48,6 +86,9 @@ void MenuTracker::End()
     if (!fTracking)
         return;
     fTracking = false;
+    DropAim();
+    StopScrolling();
+    fPointerKnown = false;
     CloseDeeperThan(0);
     fLevels.clear();
     fBar->SetHighlighted(-1);
@@ -71,6 +112,15 @@ void MenuTracker::ItemRemoving(BMenu* menu)
         CloseDeeperThan(level);
 }
 
+void MenuTracker::MenuChanged(BMenu* menu)
+{
+    int32 level = LevelOf(menu);
+    if (level < 0)
+        return;
+    for (int32 deeper = std::max(level, 1); deeper < static_cast<int32>(fLevels.size()); deeper++)
+        Place(deeper);
+}
+
 // Where things are.
 
 int32 MenuTracker::LevelOf(const BMenu* menu) const
@@ -90,7 +140,7 @@ MenuTracker::Hit MenuTracker::HitAt(BPoint screen) const
         BMenu* menu = fLevels[level];
         BPoint where = menu->ConvertFromScreen(screen);
         if (menu->Bounds().Contains(where) && !menu->IsHidden())
-            return { static_cast<int32>(level), menu->IndexAt(where) };
+            return { static_cast<int32>(level), menu->IndexAt(where), menu->ScrollArrowAt(where) };
     }
     return {};
 }
@@ -130,43 +180,40 @@ void MenuTracker::Open(BMenu* menu)
     BWindow* window = fBar->Window();
     menu->fTracker = this;
     menu->fHighlighted = -1;
-    menu->LayoutItems();
-    Place(menu);
+    fLevels.push_back(menu);
+    Place(static_cast<int32>(fLevels.size()) - 1);
     menu->ScrollTo(0, 0);
     menu->Show();
     window->AddOverlay(menu);
-    menu->FitScreen();
-    fLevels.push_back(menu);
 }
 
 // A menu opens below its title in a row and beside its item in a column, on
-// the screen wherever the window stands, and is moved back inside the screen
-// where it would stick out. A menu below a title stays below it, so it never
-// covers the title the pointer is on; one too tall for the room it has is cut
-// off at the screen's bottom, and the keys and the wheel scroll it.
-void MenuTracker::Place(BMenu* menu) const
+// the screen wherever the window stands (MenuPlacement says where), and is
+// then as tall as the screen lets it be.
+void MenuTracker::Place(int32 level)
 {
-    BWindow* window = fBar->Window();
-    BMenu* parent = fLevels.back();
-    BMenuItem* item = HighlightedItem(static_cast<int32>(fLevels.size()) - 1);
+    BMenu* menu = fLevels[level];
+    BMenu* parent = fLevels[level - 1];
+    BMenuItem* item = HighlightedItem(level - 1);
+    if (item == nullptr)
+        return;
     BRect itemFrame = parent->ConvertToScreen(item->Frame());
-    BRect parentFrame = parent->ConvertToScreen(parent->Bounds());
     BRect screen = BScreen().Frame();
+    menu->fScrolls = false;
+    menu->LayoutItems();
     float width = menu->Frame().Width();
-    float height = menu->Frame().Height();
-
-    bool column = parent->Layout() == B_ITEMS_IN_COLUMN;
-    BPoint where(itemFrame.left, itemFrame.bottom + 1);
-    if (column)
-        where = BPoint(parentFrame.right, itemFrame.top - 3);
-    if (where.x + width > screen.right)
-        where.x = column ? parentFrame.left - width + 1 : screen.right - width;
-    if (column && where.y + height > screen.bottom)
-        where.y = screen.bottom - height;
-    where.x = std::max(where.x, screen.left);
-    where.y = std::max(where.y, screen.top);
-    BPoint origin = window->Frame().LeftTop();
-    menu->MoveTo(where.x - origin.x, where.y - origin.y);
+    float height = menu->NaturalHeight();
+    MenuPlacement placement = MenuPlacement::BelowTitle(itemFrame, width, height, screen);
+    if (parent->Layout() == B_ITEMS_IN_COLUMN) {
+        float inset = menu->CountItems() > 0 ? menu->ItemAt(0)->Frame().top : 0;
+        placement = MenuPlacement::BesideItem(itemFrame, parent->ConvertToScreen(parent->Bounds()),
+            width, height, ControlLook::kMenuShadow, inset, parent->fLeftward, screen);
+    }
+    BRect frame = placement.Frame();
+    menu->fLeftward = placement.Leftward();
+    menu->LimitHeight(frame.Height());
+    BPoint origin = fBar->Window()->Frame().LeftTop();
+    menu->MoveTo(frame.left - origin.x, frame.top - origin.y);
 }
 
 void MenuTracker::CloseDeeperThan(int32 level)
@@ -174,6 +221,8 @@ void MenuTracker::CloseDeeperThan(int32 level)
     while (static_cast<int32>(fLevels.size()) > level + 1) {
         BMenu* menu = fLevels.back();
         fLevels.pop_back();
+        if (menu == fScrolling)
+            StopScrolling();
         menu->fTracker = nullptr;
         if (menu->Window() != nullptr)
             menu->Window()->RemoveOverlay(menu);
@@ -260,7 +309,35 @@ void MenuTracker::MouseMoved(BPoint screen)
 {
     if (!fTracking)
         return;
+    BPoint from = fPointer;
+    bool known = fPointerKnown;
+    fPointer = screen;
+    fPointerKnown = true;
     Hit hit = HitAt(screen);
+    FollowArrow(hit);
+    if (known && AimsAtSubmenu(hit, from, screen)) {
+        HoldAim();
+        return;
+    }
+    DropAim();
+    Follow(hit);
+}
+
+// A pointer that leaves while it aims goes on towards the submenu, or away
+// from every menu: either way the submenu stays.
+void MenuTracker::MouseLeft()
+{
+    if (!fTracking)
+        return;
+    fPointerKnown = false;
+    StopScrolling();
+    int32 deepest = static_cast<int32>(fLevels.size()) - 1;
+    if (deepest > 0 && !fAiming)
+        fLevels[deepest]->SetHighlighted(-1);
+}
+
+void MenuTracker::Follow(Hit hit)
+{
     if (hit.level < 0) {
         int32 deepest = static_cast<int32>(fLevels.size()) - 1;
         if (deepest > 0)
@@ -275,6 +352,85 @@ void MenuTracker::MouseMoved(BPoint screen)
     }
     if (hit.index >= 0)
         Select(hit.level, hit.index, true);
+}
+
+// The pointer moved from 'from' to 'to', off the item whose submenu is open
+// but still in its menu, and towards the submenu's near edge.
+bool MenuTracker::AimsAtSubmenu(Hit hit, BPoint from, BPoint to) const
+{
+    int32 level = hit.level;
+    if (level < 1 || level + 1 >= static_cast<int32>(fLevels.size()))
+        return false;
+    BMenu* menu = fLevels[level];
+    if (hit.index == menu->Highlighted() || !menu->ConvertToScreen(menu->Bounds()).Contains(from))
+        return false;
+    BMenu* submenu = fLevels[level + 1];
+    BRect target = submenu->ConvertToScreen(submenu->Bounds());
+    float edge;
+    if (target.left >= from.x)
+        edge = target.left;
+    else if (target.right <= from.x)
+        edge = target.right;
+    else
+        return false;
+    return InTriangle(to, from, BPoint(edge, target.top), BPoint(edge, target.bottom));
+}
+
+// Each move on the way starts the delay again.
+void MenuTracker::HoldAim()
+{
+    fAiming = true;
+    fAimTimer.Start(fBar->Window(), fBar, kAimTimeout, sAimGrace.load(), kOnce);
+}
+
+void MenuTracker::DropAim()
+{
+    fAiming = false;
+    fAimTimer.Stop();
+}
+
+void MenuTracker::FollowArrow(Hit hit)
+{
+    if (hit.arrow == 0) {
+        StopScrolling();
+        return;
+    }
+    BMenu* menu = fLevels[hit.level];
+    if (menu == fScrolling && hit.arrow == fScrollDirection)
+        return;
+    StopScrolling();
+    if (!menu->ScrollStep(hit.arrow))
+        return;
+    fScrolling = menu;
+    fScrollDirection = hit.arrow;
+    fScrollTimer.Start(fBar->Window(), fBar, kScrollTick, kScrollPeriod, kScrollPeriod);
+}
+
+void MenuTracker::StopScrolling()
+{
+    fScrolling = nullptr;
+    fScrollDirection = 0;
+    fScrollTimer.Stop();
+}
+
+// A tick that was posted just before its timer stopped finds nothing to do.
+bool MenuTracker::TimerFired(uint32 what)
+{
+    switch (what) {
+    case kAimTimeout:
+        if (fAiming) {
+            DropAim();
+            if (fTracking && fPointerKnown)
+                Follow(HitAt(fPointer));
+        }
+        return true;
+    case kScrollTick:
+        if (fScrolling != nullptr && !fScrolling->ScrollStep(fScrollDirection))
+            StopScrolling();
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Releasing over an item chooses it; over a title the menu stays open, so a

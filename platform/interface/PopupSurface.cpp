@@ -34,6 +34,16 @@ bool IsPassedOn(uint32 what)
     }
 }
 
+// The display's word for a pointer that has left the pop-up, which the window
+// takes as its own: moved elsewhere it would be a point like any other, over
+// whatever stands at the pop-up's corner.
+bool IsPointerGone(const BMessage* message, BPoint where)
+{
+    int32 buttons = 0;
+    message->FindInt32("buttons", &buttons);
+    return message->what == B_MOUSE_MOVED && where == BPoint(-1, -1) && buttons == 0;
+}
+
 } // namespace
 
 class PopupSurface::Client : public DisplayClient {
@@ -78,7 +88,7 @@ void PopupSurface::Forward(BMessage* message)
     if (!IsPassedOn(message->what))
         return;
     BPoint where;
-    if (message->FindPoint("where", &where) == B_OK) {
+    if (message->FindPoint("where", &where) == B_OK && !IsPointerGone(message, where)) {
         std::lock_guard guard(fOriginLock);
         message->ReplacePoint("where", where + fInputOrigin);
     }

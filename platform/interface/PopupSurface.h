@@ -7,7 +7,9 @@
 // beyond the window altogether. The surface holds a back buffer of the
 // overlay's size, keeps the pop-up where the overlay's frame puts it on the
 // screen, and hands the mouse and key input the pop-up gets to the window, the
-// mouse in the window's coordinates, as if the window had got it.
+// mouse in the window's coordinates, as if the window had got it; the move to
+// (-1, -1) that tells the pointer has left the pop-up reaches the window as
+// it is, the window's own word for a pointer gone.
 //
 // Everything but the pop-up's input runs in the window's thread or with the
 // window locked. The pop-up opens with the surface and closes with it.

@@ -87,16 +87,16 @@ protected:
     BMenu* fMenu;
 };
 
-// The menu is taller than the room below the window's bar: it is cut off at
-// the screen's bottom, and the keys and the wheel bring its last item into
-// sight.
+// The menu is taller than the room below the window's bar: it opens above
+// the bar, on the screen, and the keys, the wheel and the mouse reach every
+// item.
 TEST_F(ShortWindowTest, EveryItemOfAMenuTallerThanItsWindowCanBeReached)
 {
     WindowDriver& driver = Show();
     Click(fBar->ItemAt(0));
     BMenuItem* last = fMenu->ItemAt(4);
-    EXPECT_GT(ItemFrame(last).bottom, 69);
-    EXPECT_GT(ItemFrame(fMenu->ItemAt(0)).top, ItemFrame(fBar->ItemAt(0)).bottom);
+    EXPECT_LT(ItemFrame(last).bottom, ItemFrame(fBar->ItemAt(0)).top);
+    EXPECT_GE(ItemFrame(fMenu->ItemAt(0)).top, -954);
 
     for (int32 i = 0; i < 5; i++)
         Type(B_DOWN_ARROW);

@@ -12,6 +12,9 @@
 #include <MenuBar.h>
 #include <MenuItem.h>
 
+#include <OS.h>
+
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -91,6 +94,19 @@ protected:
         return fApplication.Display().WindowAt(where + corner, local);
     }
 
+    // As a desktop moves the pointer: when it passes from one display window
+    // to another, the one it leaves hears of it first (a move to (-1, -1), as
+    // SDL reports a pointer gone), then the one it enters gets the input.
+    display_window_id PointerTo(BPoint where, BPoint* local)
+    {
+        display_window_id id = OnScreen(where, local);
+        if (fPointerWindow != 0 && fPointerWindow != id)
+            fApplication.Display().InjectMouseMoved(fPointerWindow, BPoint(-1, -1), 0);
+        fPointerWindow = id;
+        fPointer = where;
+        return id;
+    }
+
     display_pixel ScreenPixel(BPoint where)
     {
         BPoint local;
@@ -102,7 +118,7 @@ protected:
     void ClickScreen(BPoint where)
     {
         BPoint local;
-        display_window_id id = OnScreen(where, &local);
+        display_window_id id = PointerTo(where, &local);
         ASSERT_TRUE(fApplication.Display().InjectMouseDown(id, local, B_PRIMARY_MOUSE_BUTTON));
         ASSERT_TRUE(fApplication.Display().InjectMouseUp(id, local, 0));
         ASSERT_TRUE(fDriver->WaitForIdle());
@@ -111,10 +127,45 @@ protected:
     void MoveOnScreen(BPoint where)
     {
         BPoint local;
-        display_window_id id = OnScreen(where, &local);
+        display_window_id id = PointerTo(where, &local);
         ASSERT_TRUE(fApplication.Display().InjectMouseMoved(id, local, 0));
         ASSERT_TRUE(fDriver->WaitForIdle());
     }
+
+    // Moves the pointer from where it is to the point (window coordinates) a
+    // pixel or two at a time, as a hand does, along a straight line; each
+    // step is handled before the next. check runs after every step.
+    void WalkOnScreen(BPoint to, const std::function<void()>& check = {})
+    {
+        BPoint from = fPointer;
+        float distance = std::max(std::fabs(to.x - from.x), std::fabs(to.y - from.y));
+        int32 steps = std::max(1, static_cast<int32>(std::ceil(distance / 2)));
+        for (int32 i = 1; i <= steps; i++) {
+            float t = static_cast<float>(i) / steps;
+            MoveOnScreen(BPoint(std::round(from.x + (to.x - from.x) * t),
+                std::round(from.y + (to.y - from.y) * t)));
+            if (check)
+                check();
+            if (HasFatalFailure())
+                return;
+        }
+    }
+
+    // Waits until the condition, tested with the window locked, holds; false
+    // after a generous while.
+    bool WaitUntil(const std::function<bool()>& condition)
+    {
+        for (int32 i = 0; i < 500; i++) {
+            bool holds = false;
+            Locked([&] { holds = condition(); });
+            if (holds)
+                return true;
+            snooze(10000);
+        }
+        return false;
+    }
+
+    BPoint fPointer;
 
     void Type(char key, int32 modifiers = 0)
     {
@@ -140,4 +191,5 @@ protected:
     }
 
     BMenuBar* fBar;
+    display_window_id fPointerWindow = 0;
 };
