@@ -1,5 +1,7 @@
 #include "AlertDriver.h"
 
+#include "DialogWatch.h"
+
 #include <Alert.h>
 #include <AppDefs.h>
 #include <Button.h>
@@ -51,9 +53,11 @@ bool AlertDriver::AnyShown() const
 // The alert is read with its window locked, so it cannot go away meanwhile.
 bool AlertDriver::Find(Seen* seen, BPoint* buttonCentre, int32 index, bigtime_t timeout)
 {
+    DialogWatch::Waiting waiting(DialogWatch::kAlert);
     auto take = [&](BAlert* alert) {
         if (!IsWaiting(alert))
             return false;
+        DialogWatch::Claim(alert->DisplayWindow());
         Describe(alert, seen);
         if (index >= 0 && index < alert->CountButtons()) {
             BButton* button = alert->ButtonAt(index);

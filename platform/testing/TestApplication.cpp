@@ -1,5 +1,7 @@
 #include "TestApplication.h"
 
+#include "DialogWatch.h"
+
 #include <AppDefs.h>
 #include <Application.h>
 #include <LooperRegistry.h>
@@ -13,6 +15,7 @@ TestApplication::TestApplication(BRect screenFrame)
     auto display = std::make_unique<HeadlessDisplay>(screenFrame);
     fDisplay = display.get();
     Display::Set(std::move(display));
+    fWatch = std::make_unique<DialogWatch>(*fDisplay);
 }
 
 // A window that closed itself, such as an alert, may still be inside its
@@ -21,6 +24,7 @@ TestApplication::~TestApplication()
 {
     Stop();
     RetryUntil(5000000, [] { return LooperRegistry::Count() == 0; });
+    fWatch.reset();
     Display::Set(nullptr);
 }
 

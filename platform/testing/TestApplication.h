@@ -3,14 +3,17 @@
 // Runs an application the way main() does, but in a thread of the test and on a
 // headless display that the test drives: the factory builds the application in
 // that thread (its constructor may build and show windows there), then its
-// message loop runs until Stop().
+// message loop runs until Stop(). While it runs, an alert or a file panel that no
+// driver waits for fails the running test and is closed (see DialogWatch).
 
 #include <HeadlessDisplay.h>
 
 #include <functional>
+#include <memory>
 #include <thread>
 
 class BApplication;
+class DialogWatch;
 
 class TestApplication {
 public:
@@ -32,5 +35,6 @@ public:
 
 private:
     HeadlessDisplay* fDisplay;
+    std::unique_ptr<DialogWatch> fWatch;
     std::thread fThread;
 };
