@@ -21,6 +21,7 @@ bool AlertDriver::Answer(int32 index, Seen* seen, bigtime_t timeout)
     if (index < 0 || index >= static_cast<int32>(found.buttons.size()))
         return false;
     fAnswered.insert(found.id);
+    DialogWatch::Answered(found.id);
     if (seen != nullptr)
         *seen = found;
     return fDisplay.InjectMouseDown(found.id, centre, B_PRIMARY_MOUSE_BUTTON)
@@ -34,6 +35,7 @@ bool AlertDriver::AnswerWithKey(const char* bytes, Seen* seen, bigtime_t timeout
     if (!Find(&found, &centre, -1, timeout))
         return false;
     fAnswered.insert(found.id);
+    DialogWatch::Answered(found.id);
     if (seen != nullptr)
         *seen = found;
     return fDisplay.InjectKey(found.id, bytes);

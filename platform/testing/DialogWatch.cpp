@@ -17,11 +17,12 @@ constexpr auto kLookPeriod = std::chrono::milliseconds(20);
 std::atomic<int32> sWaiting[2];
 std::mutex sClaimsLock;
 std::set<display_window_id> sClaims;
+std::set<display_window_id> sAnswered;
 
-bool IsClaimed(display_window_id id)
+bool IsIn(const std::set<display_window_id>& ids, display_window_id id)
 {
     std::lock_guard guard(sClaimsLock);
-    return sClaims.count(id) != 0;
+    return ids.count(id) != 0;
 }
 
 } // namespace
@@ -32,6 +33,7 @@ DialogWatch::DialogWatch(HeadlessDisplay& display)
     {
         std::lock_guard guard(sClaimsLock);
         sClaims.clear();
+        sAnswered.clear();
     }
     fThread = std::thread([this] { Run(); });
 }
@@ -63,6 +65,30 @@ void DialogWatch::Claim(display_window_id id)
     sClaims.insert(id);
 }
 
+void DialogWatch::Answered(display_window_id id)
+{
+    std::lock_guard guard(sClaimsLock);
+    sClaims.insert(id);
+    sAnswered.insert(id);
+}
+
+void DialogWatch::DismissAlerts(bool answeredToo)
+{
+    std::lock_guard look(fLookLock);
+    for (const auto& [id, dialog] : ShownDialogs()) {
+        if (dialog.kind != kAlert)
+            continue;
+        if (IsIn(sAnswered, id)) {
+            if (answeredToo)
+                Dismiss(id, dialog, "An alert stayed up after it was answered: ");
+        } else {
+            Dismiss(id, dialog,
+                IsIn(sClaims, id) ? "An alert was left unanswered when the test ended: "
+                                  : "An alert that the test did not wait for came up: ");
+        }
+    }
+}
+
 void DialogWatch::Run()
 {
     std::unique_lock lock(fStopLock);
@@ -75,18 +101,21 @@ void DialogWatch::Run()
 
 void DialogWatch::Look()
 {
+    std::lock_guard look(fLookLock);
     std::map<display_window_id, Shown> shown = ShownDialogs();
     std::erase_if(fFirstSeen, [&](const auto& entry) { return shown.count(entry.first) == 0; });
     bigtime_t now = system_time();
     for (const auto& [id, dialog] : shown) {
-        if (IsClaimed(id))
+        if (IsIn(sClaims, id))
             continue;
         auto [seen, added] = fFirstSeen.emplace(id, now);
         // A driver waiting for this kind of dialog takes it within a few milliseconds.
         if (sWaiting[dialog.kind] > 0)
             seen->second = now;
         else if (now - seen->second >= kGrace)
-            Dismiss(id, dialog);
+            Dismiss(id, dialog,
+                dialog.kind == kAlert ? "An alert that the test did not wait for came up: "
+                                      : "A file panel that the test did not wait for came up: ");
     }
 }
 
@@ -119,15 +148,14 @@ bool DialogWatch::IsShown(display_window_id id)
 
 // An alert is closed as if it went away unanswered (Go() answers -1); a panel is
 // closed with its close box, which cancels it.
-void DialogWatch::Dismiss(display_window_id id, const Shown& dialog)
+void DialogWatch::Dismiss(display_window_id id, const Shown& dialog, const char* why)
 {
-    Claim(id);
+    Answered(id);
+    ADD_FAILURE() << why << dialog.text;
     if (dialog.kind == kPanel) {
-        ADD_FAILURE() << "A file panel that the test did not wait for came up: " << dialog.text;
         fDisplay.InjectClose(id);
         return;
     }
-    ADD_FAILURE() << "An alert that the test did not wait for came up: " << dialog.text;
     for (const BMessenger& messenger : BAlert::Alerts()) {
         if (!messenger.LockTarget())
             continue;

@@ -8,7 +8,8 @@
 // the test, and so, for a moment, does any one of a kind that a driver is waiting for
 // (Waiting): the driver is about to find it. Any other dialog still shown after
 // kGrace fails the running test with what it says, and is closed unanswered, so the
-// window behind it goes on and the test ends.
+// window behind it goes on and the test ends. An alert still up when the test stops
+// the application would keep it from quitting: DismissAlerts closes it at once.
 
 #include <HeadlessDisplay.h>
 
@@ -47,6 +48,12 @@ public:
 
     // The dialog shown in that display window is the test's from now on.
     static void Claim(display_window_id id);
+    // A driver has answered the alert; it is closing.
+    static void Answered(display_window_id id);
+
+    // Fails the test for each alert still up that no driver answered (or, with
+    // answeredToo, that stays up though one did), and closes it.
+    void DismissAlerts(bool answeredToo = false);
 
 private:
     struct Shown {
@@ -58,9 +65,11 @@ private:
     void Look();
     std::map<display_window_id, Shown> ShownDialogs();
     bool IsShown(display_window_id id);
-    void Dismiss(display_window_id id, const Shown& dialog);
+    void Dismiss(display_window_id id, const Shown& dialog, const char* why);
 
     HeadlessDisplay& fDisplay;
+    // Held while looking, so that the watch and DismissAlerts report a dialog once.
+    std::mutex fLookLock;
     std::map<display_window_id, bigtime_t> fFirstSeen;
     std::mutex fStopLock;
     std::condition_variable fStopped;

@@ -8,6 +8,9 @@
 
 #include <HeadlessDisplay.h>
 
+#include <Messenger.h>
+
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -29,12 +32,19 @@ public:
     // Returns once the factory has returned; false when it gave no application.
     bool Start(std::function<BApplication*()> factory);
     // Asks the application to quit and waits until its loop has ended and it has
-    // been deleted.
+    // been deleted. An alert still up would keep it from quitting: one that no
+    // driver answered fails the test and is closed.
     void Stop();
     bool IsRunning() const { return fThread.joinable(); }
 
 private:
+    bool WaitForEnd(bigtime_t timeout);
+
     HeadlessDisplay* fDisplay;
     std::unique_ptr<DialogWatch> fWatch;
+    BMessenger fApplication;
+    std::mutex fEndLock;
+    std::condition_variable fEnded;
+    bool fEnd = false;
     std::thread fThread;
 };

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <memory>
 
 namespace {
@@ -83,6 +84,29 @@ TEST_F(DialogWatchTest, AnAlertNoDriverWaitsForFailsTheTestWithItsTextAndIsClose
     EXPECT_EQ(fWindow->fAnswer, -1);
     EXPECT_TRUE(fDriver->WaitForIdle());
     EXPECT_TRUE(RetryUntil(kWait, [] { return BAlert::Alerts().empty(); }));
+}
+
+// A test that stops the application while an alert is up, however soon after it came
+// up, fails with the alert's text; the application still quits, whether the alert
+// blocks a window's thread or refuses the request to quit itself.
+TEST_F(DialogWatchTest, AnAlertStillUpWhenTheApplicationStopsFailsTheTestAndLetsItQuit)
+{
+    ASSERT_EQ(fWindow->PostMessage(AskingWindow::kAlert), B_OK);
+    ASSERT_TRUE(RetryUntil(kWait, [] { return !BAlert::Alerts().empty(); }));
+    EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(
+        fApplication.Stop(), "came up: The field could not be saved: the disk is full.");
+    EXPECT_FALSE(fApplication.IsRunning());
+}
+
+TEST_F(DialogWatchTest, AnAlertOfAnotherThreadStillUpWhenTheApplicationStopsLetsItQuit)
+{
+    std::future<int32> answer = std::async(std::launch::async, [] {
+        return (new BAlert("Title", "Replace the pattern?", "No", "Yes"))->Go();
+    });
+    ASSERT_TRUE(RetryUntil(kWait, [] { return !BAlert::Alerts().empty(); }));
+    EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(fApplication.Stop(), "came up: Replace the pattern?");
+    EXPECT_FALSE(fApplication.IsRunning());
+    EXPECT_EQ(answer.get(), -1);
 }
 
 TEST_F(DialogWatchTest, AFilePanelNoDriverWaitsForFailsTheTestWithItsTitleAndIsClosed)
