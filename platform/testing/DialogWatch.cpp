@@ -132,8 +132,8 @@ std::map<display_window_id, DialogWatch::Shown> DialogWatch::ShownDialogs()
     FindLocked<FilePanelWindow>(FilePanelWindow::Panels(), [&](FilePanelWindow* panel) {
         display_window_id id = panel->DisplayWindow();
         if (!panel->IsHidden() && IsShown(id)) {
-            shown[id] = Shown { kPanel,
-                "\"" + std::string(panel->Title()) + "\" in " + panel->Folder() };
+            shown[id]
+                = Shown { kPanel, "\"" + std::string(panel->Title()) + "\" in " + panel->Folder() };
         }
         return false;
     });

@@ -339,21 +339,23 @@ std::string Put32(uint32 value)
     return std::string(reinterpret_cast<const char*>(&value), 4);
 }
 
-std::string FlatBytes(const std::vector<FlatValue>& fields, int64 fieldCount = -1, int64 sizeChange = 0)
+std::string FlatBytes(
+    const std::vector<FlatValue>& fields, int64 fieldCount = -1, int64 sizeChange = 0)
 {
     std::string body;
     for (const FlatValue& field : fields) {
         body += Put32(field.type);
         body += Put32(uint32(field.nameLength >= 0 ? field.nameLength : int64(field.name.size())));
         body += field.name;
-        body += Put32(uint32(field.valueCount >= 0 ? field.valueCount : int64(field.values.size())));
+        body
+            += Put32(uint32(field.valueCount >= 0 ? field.valueCount : int64(field.values.size())));
         for (const std::string& value : field.values)
             body += Put32(uint32(value.size())) + value;
     }
     uint32 count = uint32(fieldCount >= 0 ? fieldCount : int64(fields.size()));
     size_t total = 20 + body.size();
-    return "QMSG" + Put32(1) + Put32(uint32(int64(total) + sizeChange)) + Put32('edge') + Put32(count)
-        + body;
+    return "QMSG" + Put32(1) + Put32(uint32(int64(total) + sizeChange)) + Put32('edge')
+        + Put32(count) + body;
 }
 
 TEST(Message, TheFlatFormAcceptsEachLimitAndRefusesOnePastIt)
@@ -370,15 +372,19 @@ TEST(Message, TheFlatFormAcceptsEachLimitAndRefusesOnePastIt)
         bool accepted;
     } cases[] = {
         { "name of one byte", FlatBytes({ one }), true },
-        { "name of 255 bytes", FlatBytes({ { longest, B_INT32_TYPE, { std::string(4, '\1') } } }), true },
-        { "name of 256 bytes", FlatBytes({ { tooLong, B_INT32_TYPE, { std::string(4, '\1') } } }), false },
+        { "name of 255 bytes", FlatBytes({ { longest, B_INT32_TYPE, { std::string(4, '\1') } } }),
+            true },
+        { "name of 256 bytes", FlatBytes({ { tooLong, B_INT32_TYPE, { std::string(4, '\1') } } }),
+            false },
         { "empty name", FlatBytes({ { "", B_INT32_TYPE, { std::string(4, '\1') } } }), false },
         { "name length past the end", FlatBytes({ { "v", B_INT32_TYPE, {}, 1000, 0 } }), false },
         { "no fields", FlatBytes({}), true },
         { "one field more than there are", FlatBytes({ one }, 2), false },
-        { "one field fewer than there are", FlatBytes({ one, { "w", B_INT32_TYPE, { std::string(4, '\2') } } }, 1), false },
+        { "one field fewer than there are",
+            FlatBytes({ one, { "w", B_INT32_TYPE, { std::string(4, '\2') } } }, 1), false },
         { "no values", FlatBytes({ { "v", B_INT32_TYPE, {}, -1, 0 } }), false },
-        { "one value more than there are", FlatBytes({ { "v", B_INT32_TYPE, { std::string(4, '\1') }, -1, 2 } }), false },
+        { "one value more than there are",
+            FlatBytes({ { "v", B_INT32_TYPE, { std::string(4, '\1') }, -1, 2 } }), false },
         { "total size one short", FlatBytes({ one }, -1, -1), false },
         { "total size one over", FlatBytes({ one }, -1, 1), false },
         { "int32 of 3 bytes", FlatBytes(sized(B_INT32_TYPE, 3)), false },
@@ -394,7 +400,8 @@ TEST(Message, TheFlatFormAcceptsEachLimitAndRefusesOnePastIt)
         { "empty string", FlatBytes(sized(B_STRING_TYPE, 0)), true },
         { "empty value of a type not known here", FlatBytes(sized('XYZW', 0)), true },
         { "ref without its NUL", FlatBytes({ { "r", B_REF_TYPE, { "/tmp" } } }), false },
-        { "ref of folder and name", FlatBytes({ { "r", B_REF_TYPE, { std::string("/tmp\0a", 6) } } }), true },
+        { "ref of folder and name",
+            FlatBytes({ { "r", B_REF_TYPE, { std::string("/tmp\0a", 6) } } }), true },
     };
     for (const Case& c : cases) {
         BMessage message;

@@ -172,7 +172,9 @@ TEST_F(FieldClipboardTest, CutKeepsTheCellsWhenTheClipboardCannotTakeThem)
             [&] { setrlimit(RLIMIT_FSIZE, &unlimited); }, XM::ErrClipUnusable, store },
         // A device that is always full stands where the store writes its new data.
         { "a full disk", B_CUT,
-            [&] { return mknod((store + "/system.tmp").c_str(), S_IFCHR | 0600, makedev(1, 7)) == 0; },
+            [&] {
+                return mknod((store + "/system.tmp").c_str(), S_IFCHR | 0600, makedev(1, 7)) == 0;
+            },
             [&] { unlink((store + "/system.tmp").c_str()); }, XM::ErrClipFull, store },
         { "a clipboard held elsewhere", B_CUT, [&] { return holder.Lock(); },
             [&] { holder.Unlock(); }, XM::ErrClipBusy, "" },

@@ -100,9 +100,8 @@ TEST_F(DialogWatchTest, AnAlertStillUpWhenTheApplicationStopsFailsTheTestAndLets
 
 TEST_F(DialogWatchTest, AnAlertOfAnotherThreadStillUpWhenTheApplicationStopsLetsItQuit)
 {
-    std::future<int32> answer = std::async(std::launch::async, [] {
-        return (new BAlert("Title", "Replace the pattern?", "No", "Yes"))->Go();
-    });
+    std::future<int32> answer = std::async(std::launch::async,
+        [] { return (new BAlert("Title", "Replace the pattern?", "No", "Yes"))->Go(); });
     ASSERT_TRUE(RetryUntil(kWait, [] { return !BAlert::Alerts().empty(); }));
     EXPECT_NONFATAL_FAILURE_ON_ALL_THREADS(fApplication.Stop(), "came up: Replace the pattern?");
     EXPECT_FALSE(fApplication.IsRunning());
