@@ -1756,9 +1756,10 @@ void ReportClipFailure(status_t status)
         : status == B_DEVICE_FULL         ? XM::ErrClipFull
                                           : XM::ErrClipUnusable;
     BString message(Extra(entry));
-    if (entry != XM::ErrClipBusy) {
+    std::string folder = be_clipboard->StoreFolder();
+    if (entry != XM::ErrClipBusy && !folder.empty()) {
         message += "\n";
-        message += be_clipboard->StoreFolder().c_str();
+        message += folder.c_str();
     }
     AlertErr(message);
 }
@@ -1787,9 +1788,9 @@ void TFieldView::FieldDataToClip(bool cut)
         return;
     uint8** map = CurrentMap();
     std::unique_ptr<char[]> text = TCellText::Copy(map, left, top, right, bottom);
-    if (text == nullptr || be_clipboard == nullptr)
+    if (text == nullptr)
         return;
-    status_t status = PutOnClipboard(text.get());
+    status_t status = be_clipboard != nullptr ? PutOnClipboard(text.get()) : B_NO_INIT;
     bool taken = status == B_OK;
     // Other programs take the same cells as RLE text from the desktop's clipboard.
     if (taken) {
@@ -1804,7 +1805,7 @@ void TFieldView::FieldDataToClip(bool cut)
             std::memset(map[x] + top, 0, static_cast<size_t>(bottom - top) + 1);
     }
     DrawMap();
-    if (!taken)
+    if (!taken && be_clipboard != nullptr)
         ReportClipFailure(status);
 }
 
