@@ -198,16 +198,16 @@ void BApplication::RegisterWindow(BWindow* window, BLooper* looper)
 
 void BApplication::UnregisterWindow(BWindow* window)
 {
-    {
-        std::lock_guard lock(fWindowsMutex);
-        for (auto it = fWindows.begin(); it != fWindows.end(); ++it) {
-            if (it->window == window) {
-                fWindows.erase(it);
-                break;
-            }
+    std::lock_guard lock(fWindowsMutex);
+    for (auto it = fWindows.begin(); it != fWindows.end(); ++it) {
+        if (it->window == window) {
+            fWindows.erase(it);
+            break;
         }
     }
-    // A loop that is waiting for the last window to go checks again.
+    // A loop that is waiting for the last window to go checks again. The wake is
+    // posted before the list is released: a loop that finds no window left may end
+    // and delete the application at once, and the queue with it.
     WakeLoop();
 }
 

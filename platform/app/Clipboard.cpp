@@ -43,11 +43,13 @@ bool BClipboard::LockWithTimeout(bigtime_t timeout)
             return true;
         }
         auto isFree = [this] { return fCount == 0; };
-        if (timeout == B_INFINITE_TIMEOUT)
+        if (timeout == B_INFINITE_TIMEOUT) {
             fReleased.wait(state, isFree);
-        else if (!fReleased.wait_for(
-                     state, std::chrono::microseconds(std::max<bigtime_t>(timeout, 0)), isFree))
+        } else if (!fReleased.wait_for(
+                       state, std::chrono::microseconds(std::max<bigtime_t>(timeout, 0)), isFree)) {
+            fLockError = B_TIMED_OUT;
             return false;
+        }
         fOwner = caller;
         fCount = 1;
     }
@@ -56,12 +58,28 @@ bool BClipboard::LockWithTimeout(bigtime_t timeout)
     bigtime_t left = timeout;
     if (timeout != B_INFINITE_TIMEOUT)
         left = std::max<bigtime_t>(timeout - (system_time() - start), 0);
-    if (fStore.Acquire(left) != B_OK) {
+    status_t status = fStore.Acquire(left);
+    {
+        std::lock_guard<std::mutex> state(fStateLock);
+        fLockError = status;
+    }
+    if (status != B_OK) {
         Relinquish();
         return false;
     }
     fLoaded = false;
     return true;
+}
+
+status_t BClipboard::LockError() const
+{
+    std::lock_guard<std::mutex> state(fStateLock);
+    return fLockError;
+}
+
+std::string BClipboard::StoreFolder() const
+{
+    return ClipboardStore::FolderPath();
 }
 
 void BClipboard::Unlock()

@@ -35,6 +35,12 @@ public:
     bool Lock();
     bool LockWithTimeout(bigtime_t timeout);
     void Unlock();
+    // Why the last lock that failed did: B_TIMED_OUT when the clipboard stayed held,
+    // B_NOT_ALLOWED when its folder is not private (see ClipboardStore), or what the
+    // system said. B_OK once a lock has succeeded since.
+    status_t LockError() const;
+    // The folder the clipboard is stored in (ClipboardStore::FolderPath).
+    std::string StoreFolder() const;
     // True when the calling thread holds the lock.
     bool IsLocked() const;
 
@@ -65,6 +71,7 @@ private:
     std::condition_variable fReleased;
     thread_id fOwner = -1;
     int32 fCount = 0;
+    status_t fLockError = B_OK;
 };
 
 extern BClipboard* be_clipboard;

@@ -1,5 +1,6 @@
 #include "ClipboardStore.h"
 
+#include <FindDirectory.h>
 #include <OS.h>
 
 #include <algorithm>
@@ -91,7 +92,19 @@ std::string ClipboardStore::FolderPath()
     const char* runtime = getenv("XDG_RUNTIME_DIR");
     if (IsAbsolute(runtime))
         return std::string(runtime) + "/quelvo";
-    return "/tmp/quelvo-" + std::to_string(geteuid());
+    std::string cache = CacheFolder();
+    return cache.empty() ? cache : cache + "/quelvo-clipboard";
+}
+
+std::string ClipboardStore::CacheFolder()
+{
+    const char* cache = getenv("XDG_CACHE_HOME");
+    if (IsAbsolute(cache))
+        return cache;
+    BPath home;
+    if (find_directory(B_USER_DIRECTORY, &home) != B_OK || !IsAbsolute(home.Path()))
+        return std::string();
+    return std::string(home.Path()) + "/.cache";
 }
 
 bool ClipboardStore::IsValidName(const std::string& name)
@@ -136,6 +149,11 @@ void ClipboardStore::Release()
 status_t ClipboardStore::OpenFolder()
 {
     std::string path = FolderPath();
+    if (path.empty())
+        return B_ENTRY_NOT_FOUND;
+    // Without a runtime folder the cache folder may not have been made yet.
+    if (!IsAbsolute(getenv("XDG_RUNTIME_DIR")))
+        mkdir(CacheFolder().c_str(), 0700);
     if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
         return status_from_errno(errno);
     // The folder is opened once and every file is reached through it, so the checks

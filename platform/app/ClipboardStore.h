@@ -5,10 +5,12 @@
 #include <string>
 
 // The files behind one named clipboard, shared by every process of the user on this
-// machine. They live in a private folder: $XDG_RUNTIME_DIR/quelvo, or /tmp/quelvo-<uid>
-// when no runtime folder is set. The folder is created with mode 0700 and is refused
-// unless it is a real folder (not a link), owned by the user and closed to everyone
-// else, because its contents are read back into the program.
+// machine. They live in a private folder: $XDG_RUNTIME_DIR/quelvo, or, when no runtime
+// folder is set, quelvo-clipboard in the user's cache folder ($XDG_CACHE_HOME, else
+// ~/.cache), which other users cannot create for us as they could a name in /tmp. The
+// folder is created with mode 0700 (the cache folder too, when it is missing) and is
+// refused unless it is a real folder (not a link), owned by the user and closed to
+// everyone else, because its contents are read back into the program.
 //
 // A clipboard called "system" is held as "system.clip" (the flattened data message)
 // and "system.lock", a file that exists only to be locked with flock so that one
@@ -45,12 +47,14 @@ public:
     // B_BAD_DATA when there is no list for the stored bytes.
     status_t ReadNames(std::string* names) const;
 
-    // The folder the store uses with the current environment.
+    // The folder the store uses with the current environment; empty when there is
+    // neither a runtime folder nor a home to find the cache folder in.
     static std::string FolderPath();
     // A name becomes part of file names, so only a plain word is accepted.
     static bool IsValidName(const std::string& name);
 
 private:
+    static std::string CacheFolder();
     status_t OpenFolder();
     status_t LockWithTimeout(bigtime_t timeout);
     status_t WriteTemporary(

@@ -14,10 +14,10 @@ void BMessageQueue::AddMessage(BMessage* message)
 {
     if (message == nullptr)
         return;
-    {
-        std::lock_guard lock(fMutex);
-        fMessages.emplace_back(message);
-    }
+    // Notified with the lock held: a looper may take the message and delete its queue
+    // as soon as the lock is free, and nothing of the queue may be touched after that.
+    std::lock_guard lock(fMutex);
+    fMessages.emplace_back(message);
     fArrived.notify_one();
 }
 

@@ -1,5 +1,7 @@
 #include "AlertDriver.h"
 
+#include "DialogWatch.h"
+
 #include <Alert.h>
 #include <AppDefs.h>
 #include <Button.h>
@@ -19,6 +21,7 @@ bool AlertDriver::Answer(int32 index, Seen* seen, bigtime_t timeout)
     if (index < 0 || index >= static_cast<int32>(found.buttons.size()))
         return false;
     fAnswered.insert(found.id);
+    DialogWatch::Answered(found.id);
     if (seen != nullptr)
         *seen = found;
     return fDisplay.InjectMouseDown(found.id, centre, B_PRIMARY_MOUSE_BUTTON)
@@ -32,6 +35,7 @@ bool AlertDriver::AnswerWithKey(const char* bytes, Seen* seen, bigtime_t timeout
     if (!Find(&found, &centre, -1, timeout))
         return false;
     fAnswered.insert(found.id);
+    DialogWatch::Answered(found.id);
     if (seen != nullptr)
         *seen = found;
     return fDisplay.InjectKey(found.id, bytes);
@@ -51,9 +55,11 @@ bool AlertDriver::AnyShown() const
 // The alert is read with its window locked, so it cannot go away meanwhile.
 bool AlertDriver::Find(Seen* seen, BPoint* buttonCentre, int32 index, bigtime_t timeout)
 {
+    DialogWatch::Waiting waiting(DialogWatch::kAlert);
     auto take = [&](BAlert* alert) {
         if (!IsWaiting(alert))
             return false;
+        DialogWatch::Claim(alert->DisplayWindow());
         Describe(alert, seen);
         if (index >= 0 && index < alert->CountButtons()) {
             BButton* button = alert->ButtonAt(index);

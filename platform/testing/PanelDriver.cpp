@@ -1,5 +1,7 @@
 #include "PanelDriver.h"
 
+#include "DialogWatch.h"
+
 #include <AppDefs.h>
 #include <Button.h>
 #include <FilePanelWindow.h>
@@ -49,10 +51,13 @@ template <class Event> bool Offer(Event event)
 
 bool PanelDriver::WaitForPanel(file_panel_mode mode, bigtime_t timeout)
 {
+    DialogWatch::Waiting waiting(DialogWatch::kPanel);
     auto take = [&](FilePanelWindow* window) {
         HeadlessDisplay::WindowInfo info;
         bool usable = window->Mode() == mode && !window->IsHidden()
             && fDisplay.GetWindow(window->DisplayWindow(), &info) && info.shown;
+        if (usable)
+            DialogWatch::Claim(window->DisplayWindow());
         // A window takes one driver: its idle probe would swallow another's. A
         // new panel's window may stand where a deleted one stood; its messenger
         // tells them apart.

@@ -1,10 +1,13 @@
 #include "TestApplication.h"
 
+#include "DialogWatch.h"
+
 #include <AppDefs.h>
 #include <Application.h>
 #include <LooperRegistry.h>
 #include <WindowSearch.h>
 
+#include <chrono>
 #include <future>
 #include <memory>
 
@@ -13,6 +16,7 @@ TestApplication::TestApplication(BRect screenFrame)
     auto display = std::make_unique<HeadlessDisplay>(screenFrame);
     fDisplay = display.get();
     Display::Set(std::move(display));
+    fWatch = std::make_unique<DialogWatch>(*fDisplay);
 }
 
 // A window that closed itself, such as an alert, may still be inside its
@@ -21,6 +25,7 @@ TestApplication::~TestApplication()
 {
     Stop();
     RetryUntil(5000000, [] { return LooperRegistry::Count() == 0; });
+    fWatch.reset();
     Display::Set(nullptr);
 }
 
@@ -30,13 +35,19 @@ bool TestApplication::Start(std::function<BApplication*()> factory)
         return false;
     std::promise<bool> built;
     std::future<bool> answer = built.get_future();
-    fThread = std::thread([&built, factory = std::move(factory)] {
+    fEnd = false;
+    fThread = std::thread([this, &built, factory = std::move(factory)] {
         BApplication* application = factory();
+        if (application != nullptr)
+            fApplication = BMessenger(application);
         built.set_value(application != nullptr);
-        if (application == nullptr)
-            return;
-        application->Run();
-        delete application;
+        if (application != nullptr) {
+            application->Run();
+            delete application;
+        }
+        std::lock_guard lock(fEndLock);
+        fEnd = true;
+        fEnded.notify_all();
     });
     if (answer.get())
         return true;
@@ -44,11 +55,25 @@ bool TestApplication::Start(std::function<BApplication*()> factory)
     return false;
 }
 
+// The messenger reaches the application safely even when it has quit by itself.
+// Each request that an alert refuses is made again once the alert has been closed.
 void TestApplication::Stop()
 {
     if (!IsRunning())
         return;
-    if (be_app != nullptr)
-        be_app->PostMessage(B_QUIT_REQUESTED);
+    constexpr bigtime_t kRetry = 1000000;
+    constexpr int kRetriesBeforeAnsweredAlertsCount = 5;
+    for (int retry = 0;; retry++) {
+        fApplication.SendMessage(B_QUIT_REQUESTED);
+        if (WaitForEnd(kRetry))
+            break;
+        fWatch->DismissAlerts(retry >= kRetriesBeforeAnsweredAlertsCount);
+    }
     fThread.join();
+}
+
+bool TestApplication::WaitForEnd(bigtime_t timeout)
+{
+    std::unique_lock lock(fEndLock);
+    return fEnded.wait_for(lock, std::chrono::microseconds(timeout), [this] { return fEnd; });
 }

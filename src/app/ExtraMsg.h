@@ -35,6 +35,10 @@ enum Entry : int32 {
     StatSettled,
     StatDead,
     ErrImageTooLarge,
+    ErrClipNotPrivate,
+    ErrClipBusy,
+    ErrClipFull,
+    ErrClipUnusable,
     Count
 };
 }

@@ -1752,6 +1752,41 @@ void TFieldView::ShineField()
     }
 }
 
+namespace {
+
+// Nothing else would show that a Copy or Cut did not reach the clipboard, so the user
+// is told why; the store's folder is named where the user can do something about it.
+void ReportClipFailure(status_t status)
+{
+    int32 entry = status == B_NOT_ALLOWED ? XM::ErrClipNotPrivate
+        : status == B_TIMED_OUT           ? XM::ErrClipBusy
+        : status == B_DEVICE_FULL         ? XM::ErrClipFull
+                                          : XM::ErrClipUnusable;
+    BString message(Extra(entry));
+    std::string folder = be_clipboard->StoreFolder();
+    if (entry != XM::ErrClipBusy && !folder.empty()) {
+        message += "\n";
+        message += folder.c_str();
+    }
+    AlertErr(message);
+}
+
+// Puts the clip text on the clipboard as its only field; B_OK once it is committed.
+status_t PutOnClipboard(const char* text)
+{
+    if (!be_clipboard->Lock())
+        return be_clipboard->LockError();
+    be_clipboard->Clear();
+    BMessage* data = be_clipboard->Data();
+    status_t status = data != nullptr ? data->AddString(kClipField, text) : B_NO_INIT;
+    if (status == B_OK)
+        status = be_clipboard->Commit();
+    be_clipboard->Unlock();
+    return status;
+}
+
+} // namespace
+
 void TFieldView::FieldDataToClip(bool cut)
 {
     ShineField();
@@ -1762,14 +1797,8 @@ void TFieldView::FieldDataToClip(bool cut)
     std::unique_ptr<char[]> text = TCellText::Copy(map, left, top, right, bottom);
     if (text == nullptr)
         return;
-    bool taken = false;
-    if (be_clipboard != nullptr && be_clipboard->Lock()) {
-        be_clipboard->Clear();
-        BMessage* data = be_clipboard->Data();
-        taken = data != nullptr && data->AddString(kClipField, text.get()) == B_OK
-            && be_clipboard->Commit() == B_OK;
-        be_clipboard->Unlock();
-    }
+    status_t status = be_clipboard != nullptr ? PutOnClipboard(text.get()) : B_NO_INIT;
+    bool taken = status == B_OK;
     // Other programs take the same cells as RLE text from the desktop's clipboard.
     if (taken) {
         std::string rle = TRleWriter::Write(
@@ -1783,6 +1812,8 @@ void TFieldView::FieldDataToClip(bool cut)
             std::memset(map[x] + top, 0, static_cast<size_t>(bottom - top) + 1);
     }
     DrawMap();
+    if (!taken && be_clipboard != nullptr)
+        ReportClipFailure(status);
 }
 
 void TFieldView::FieldDataFromClip()

@@ -120,9 +120,11 @@ TEST_F(ClipboardTest, LockExcludesAnotherProcessWhileHeld)
     BClipboard mine("system");
     EXPECT_FALSE(mine.LockWithTimeout(100000));
     EXPECT_FALSE(mine.IsLocked());
+    EXPECT_EQ(mine.LockError(), B_TIMED_OUT);
     ASSERT_EQ(write(release[1], "g", 1), 1);
     EXPECT_EQ(WaitForChild(child), 0);
     EXPECT_TRUE(mine.Lock());
+    EXPECT_EQ(mine.LockError(), B_OK);
     mine.Unlock();
     for (int fd : { ready[0], ready[1], release[0], release[1] })
         close(fd);
@@ -231,8 +233,42 @@ TEST_F(ClipboardTest, StoreFolderThatIsNotPrivateIsRefused)
         setups[i]();
         BClipboard clipboard("system");
         EXPECT_FALSE(clipboard.Lock());
+        EXPECT_EQ(clipboard.LockError(), B_NOT_ALLOWED);
         EXPECT_EQ(clipboard.Data(), nullptr);
         EXPECT_FALSE(fs::exists(elsewhere / "system.lock"));
+    }
+}
+
+// Without a runtime folder the store goes in the user's cache folder, which another
+// user cannot make first as they could a name in /tmp; the cache folder is made when
+// missing, private like the store.
+TEST_F(ClipboardTest, WithoutARuntimeFolderTheStoreIsPrivateInTheCacheFolder)
+{
+    const std::string root = fFolder.Path();
+    struct Case {
+        const char* runtime;
+        std::string cache;
+        std::string home;
+        std::string store;
+    } cases[] = {
+        { nullptr, root + "/cache", root + "/home1", root + "/cache/quelvo-clipboard" },
+        { nullptr, "", root + "/home2", root + "/home2/.cache/quelvo-clipboard" },
+        { "relative", "cache", root + "/home3", root + "/home3/.cache/quelvo-clipboard" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.store);
+        ASSERT_TRUE(fs::create_directory(c.home));
+        ScopedEnvironment runtime("XDG_RUNTIME_DIR", c.runtime);
+        ScopedEnvironment cache("XDG_CACHE_HOME", c.cache.empty() ? nullptr : c.cache.c_str());
+        ScopedEnvironment home("HOME", c.home.c_str());
+        EXPECT_EQ(ClipboardStore::FolderPath(), c.store);
+        BClipboard clipboard("system");
+        ASSERT_TRUE(Publish(clipboard, kField, "1\n"));
+        BClipboard other("system");
+        EXPECT_EQ(Peek(other), "1\n");
+        for (const fs::path& folder : { fs::path(c.store), fs::path(c.store).parent_path() })
+            EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all) << folder;
+        EXPECT_TRUE(fs::exists(fs::path(c.store) / "system.clip"));
     }
 }
 

@@ -378,4 +378,22 @@ TEST(MessageQueue, WaitingEndsWithAMessageOrTheTimeout)
     EXPECT_TRUE(queue.IsEmpty());
 }
 
+// A looper that takes the last message may delete its queue at once, as an ending
+// application does; the sender must be done with the queue by then. The taker polls,
+// so it often takes the message while the sender is still inside AddMessage: the
+// sanitizer builds see any touch of the freed queue.
+TEST(MessageQueue, TheTakerMayDeleteTheQueueAsSoonAsItHasTheMessage)
+{
+    for (int round = 0; round < 300; round++) {
+        auto queue = std::make_unique<BMessageQueue>();
+        std::thread sender([sent = queue.get()] { sent->AddMessage(new BMessage('last')); });
+        std::unique_ptr<BMessage> message;
+        while (message == nullptr)
+            message.reset(queue->NextMessage());
+        queue.reset();
+        sender.join();
+        EXPECT_EQ(message->what, uint32('last'));
+    }
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -321,6 +322,134 @@ TEST(Message, FloatBitsSurviveFlattening)
     EXPECT_TRUE(std::isnan(value));
     ASSERT_EQ(restored.FindFloat("nan", 1, &value), B_OK);
     EXPECT_TRUE(std::signbit(value));
+}
+
+// Flat bytes put together by hand from the documented layout, so that each length and
+// count can be set to a value the writer would never produce.
+struct FlatValue {
+    std::string name;
+    uint32 type;
+    std::vector<std::string> values;
+    int64 nameLength = -1; // as written; -1 for the name's own length
+    int64 valueCount = -1; // as written; -1 for the number of values
+};
+
+std::string Put32(uint32 value)
+{
+    return std::string(reinterpret_cast<const char*>(&value), 4);
+}
+
+std::string FlatBytes(
+    const std::vector<FlatValue>& fields, int64 fieldCount = -1, int64 sizeChange = 0)
+{
+    std::string body;
+    for (const FlatValue& field : fields) {
+        body += Put32(field.type);
+        body += Put32(uint32(field.nameLength >= 0 ? field.nameLength : int64(field.name.size())));
+        body += field.name;
+        body
+            += Put32(uint32(field.valueCount >= 0 ? field.valueCount : int64(field.values.size())));
+        for (const std::string& value : field.values)
+            body += Put32(uint32(value.size())) + value;
+    }
+    uint32 count = uint32(fieldCount >= 0 ? fieldCount : int64(fields.size()));
+    size_t total = 20 + body.size();
+    return "QMSG" + Put32(1) + Put32(uint32(int64(total) + sizeChange)) + Put32('edge')
+        + Put32(count) + body;
+}
+
+TEST(Message, TheFlatFormAcceptsEachLimitAndRefusesOnePastIt)
+{
+    const std::string longest(255, 'n');
+    const std::string tooLong(256, 'n');
+    const FlatValue one { "v", B_INT32_TYPE, { std::string(4, '\1') } };
+    auto sized = [](uint32 type, size_t size) {
+        return std::vector<FlatValue> { { "v", type, { std::string(size, '\0') } } };
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool accepted;
+    } cases[] = {
+        { "name of one byte", FlatBytes({ one }), true },
+        { "name of 255 bytes", FlatBytes({ { longest, B_INT32_TYPE, { std::string(4, '\1') } } }),
+            true },
+        { "name of 256 bytes", FlatBytes({ { tooLong, B_INT32_TYPE, { std::string(4, '\1') } } }),
+            false },
+        { "empty name", FlatBytes({ { "", B_INT32_TYPE, { std::string(4, '\1') } } }), false },
+        { "name length past the end", FlatBytes({ { "v", B_INT32_TYPE, {}, 1000, 0 } }), false },
+        { "no fields", FlatBytes({}), true },
+        { "one field more than there are", FlatBytes({ one }, 2), false },
+        { "one field fewer than there are",
+            FlatBytes({ one, { "w", B_INT32_TYPE, { std::string(4, '\2') } } }, 1), false },
+        { "no values", FlatBytes({ { "v", B_INT32_TYPE, {}, -1, 0 } }), false },
+        { "one value more than there are",
+            FlatBytes({ { "v", B_INT32_TYPE, { std::string(4, '\1') }, -1, 2 } }), false },
+        { "total size one short", FlatBytes({ one }, -1, -1), false },
+        { "total size one over", FlatBytes({ one }, -1, 1), false },
+        { "int32 of 3 bytes", FlatBytes(sized(B_INT32_TYPE, 3)), false },
+        { "int32 of 5 bytes", FlatBytes(sized(B_INT32_TYPE, 5)), false },
+        { "float of 4 bytes", FlatBytes(sized(B_FLOAT_TYPE, 4)), true },
+        { "int64 of 8 bytes", FlatBytes(sized(B_INT64_TYPE, 8)), true },
+        { "int64 of 7 bytes", FlatBytes(sized(B_INT64_TYPE, 7)), false },
+        { "point of 9 bytes", FlatBytes(sized(B_POINT_TYPE, 9)), false },
+        { "rect of 16 bytes", FlatBytes(sized(B_RECT_TYPE, 16)), true },
+        { "rect of 15 bytes", FlatBytes(sized(B_RECT_TYPE, 15)), false },
+        { "bool of 0 bytes", FlatBytes(sized(B_BOOL_TYPE, 0)), false },
+        { "bool of 2 bytes", FlatBytes(sized(B_BOOL_TYPE, 2)), false },
+        { "empty string", FlatBytes(sized(B_STRING_TYPE, 0)), true },
+        { "empty value of a type not known here", FlatBytes(sized('XYZW', 0)), true },
+        { "ref without its NUL", FlatBytes({ { "r", B_REF_TYPE, { "/tmp" } } }), false },
+        { "ref of folder and name",
+            FlatBytes({ { "r", B_REF_TYPE, { std::string("/tmp\0a", 6) } } }), true },
+    };
+    for (const Case& c : cases) {
+        BMessage message;
+        EXPECT_EQ(message.Unflatten(c.bytes), c.accepted ? B_OK : B_BAD_DATA) << c.what;
+        if (c.accepted) {
+            EXPECT_EQ(Flat(message), c.bytes) << c.what;
+        }
+    }
+}
+
+TEST(Message, NamesUpTo255BytesAreTakenAndKeptThroughFlattening)
+{
+    for (size_t length : { size_t(1), size_t(254), size_t(255), size_t(256) }) {
+        const std::string name(length, 'a');
+        BMessage message('name');
+        status_t added = message.AddInt32(name.c_str(), 7);
+        EXPECT_EQ(added, length <= 255 ? B_OK : B_BAD_VALUE) << length;
+        BMessage restored;
+        ASSERT_EQ(restored.Unflatten(Flat(message)), B_OK) << length;
+        int32 value = 0;
+        EXPECT_EQ(restored.FindInt32(name.c_str(), &value), length <= 255 ? B_OK : B_NAME_NOT_FOUND)
+            << length;
+        EXPECT_EQ(value, length <= 255 ? 7 : 0) << length;
+    }
+}
+
+TEST(Message, ManyFieldsAndManyValuesSurviveFlattening)
+{
+    BMessage message('many');
+    for (int32 i = 0; i < 2000; i++)
+        ASSERT_EQ(message.AddInt32(("f" + std::to_string(i)).c_str(), i), B_OK);
+    for (int32 i = 0; i < 20000; i++)
+        ASSERT_EQ(message.AddString("s", std::to_string(i).c_str()), B_OK);
+    std::string bytes = Flat(message);
+    BMessage restored;
+    ASSERT_EQ(restored.Unflatten(bytes), B_OK);
+    EXPECT_EQ(restored.CountNames(), 2001);
+    int32 value;
+    ASSERT_EQ(restored.FindInt32("f1999", &value), B_OK);
+    EXPECT_EQ(value, 1999);
+    type_code type;
+    int32 count;
+    ASSERT_EQ(restored.GetInfo("s", &type, &count), B_OK);
+    EXPECT_EQ(count, 20000);
+    const char* text;
+    ASSERT_EQ(restored.FindString("s", 19999, &text), B_OK);
+    EXPECT_STREQ(text, "19999");
+    EXPECT_EQ(restored.FindString("s", 20000, &text), B_BAD_INDEX);
 }
 
 } // namespace

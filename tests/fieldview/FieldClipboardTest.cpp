@@ -5,9 +5,16 @@
 #include <ExtraMsg.h>
 #include <PatternText.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -125,19 +132,80 @@ TEST_F(FieldClipboardTest, SelectionBeyondTheFieldIsClampedOrDoesNothing)
     EXPECT_TRUE(Live().count({ 19, 2 }));
 }
 
+// A Copy or Cut that the clipboard cannot take says why in an alert, naming the
+// clipboard's folder where the user can mend it; a Cut then keeps its cells, and the
+// clipboard keeps what it held.
 TEST_F(FieldClipboardTest, CutKeepsTheCellsWhenTheClipboardCannotTakeThem)
 {
     Show();
     Locked([&] { SetCells(*fField, { { 1, 1 } }); });
     Select(BRect(0, 0, 2, 2));
-    // A clipboard folder that others could read is refused.
-    std::string store = fFolder / "quelvo";
-    ASSERT_EQ(mkdir(store.c_str(), 0700), 0);
-    ASSERT_EQ(chmod(store.c_str(), 0755), 0);
-    Send(B_CUT);
-    ASSERT_EQ(chmod(store.c_str(), 0700), 0);
-    EXPECT_EQ(Live(), (CellSet { { 1, 1 } }));
-    EXPECT_EQ(ClipText(), "(none)");
+    PutOnClipboard("QuelvoFieldData", "keep\n");
+    const std::string store = ClipboardStore::FolderPath();
+    const std::string missing = fFolder / "gone";
+    // Beyond the file size limit a write fails instead of ending the process.
+    struct sigaction ignore = {}, kept = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &kept);
+    rlimit unlimited;
+    getrlimit(RLIMIT_FSIZE, &unlimited);
+    rlimit tiny = unlimited;
+    tiny.rlim_cur = 8;
+    BClipboard holder("system");
+    struct Case {
+        const char* what;
+        uint32 command;
+        std::function<bool()> breakIt;
+        std::function<void()> mend;
+        int32 text;
+        std::string folder;
+    } cases[] = {
+        { "a folder others can read", B_CUT, [&] { return chmod(store.c_str(), 0755) == 0; },
+            [&] { chmod(store.c_str(), 0700); }, XM::ErrClipNotPrivate, store },
+        { "the same for a copy", B_COPY, [&] { return chmod(store.c_str(), 0755) == 0; },
+            [&] { chmod(store.c_str(), 0700); }, XM::ErrClipNotPrivate, store },
+        { "no runtime folder", B_CUT,
+            [&] { return setenv("XDG_RUNTIME_DIR", missing.c_str(), 1) == 0; },
+            [&] { setenv("XDG_RUNTIME_DIR", (fFolder / "").c_str(), 1); }, XM::ErrClipUnusable,
+            missing + "/quelvo" },
+        { "a write that fails", B_CUT, [&] { return setrlimit(RLIMIT_FSIZE, &tiny) == 0; },
+            [&] { setrlimit(RLIMIT_FSIZE, &unlimited); }, XM::ErrClipUnusable, store },
+        // A device that is always full stands where the store writes its new data.
+        { "a full disk", B_CUT,
+            [&] {
+                return mknod((store + "/system.tmp").c_str(), S_IFCHR | 0600, makedev(1, 7)) == 0;
+            },
+            [&] { unlink((store + "/system.tmp").c_str()); }, XM::ErrClipFull, store },
+        { "a clipboard held elsewhere", B_CUT, [&] { return holder.Lock(); },
+            [&] { holder.Unlock(); }, XM::ErrClipBusy, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.breakIt()) {
+            // Making a device takes a right that only some users have; the other
+            // cases still run.
+            if (errno == EPERM) {
+                std::printf("[   NOTE   ] %s: not tried, no right to set it up\n", c.what);
+                continue;
+            }
+            ADD_FAILURE() << "could not set up: " << std::strerror(errno);
+            continue;
+        }
+        ASSERT_EQ(BMessenger(fField).SendMessage(c.command), B_OK);
+        AlertDriver::Seen seen;
+        bool answered = fAlerts.Answer(0, &seen, 15000000);
+        c.mend();
+        ASSERT_TRUE(answered);
+        ASSERT_TRUE(fDriver->WaitForIdle());
+        std::string expected = TExtraMsg::Shown(c.text);
+        if (!c.folder.empty())
+            expected += "\n" + c.folder;
+        ASSERT_GE(seen.text.size(), expected.size());
+        EXPECT_EQ(seen.text.substr(seen.text.size() - expected.size()), expected);
+        EXPECT_EQ(Live(), (CellSet { { 1, 1 } }));
+        EXPECT_EQ(ClipText(), "keep\n");
+    }
+    sigaction(SIGXFSZ, &kept, nullptr);
 }
 
 // Run only when started by the test below, in a process of its own: copies a
