@@ -1,8 +1,9 @@
 #pragma once
 
 // A display without a screen, living in the process's memory. Tests use it to
-// drive windows with synthetic input and read back what they drew; the program
-// falls back to it when no desktop is available.
+// drive windows with synthetic input and read back what they drew, and tools draw
+// on it without a screen; a program gets it only when it is chosen outright
+// (DefaultDisplay).
 //
 // Supports:
 // - windows: open, close, show/hide, move, resize, title, raise, z-order with
