@@ -341,6 +341,22 @@ void BWindow::SetPulseRate(bigtime_t rate)
         fPulseTimer->SetPeriod(fPulseRate);
 }
 
+// A pulse still waiting from before the restart would come early; it goes too.
+void BWindow::CountPulseViews(int32 change)
+{
+    int32 before = fPulseViews.fetch_add(change);
+    if (before > 0 || before + change <= 0 || fPulseTimer == nullptr)
+        return;
+    fPulseTimer->Restart();
+    BMessageQueue* queue = MessageQueue();
+    queue->Lock();
+    while (BMessage* waiting = queue->FindMessage(B_PULSE)) {
+        queue->RemoveMessage(waiting);
+        delete waiting;
+    }
+    queue->Unlock();
+}
+
 // The view tree.
 
 void BWindow::AddChild(BView* child, BView* before)
@@ -418,14 +434,14 @@ PopupSurface* BWindow::PopupOf(const BView* overlay) const
 void BWindow::ViewAttached(BView* view)
 {
     if ((view->Flags() & B_PULSE_NEEDED) != 0)
-        fPulseViews++;
+        CountPulseViews(1);
 }
 
 // A view leaving the window must leave no pointer to it behind.
 void BWindow::ViewDetached(BView* view)
 {
     if ((view->Flags() & B_PULSE_NEEDED) != 0)
-        fPulseViews--;
+        CountPulseViews(-1);
     for (BView** slot :
         { &fFocus, &fMouseDownView, &fTrackingView, &fViewUnderMouse, &fDefaultButtonView }) {
         if (*slot == view)

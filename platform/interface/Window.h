@@ -159,7 +159,9 @@ private:
     Framebuffer& Buffer() { return fBuffer; }
     void ViewAttached(BView* view);
     void ViewDetached(BView* view);
-    void PulseFlagChanged(bool set) { fPulseViews += set ? 1 : -1; }
+    void PulseFlagChanged(bool set) { CountPulseViews(set ? 1 : -1); }
+    // A window that starts to want pulses gets its first one a whole period later.
+    void CountPulseViews(int32 change);
     void SetFocusView(BView* view) { fFocus = view; }
     void SetTrackingView(BView* view) { fTrackingView = view; }
     void TakeMouseMessage(bool checkQueue, BPoint* where, uint32* buttons);
