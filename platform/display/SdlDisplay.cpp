@@ -217,6 +217,22 @@ void SdlDisplay::ResizeWindow(display_window_id id, float width, float height)
         false);
 }
 
+void SdlDisplay::SetMinimumSize(display_window_id id, float width, float height)
+{
+    PixelRect size = PixelRect::Frame(BRect(0, 0, std::max(width, 0.0f), std::max(height, 0.0f)));
+    bool none = width <= 0 && height <= 0;
+    Perform(
+        [this, id, size, none] {
+            std::unique_lock lock(fMutex);
+            Window* window = FindLocked(id);
+            lock.unlock();
+            if (window != nullptr && window->window != nullptr)
+                SDL_SetWindowMinimumSize(
+                    window->window, none ? 0 : size.Width(), none ? 0 : size.Height());
+        },
+        false);
+}
+
 void SdlDisplay::RaiseWindow(display_window_id id)
 {
     Perform([this, id] { DoRaise(id); }, false);
@@ -494,8 +510,9 @@ void SdlDisplay::Paint(Window& window)
         for (int32 i = 0; i < areas.Count(); i++) {
             // The surface may not have the image's size yet while a resize is under way.
             const DirtyAreas::Area& dirty = areas.At(i);
-            PixelRect area = PixelRect::Clip(BRect(dirty.left, dirty.top, dirty.right, dirty.bottom),
-                std::min(image.width, surface->w), std::min(image.height, surface->h));
+            PixelRect area
+                = PixelRect::Clip(BRect(dirty.left, dirty.top, dirty.right, dirty.bottom),
+                    std::min(image.width, surface->w), std::min(image.height, surface->h));
             if (area.IsEmpty())
                 continue;
             CopyToSurface(image.pixels.data(), image.width, area, surface);
@@ -612,6 +629,15 @@ void SdlDisplay::HandleWindowEvent(const SDL_WindowEvent& event)
             InputMessage::Mouse(
                 B_MOUSE_MOVED, BPoint(-1, -1), 0, SdlInput::Modifiers(SDL_GetModState())));
         break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        // A dialog asks for no minimize button, but a window manager that gives it
+        // one anyway (openbox) minimizes the window it belongs to with it, which
+        // leaves the program looking gone. The dialog comes straight back instead.
+        if ((window->flags & DISPLAY_DIALOG) == 0)
+            break;
+        lock.unlock();
+        SDL_RestoreWindow(window->window);
+        break;
     case SDL_WINDOWEVENT_CLOSE:
         if ((window->flags & DISPLAY_CLOSABLE) == 0)
             break;
@@ -721,8 +747,10 @@ void SdlDisplay::DoOpen(display_window_id id, std::string title)
     }
     window->window = sdlWindow;
     fBySdlId[SDL_GetWindowID(sdlWindow)] = id;
-    if ((flags & DISPLAY_DIALOG) != 0)
-        X11WindowHints::MarkDialog(sdlWindow);
+    if ((flags & DISPLAY_DIALOG) != 0) {
+        X11WindowHints::MarkDialog(
+            sdlWindow, (flags & DISPLAY_RESIZABLE) != 0, (flags & DISPLAY_CLOSABLE) != 0);
+    }
 }
 
 void SdlDisplay::DoSetParent(display_window_id id, display_window_id parentId)

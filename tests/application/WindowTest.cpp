@@ -76,7 +76,56 @@ TEST_F(WindowTest, ResizeToFitSizesAndMovesTheWindowWithinTheScreen)
         else if (c.height == FitHeight::Panel)
             height = BarBottom() + 1 + panel;
         float top = c.top >= 0 ? c.top : 767 - height;
-        Locked([&] { EXPECT_EQ(fWindow->Frame(), BRect(c.left, top, c.left + c.width, top + height)); });
+        Locked([&] {
+            EXPECT_EQ(fWindow->Frame(), BRect(c.left, top, c.left + c.width, top + height));
+        });
+        Stop();
+    }
+}
+
+// However small the stored frame or the user's resizing, the menu bar shows every
+// title (the Japanese ones are wider) and the panel every control: the window asks
+// the display for a minimum size taken from the bar's titles and the panel's height.
+TEST_F(WindowTest, TheMenuBarAndThePanelAlwaysFit)
+{
+    for (int32 language : { 1, 0 }) {
+        SCOPED_TRACE(language == 1 ? "English" : "Japanese");
+        WriteSettings("[ ExitState ]\nLeft = 100\nTop = 100\nRight = 320\nBottom = 260\n"
+                      "[ CustomSet ]\nLanguage = "
+            + std::to_string(language) + "\n");
+        ResetRecords();
+        Start();
+        auto expectAllShown = [this](const char* when) {
+            SCOPED_TRACE(when);
+            Locked([&] {
+                BRect bounds = fWindow->Bounds();
+                BMenuBar* bar = Bar();
+                BMenuItem* last = bar->ItemAt(bar->CountItems() - 1);
+                EXPECT_LE(bar->ConvertToParent(last->Frame()).right, bounds.right);
+                EXPECT_GE(bar->Bounds().right, last->Frame().right);
+                BView* count = fWindow->FindView("TxtCtrlEnbloc");
+                EXPECT_LE(count->ConvertToScreen(count->Bounds()).bottom - fWindow->Frame().top,
+                    bounds.bottom);
+                EXPECT_LE(Bar()->Frame().bottom + 1 + Panel()->OptimumHeight(), bounds.bottom);
+            });
+        };
+        expectAllShown("at the stored frame");
+        float minWidth = 0;
+        float minHeight = 0;
+        Locked([&] { fWindow->GetSizeLimits(&minWidth, nullptr, &minHeight, nullptr); });
+        HeadlessDisplay::WindowInfo info;
+        ASSERT_TRUE(fRunner->Display().GetWindow(fDriver->Id(), &info));
+        EXPECT_EQ(info.minWidth, minWidth);
+        EXPECT_EQ(info.minHeight, minHeight);
+        EXPECT_GT(minWidth, 220);
+
+        ASSERT_TRUE(fDriver->Resize(220, 160));
+        ASSERT_TRUE(fDriver->WaitForIdle());
+        expectAllShown("resized by the user");
+        Locked([&] {
+            EXPECT_EQ(fWindow->Frame().Width(), minWidth);
+            EXPECT_EQ(fWindow->Frame().Height(), minHeight);
+        });
         Stop();
     }
 }
@@ -186,7 +235,8 @@ TEST_F(WindowTest, BothLanguagesNameTheMenus)
         Start();
         Locked([&] {
             EXPECT_STREQ(fWindow->Title(), gxLLMsg->Text(LL::AppName));
-            for (int32 title : { LL::FileMenu, LL::EditMenu, LL::GeneMenu, LL::ToolMenu, LL::HelpMenu }) {
+            for (int32 title :
+                { LL::FileMenu, LL::EditMenu, LL::GeneMenu, LL::ToolMenu, LL::HelpMenu }) {
                 ASSERT_NE(Menu(title), nullptr);
                 EXPECT_STRNE(gxLLMsg->Text(title), "");
             }
