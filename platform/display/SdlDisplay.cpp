@@ -5,6 +5,7 @@
 #include "PresentedImage.h"
 #include "SdlInput.h"
 #include "StaleWindowErrors.h"
+#include "WindowIcon.h"
 #include "X11Clipboard.h"
 #include "X11WindowHints.h"
 
@@ -747,6 +748,7 @@ void SdlDisplay::DoOpen(display_window_id id, std::string title)
     }
     window->window = sdlWindow;
     fBySdlId[SDL_GetWindowID(sdlWindow)] = id;
+    X11WindowHints::SetIcon(sdlWindow, WindowIcon::Images());
     if ((flags & DISPLAY_DIALOG) != 0) {
         X11WindowHints::MarkDialog(
             sdlWindow, (flags & DISPLAY_RESIZABLE) != 0, (flags & DISPLAY_CLOSABLE) != 0);

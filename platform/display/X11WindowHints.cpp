@@ -64,6 +64,31 @@ void X11WindowHints::MarkDialog(SDL_Window* window, bool resizable, bool closabl
     XFlush(x11.display);
 }
 
+std::vector<long> X11WindowHints::IconProperty(const std::vector<WindowIcon::Image>& images)
+{
+    std::vector<long> values;
+    for (const WindowIcon::Image& image : images) {
+        values.push_back(image.size);
+        values.push_back(image.size);
+        size_t pixels = static_cast<size_t>(image.size) * static_cast<size_t>(image.size);
+        for (size_t i = 0; i < pixels; i++)
+            values.push_back(static_cast<long>(image.argb[i]));
+    }
+    return values;
+}
+
+void X11WindowHints::SetIcon(SDL_Window* window, const std::vector<WindowIcon::Image>& images)
+{
+    X11Window x11;
+    if (images.empty() || !GetX11Window(window, &x11))
+        return;
+    std::vector<long> values = IconProperty(images);
+    Atom icon = XInternAtom(x11.display, "_NET_WM_ICON", False);
+    XChangeProperty(x11.display, x11.window, icon, XA_CARDINAL, 32, PropModeReplace,
+        reinterpret_cast<const unsigned char*>(values.data()), static_cast<int>(values.size()));
+    XFlush(x11.display);
+}
+
 void X11WindowHints::SetTransientFor(SDL_Window* window, SDL_Window* parent)
 {
     X11Window x11;
