@@ -7,9 +7,13 @@
 #include <ScrollBar.h>
 #include <ScrollView.h>
 
+#include <Roster.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -180,6 +184,53 @@ TEST_F(WindowTest, FileHandedToTheApplicationIsOpenedInTheField)
         EXPECT_NE(map[3][2], 0);
         EXPECT_EQ(map[2][1], 0);
     });
+}
+
+// Several files handed over at once, as a file manager's Open or "quelvo a b c" does:
+// the first opens in this window, each further one in a copy of the program of its
+// own, started with that file as its one argument (here a script stands in for the
+// program and notes what it was given).
+TEST_F(WindowTest, EachFurtherFileHandedOverOpensInACopyOfItsOwn)
+{
+    std::string first = fConfig / "blinker.qvf";
+    std::ofstream(first) << "QVMD$1\n5\n5\n00000\n00000\n01110\n00000\n00000\n";
+    std::string second = fConfig / "glider one.rle";
+    std::ofstream(second) << "x = 3, y = 3\nbo$2bo$3o!\n";
+    std::string third = fConfig / "-not an option; $(echo no).qvf";
+    std::ofstream(third) << "QVMD$1\n3\n3\n000\n111\n000\n";
+    std::string record = fConfig / "copies";
+    std::string copy = fConfig / "copy";
+    std::ofstream(copy) << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >>'" << record << "'\n";
+    std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+    BRoster::SetCopyProgramForTesting(copy);
+    Start();
+
+    BMessage refs(B_REFS_RECEIVED);
+    for (const std::string& path : { first, second, third }) {
+        entry_ref ref;
+        ASSERT_EQ(BEntry(path.c_str()).GetRef(&ref), B_OK);
+        refs.AddRef("refs", &ref);
+    }
+    ASSERT_EQ(be_app->PostMessage(&refs), B_OK);
+    ASSERT_TRUE(RetryUntil(kTimeout, [&] {
+        bool opened = false;
+        Locked([&] { opened = gxCustomSet->XBlocks == 5; });
+        return opened;
+    }));
+    std::vector<std::string> copies;
+    ASSERT_TRUE(RetryUntil(kTimeout, [&] {
+        copies.clear();
+        std::ifstream in(record);
+        for (std::string line; std::getline(in, line);)
+            copies.push_back(line);
+        return copies.size() >= 2;
+    }));
+    BRoster::SetCopyProgramForTesting("");
+    std::sort(copies.begin(), copies.end());
+    std::vector<std::string> expected = { "1|" + second, "1|" + third };
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(copies, expected);
+    Locked([&] { EXPECT_EQ(gxCustomSet->YBlocks, 5); });
 }
 
 // A file dropped on the field opens as one handed over from outside does.
