@@ -132,7 +132,11 @@ SdlDisplay::~SdlDisplay()
         fQuit = true;
         WakeLocked();
     }
-    if (fThread.joinable())
+    // The display thread itself ends the process when the X server goes away (Xlib
+    // exits from its error handler); it cannot wait for itself.
+    if (fThread.joinable() && fThread.get_id() == std::this_thread::get_id())
+        fThread.detach();
+    else if (fThread.joinable())
         fThread.join();
 }
 
