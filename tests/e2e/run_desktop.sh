@@ -9,7 +9,9 @@
 #   window manager's close (Alt+F4) both answer Cancel, so what was typed is not kept;
 # - an alert opens centred on the main window;
 # - "quelvo a.qvf b.qvf" shows a.qvf and starts a copy of the program for b.qvf,
-#   with that file as its one argument.
+#   with that file as its one argument;
+# - the X server going away ends the program as Xlib ends it (status 1), not with
+#   an abort.
 #   run_desktop.sh QUELVO
 set -u
 program=$1
@@ -176,4 +178,15 @@ tr '\0' '\n' <"/proc/$copy/cmdline" >"$work/copy-arguments"
 xdotool windowactivate --sync "$copy_window" 2>/dev/null
 xdotool key ctrl+q
 wait_for 20 eval '! kill -0 "$copy" 2>/dev/null' || fail "the copy did not quit"
+stop "$program_pid"
+program_pid=
+
+start_until main_shown "$program"
+stop "$xvfb_pid"
+xvfb_pid=
+wait_for 20 eval '! kill -0 "$program_pid" 2>/dev/null' || fail "the program outlived its X server"
+status=0
+wait "$program_pid" || status=$?
+program_pid=
+[ "$status" -eq 1 ] || fail "without its X server the program ended with status $status"
 echo "ok"
