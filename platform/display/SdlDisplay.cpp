@@ -1,6 +1,7 @@
 #include "SdlDisplay.h"
 
 #include "InputMessage.h"
+#include "LostDisplay.h"
 #include "PixelRect.h"
 #include "PresentedImage.h"
 #include "SdlInput.h"
@@ -347,6 +348,7 @@ void SdlDisplay::ThreadMain(std::string* error, bool* started)
     // Installed before SDL starts, so that SDL's own handler passes errors on to
     // it and SDL puts it back while closing its connections.
     StaleWindowErrors::Install();
+    LostDisplay::Install();
     bool ok = StartSdl(error);
     {
         std::lock_guard lock(fMutex);
@@ -359,6 +361,7 @@ void SdlDisplay::ThreadMain(std::string* error, bool* started)
         Loop();
         StopSdl();
     }
+    LostDisplay::Remove();
     StaleWindowErrors::Remove();
 }
 

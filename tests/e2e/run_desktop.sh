@@ -10,8 +10,8 @@
 # - an alert opens centred on the main window;
 # - "quelvo a.qvf b.qvf" shows a.qvf and starts a copy of the program for b.qvf,
 #   with that file as its one argument;
-# - the X server going away ends the program as Xlib ends it (status 1), not with
-#   an abort.
+# - the X server going away ends the program at once with status 1, saying so, not
+#   with an abort or with other threads running into what exit() takes down.
 #   run_desktop.sh QUELVO
 set -u
 program=$1
@@ -189,4 +189,5 @@ status=0
 wait "$program_pid" || status=$?
 program_pid=
 [ "$status" -eq 1 ] || fail "without its X server the program ended with status $status"
+grep -q "connection to the X server .* is lost" "$work/err" || fail "the program did not say why it ended"
 echo "ok"
