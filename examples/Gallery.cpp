@@ -1,5 +1,5 @@
-// The gallery of every control, in a real window on the desktop (or headless
-// when there is none: the display kit chooses).
+// The gallery of every control, in a real window on the desktop (headless with
+// QUELVO_DISPLAY=headless: the display kit chooses).
 
 #include "GalleryWindow.h"
 

@@ -6,6 +6,11 @@
 //   make_icons <output folder>
 // writes quelvo.svg, application-x-quelvo-field.svg and quelvo-<size>.png,
 // application-x-quelvo-field-<size>.png for every size.
+//
+//   make_icons --window-icon <source file>
+// writes the application's icon in the sizes a window carries as a C++ source that
+// the program is built with, so that its windows show the icon wherever it runs
+// from (the build tree as much as an installed tree).
 
 #include <png.h>
 
@@ -235,12 +240,51 @@ bool WritePng(const std::string& path, const std::vector<unsigned char>& rgba, i
     return written;
 }
 
+// The pixels as 0xAARRGGBB words, the form the desktop's window icons take, with
+// the images registered with the display kit before main() runs.
+std::string WindowIconSource(const int* sizes, int count)
+{
+    std::string source
+        = "// Drawn by tools/make_icons from the application icon's shapes; not to be "
+          "edited.\n#include <WindowIcon.h>\n\nnamespace {\n\n";
+    char word[16];
+    for (int i = 0; i < count; i++) {
+        int size = sizes[i];
+        std::vector<unsigned char> rgba = Render(AppIcon(size), size);
+        source += "const uint32 kIcon" + std::to_string(size) + "[] = {";
+        for (size_t pixel = 0; pixel < rgba.size() / 4; pixel++) {
+            const unsigned char* p = &rgba[pixel * 4];
+            snprintf(word, sizeof word, "0x%02x%02x%02x%02x,", p[3], p[0], p[1], p[2]);
+            source += pixel % 8 == 0 ? "\n    " : " ";
+            source += word;
+        }
+        source += "\n};\n\n";
+    }
+    source += "const WindowIcon::Image kImages[] = {\n";
+    for (int i = 0; i < count; i++) {
+        std::string size = std::to_string(sizes[i]);
+        source += "    { " + size + ", kIcon" + size + " },\n";
+    }
+    source += "};\n\n[[maybe_unused]] const bool sInstalled = (WindowIcon::Set(kImages, "
+        + std::to_string(count) + "), true);\n\n} // namespace\n";
+    return source;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--window-icon") {
+        const int windowSizes[] = { 16, 32, 48, 64, 128 };
+        if (!WriteText(argv[2], WindowIconSource(windowSizes, 5))) {
+            fprintf(stderr, "make_icons: cannot write %s\n", argv[2]);
+            return 1;
+        }
+        return 0;
+    }
     if (argc != 2) {
-        fprintf(stderr, "usage: make_icons <output folder>\n");
+        fprintf(stderr,
+            "usage: make_icons <output folder>\n       make_icons --window-icon <source file>\n");
         return 2;
     }
     const std::string folder = argv[1];

@@ -1,11 +1,17 @@
 #include "Roster.h"
 
+#include "Application.h"
+#include "Message.h"
+
+#include <AppDefs.h>
 #include <EntryRef.h>
 #include <OS.h>
 
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <mutex>
+#include <strings.h>
 #include <thread>
 
 #include <fcntl.h>
@@ -26,6 +32,7 @@ constexpr bigtime_t kOpenerPollInterval = 5000;
 
 std::mutex sHookLock;
 BRoster::LaunchHook sHook;
+std::string sCopyProgram;
 
 BRoster::LaunchHook CurrentHook()
 {
@@ -46,6 +53,20 @@ void ResetSignals(posix_spawnattr_t* attr)
     sigaddset(&defaults, SIGCHLD);
     posix_spawnattr_setsigdefault(attr, &defaults);
     posix_spawnattr_setflags(attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+}
+
+std::string CopyProgram()
+{
+    std::lock_guard<std::mutex> lock(sHookLock);
+    return sCopyProgram;
+}
+
+// A child that is not waited for would linger as a zombie once it ends.
+void ReapLater(pid_t pid)
+{
+    std::thread([pid] {
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) { }
+    }).detach();
 }
 
 } // namespace
@@ -91,12 +112,80 @@ status_t BRoster::Launch(const entry_ref* ref, const BMessage* initialMessage, t
     return LaunchWithArguments(ref, 0, nullptr, team);
 }
 
-status_t BRoster::Launch(
-    const char* mimeType, const BMessage* /*initialMessage*/, team_id* team) const
+void BRoster::SetCopyProgramForTesting(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(sHookLock);
+    sCopyProgram = path;
+}
+
+status_t BRoster::Launch(const char* mimeType, const BMessage* initialMessage, team_id* team) const
 {
     if (team != nullptr)
         *team = -1;
-    return mimeType == nullptr || mimeType[0] == '\0' ? B_BAD_VALUE : B_UNSUPPORTED;
+    if (mimeType == nullptr || mimeType[0] == '\0')
+        return B_BAD_VALUE;
+    if (!IsOwnSignature(mimeType))
+        return B_UNSUPPORTED;
+    std::vector<std::string> files;
+    if (initialMessage != nullptr) {
+        if (initialMessage->what != B_REFS_RECEIVED)
+            return B_UNSUPPORTED;
+        entry_ref ref;
+        for (int32 i = 0; initialMessage->FindRef("refs", i, &ref) == B_OK; i++) {
+            // The copy takes an argument that starts with "-" for an option of its own.
+            std::string path = ref.FullPath();
+            if (path.empty() || path[0] != '/')
+                return B_BAD_VALUE;
+            files.push_back(path);
+        }
+    }
+    return StartCopy(files, team);
+}
+
+// Signatures are MIME types, which do not tell case apart.
+bool BRoster::IsOwnSignature(const char* mimeType)
+{
+    app_info info;
+    return be_app != nullptr && be_app->GetAppInfo(&info) == B_OK
+        && strcasecmp(info.signature, mimeType) == 0;
+}
+
+status_t BRoster::StartCopy(const std::vector<std::string>& files, team_id* team)
+{
+    // The running executable itself, even if its file has been replaced since; the
+    // copy's name is that of the file.
+    std::string program = CopyProgram();
+    std::string name = program;
+    if (program.empty()) {
+        program = "/proc/self/exe";
+        std::error_code error;
+        name = std::filesystem::read_symlink(program, error).string();
+        if (error)
+            name = program;
+    }
+    std::vector<std::string> arguments { name };
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    ResetSignals(&attr);
+    pid_t pid = -1;
+    int error = posix_spawn(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+        return B_LAUNCH_FAILED;
+    ReapLater(pid);
+    if (team != nullptr)
+        *team = pid;
+    return B_OK;
 }
 
 status_t BRoster::OpenWithDesktop(const std::string& path)

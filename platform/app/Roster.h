@@ -5,6 +5,7 @@
 #include <concepts>
 #include <functional>
 #include <string>
+#include <vector>
 
 class BMessage;
 struct entry_ref;
@@ -16,6 +17,11 @@ typedef int32 team_id;
 // no shell in between, so no character of a file name can be taken as a command. The
 // viewer itself is not this process's child and its team is not known: a team
 // pointer receives -1.
+//
+// It also starts another copy of the running application, as a program that may run
+// any number of times asks for one by its own signature: the running executable
+// (/proc/self/exe) is started with the path of each file the message refers to as
+// one argument of its own, again without a shell, and its team is its process id.
 class BRoster {
 public:
     BRoster() = default;
@@ -35,8 +41,11 @@ public:
     {
         return LaunchWithArguments(ref, argc, args, team);
     }
-    // Starting an application by its type is not supported: B_BAD_VALUE for no type,
-    // B_UNSUPPORTED otherwise.
+    // Starts another copy of the running application when mimeType is its signature,
+    // handing it the files of a B_REFS_RECEIVED message (none without a message):
+    // B_OK once it has started, B_LAUNCH_FAILED when it could not be. B_BAD_VALUE for
+    // no type or a relative file; B_UNSUPPORTED for another application's type or a
+    // message of another kind, which cannot be handed over.
     status_t Launch(const char* mimeType, const BMessage* initialMessage = nullptr,
         team_id* team = nullptr) const;
 
@@ -44,11 +53,16 @@ public:
     // it; an empty function restores the real launch.
     using LaunchHook = std::function<status_t(const std::string& path)>;
     static void SetLaunchHookForTesting(LaunchHook hook);
+    // Tests have another program started in place of the running executable (which
+    // is a test program); an empty path restores the real one.
+    static void SetCopyProgramForTesting(const std::string& path);
 
 private:
     status_t LaunchWithArguments(
         const entry_ref* ref, int32 argc, const char* const* args, team_id* team) const;
     static status_t OpenWithDesktop(const std::string& path);
+    static bool IsOwnSignature(const char* mimeType);
+    static status_t StartCopy(const std::vector<std::string>& files, team_id* team);
     static status_t WaitForOpener(int pid);
 };
 

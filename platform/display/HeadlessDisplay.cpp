@@ -97,6 +97,15 @@ void HeadlessDisplay::ResizeWindow(display_window_id id, float width, float heig
     Reframe(id, false, [&](const BRect& frame) { return ResizedTo(frame, width, height); });
 }
 
+void HeadlessDisplay::SetMinimumSize(display_window_id id, float width, float height)
+{
+    std::lock_guard lock(fMutex);
+    if (Window* window = Find(id)) {
+        window->info.minWidth = std::max(width, 0.0f);
+        window->info.minHeight = std::max(height, 0.0f);
+    }
+}
+
 void HeadlessDisplay::RaiseWindow(display_window_id id)
 {
     std::lock_guard lock(fMutex);
@@ -228,6 +237,17 @@ bool HeadlessDisplay::InjectKey(display_window_id id, const char* bytes, int32 k
 bool HeadlessDisplay::InjectResize(display_window_id id, float width, float height)
 {
     BRect frame;
+    float minWidth = 0;
+    float minHeight = 0;
+    {
+        std::lock_guard lock(fMutex);
+        if (const Window* window = Find(id)) {
+            minWidth = window->info.minWidth;
+            minHeight = window->info.minHeight;
+        }
+    }
+    width = std::max(width, minWidth);
+    height = std::max(height, minHeight);
     if (!Reframe(
             id, true, [&](const BRect& old) { return ResizedTo(old, width, height); }, &frame))
         return false;

@@ -1,13 +1,15 @@
 #pragma once
 
 // A display without a screen, living in the process's memory. Tests use it to
-// drive windows with synthetic input and read back what they drew; the program
-// falls back to it when no desktop is available.
+// drive windows with synthetic input and read back what they drew, and tools draw
+// on it without a screen; a program gets it only when it is chosen outright
+// (DefaultDisplay).
 //
 // Supports:
 // - windows: open, close, show/hide, move, resize, title, raise, z-order with
 //   modal windows kept in front of ordinary ones and pop-ups in front of both,
-//   the parent of a dialog noted;
+//   the parent of a dialog and the minimum size noted, the latter kept to when
+//   the user resizes;
 // - pixels: each window keeps a copy of everything presented to it, read back
 //   with Pixel() and WindowImage();
 // - input: mouse down/moved/up, wheel, keys (any UTF-8 text), resize, close,
@@ -42,6 +44,9 @@ public:
         bool shown = false;
         bool modal = false;
         display_window_id parent = 0;
+        // The smallest size the user may resize it to (inclusive-frame form).
+        float minWidth = 0;
+        float minHeight = 0;
     };
 
     // A copy of a window's presented pixels; At() answers 0 outside it.
@@ -57,6 +62,7 @@ public:
     void SetTitle(display_window_id id, const char* title) override;
     void MoveWindow(display_window_id id, BPoint leftTop) override;
     void ResizeWindow(display_window_id id, float width, float height) override;
+    void SetMinimumSize(display_window_id id, float width, float height) override;
     void RaiseWindow(display_window_id id) override;
     void SetParent(display_window_id id, display_window_id parent) override;
     void Present(display_window_id id, const display_pixel* pixels, int32 width, int32 height,
@@ -87,7 +93,8 @@ public:
     bool InjectMouseUp(display_window_id id, BPoint where, int32 buttons = 0, int32 modifiers = 0);
     bool InjectWheel(display_window_id id, float deltaX, float deltaY, int32 modifiers = 0);
     bool InjectKey(display_window_id id, const char* bytes, int32 key = 0, int32 modifiers = 0);
-    // Resizes the window as a user would (inclusive width and height) and tells it.
+    // Resizes the window as a user would (inclusive width and height), no smaller
+    // than its minimum size, as a window manager keeps it, and tells it.
     bool InjectResize(display_window_id id, float width, float height);
     // Moves the window as a user would (content left-top on the screen) and tells it.
     bool InjectMove(display_window_id id, BPoint leftTop);

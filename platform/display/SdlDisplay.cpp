@@ -1,10 +1,12 @@
 #include "SdlDisplay.h"
 
 #include "InputMessage.h"
+#include "LostDisplay.h"
 #include "PixelRect.h"
 #include "PresentedImage.h"
 #include "SdlInput.h"
 #include "StaleWindowErrors.h"
+#include "WindowIcon.h"
 #include "X11Clipboard.h"
 #include "X11WindowHints.h"
 
@@ -131,7 +133,11 @@ SdlDisplay::~SdlDisplay()
         fQuit = true;
         WakeLocked();
     }
-    if (fThread.joinable())
+    // The display thread itself ends the process when the X server goes away (Xlib
+    // exits from its error handler); it cannot wait for itself.
+    if (fThread.joinable() && fThread.get_id() == std::this_thread::get_id())
+        fThread.detach();
+    else if (fThread.joinable())
         fThread.join();
 }
 
@@ -213,6 +219,22 @@ void SdlDisplay::ResizeWindow(display_window_id id, float width, float height)
                 window->ownSizes.Add(frame.Width(), frame.Height());
                 SDL_SetWindowSize(window->window, frame.Width(), frame.Height());
             }
+        },
+        false);
+}
+
+void SdlDisplay::SetMinimumSize(display_window_id id, float width, float height)
+{
+    PixelRect size = PixelRect::Frame(BRect(0, 0, std::max(width, 0.0f), std::max(height, 0.0f)));
+    bool none = width <= 0 && height <= 0;
+    Perform(
+        [this, id, size, none] {
+            std::unique_lock lock(fMutex);
+            Window* window = FindLocked(id);
+            lock.unlock();
+            if (window != nullptr && window->window != nullptr)
+                SDL_SetWindowMinimumSize(
+                    window->window, none ? 0 : size.Width(), none ? 0 : size.Height());
         },
         false);
 }
@@ -326,6 +348,7 @@ void SdlDisplay::ThreadMain(std::string* error, bool* started)
     // Installed before SDL starts, so that SDL's own handler passes errors on to
     // it and SDL puts it back while closing its connections.
     StaleWindowErrors::Install();
+    LostDisplay::Install();
     bool ok = StartSdl(error);
     {
         std::lock_guard lock(fMutex);
@@ -338,6 +361,7 @@ void SdlDisplay::ThreadMain(std::string* error, bool* started)
         Loop();
         StopSdl();
     }
+    LostDisplay::Remove();
     StaleWindowErrors::Remove();
 }
 
@@ -494,8 +518,9 @@ void SdlDisplay::Paint(Window& window)
         for (int32 i = 0; i < areas.Count(); i++) {
             // The surface may not have the image's size yet while a resize is under way.
             const DirtyAreas::Area& dirty = areas.At(i);
-            PixelRect area = PixelRect::Clip(BRect(dirty.left, dirty.top, dirty.right, dirty.bottom),
-                std::min(image.width, surface->w), std::min(image.height, surface->h));
+            PixelRect area
+                = PixelRect::Clip(BRect(dirty.left, dirty.top, dirty.right, dirty.bottom),
+                    std::min(image.width, surface->w), std::min(image.height, surface->h));
             if (area.IsEmpty())
                 continue;
             CopyToSurface(image.pixels.data(), image.width, area, surface);
@@ -626,6 +651,15 @@ void SdlDisplay::HandleWindowEvent(const SDL_WindowEvent& event)
             InputMessage::Mouse(
                 B_MOUSE_MOVED, BPoint(-1, -1), 0, SdlInput::Modifiers(SDL_GetModState())));
         break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        // A dialog asks for no minimize button, but a window manager that gives it
+        // one anyway (openbox) minimizes the window it belongs to with it, which
+        // leaves the program looking gone. The dialog comes straight back instead.
+        if ((window->flags & DISPLAY_DIALOG) == 0)
+            break;
+        lock.unlock();
+        SDL_RestoreWindow(window->window);
+        break;
     case SDL_WINDOWEVENT_CLOSE:
         if ((window->flags & DISPLAY_CLOSABLE) == 0)
             break;
@@ -735,8 +769,11 @@ void SdlDisplay::DoOpen(display_window_id id, std::string title)
     }
     window->window = sdlWindow;
     fBySdlId[SDL_GetWindowID(sdlWindow)] = id;
-    if ((flags & DISPLAY_DIALOG) != 0)
-        X11WindowHints::MarkDialog(sdlWindow);
+    X11WindowHints::SetIcon(sdlWindow, WindowIcon::Images());
+    if ((flags & DISPLAY_DIALOG) != 0) {
+        X11WindowHints::MarkDialog(
+            sdlWindow, (flags & DISPLAY_RESIZABLE) != 0, (flags & DISPLAY_CLOSABLE) != 0);
+    }
 }
 
 void SdlDisplay::DoSetParent(display_window_id id, display_window_id parentId)

@@ -3,8 +3,8 @@
 // Real windows on the desktop (X11 or Wayland) through SDL2.
 //
 // Supports:
-// - windows: open, close, show/hide, move, resize, title, raise; resizable or
-//   fixed, closable or not, modal windows kept over their parent
+// - windows: open, close, show/hide, move, resize, title, raise, minimum size;
+//   resizable or fixed, closable or not, modal windows kept over their parent
 //   (SDL_SetWindowModalFor where the video driver has it, raised otherwise),
 //   dialogs typed as such and transient for their parent on X11,
 //   borderless pop-ups for menus (a resizable window can be maximised by the
@@ -65,6 +65,7 @@ public:
     void SetTitle(display_window_id id, const char* title) override;
     void MoveWindow(display_window_id id, BPoint leftTop) override;
     void ResizeWindow(display_window_id id, float width, float height) override;
+    void SetMinimumSize(display_window_id id, float width, float height) override;
     void RaiseWindow(display_window_id id) override;
     void SetParent(display_window_id id, display_window_id parent) override;
     void Present(display_window_id id, const display_pixel* pixels, int32 width, int32 height,

@@ -179,8 +179,6 @@ void BAlert::Build(
         fButtons[i]->ResizeTo(widths[i], buttonHeight);
     }
     ResizeTo(windowWidth, windowHeight);
-    MoveTo(std::floor(screen.left + (screen.Width() - windowWidth) / 2),
-        std::floor(screen.top + std::max(0.0f, (screen.Height() - windowHeight) / 3)));
 }
 
 std::vector<float> BAlert::ButtonWidths(button_width width) const
@@ -208,6 +206,8 @@ int32 BAlert::Go()
     // Alerts carry no visible title of their own (programs pass a placeholder):
     // the desktop shows that of the window the alert belongs to.
     SetDisplayTitle(WindowOwners::OwnerTitle());
+    // Over the window that waits for the answer, or the application's first one.
+    PlaceAsDialogOf(caller);
     // From here on the alert may answer and delete itself at any moment.
     Show();
     return answer->Wait(caller);

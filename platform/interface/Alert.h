@@ -14,9 +14,11 @@
 // or more, since that is the one that declines; an alert with one button is
 // answered by that button alone, with the mouse, Space or Enter.
 //
-// Alerts carry no visible title of their own: on the desktop an alert is a
-// dialog of the application's first window and shows that window's title (the
-// program's name when there is none); Title() stays what it was given.
+// An alert belongs to the window whose thread waits for it (the application's
+// first window when another thread does): it opens centred on that window, kept
+// on the screen, and the desktop keeps it over it. Alerts carry no visible title
+// of their own: on the desktop an alert shows the title of the application's first
+// window (the program's name when there is none); Title() stays what it was given.
 
 #include <AlertIcon.h>
 #include <Messenger.h>

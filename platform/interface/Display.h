@@ -69,6 +69,9 @@ public:
     virtual void SetTitle(display_window_id id, const char* title) = 0;
     virtual void MoveWindow(display_window_id id, BPoint leftTop) = 0;
     virtual void ResizeWindow(display_window_id id, float width, float height) = 0;
+    // The smallest size the user may give the window (inclusive-frame form, as
+    // ResizeWindow's); 0 by 0 for no limit. The desktop's window manager keeps to it.
+    virtual void SetMinimumSize(display_window_id id, float width, float height) = 0;
     virtual void RaiseWindow(display_window_id id) = 0;
     // The window a dialog belongs to, 0 for none; made before the dialog is shown.
     virtual void SetParent(display_window_id id, display_window_id parent) = 0;

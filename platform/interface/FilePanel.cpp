@@ -65,8 +65,10 @@ void BFilePanel::Show()
 {
     WithWindow([](FilePanelWindow* window) {
         window->PrepareToShow();
-        if (window->IsHidden())
+        if (window->IsHidden()) {
+            window->PlaceOverTarget();
             window->Show();
+        }
     });
 }
 

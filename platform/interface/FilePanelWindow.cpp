@@ -3,7 +3,6 @@
 #include "Button.h"
 #include "ControlLook.h"
 #include "FolderListView.h"
-#include "Screen.h"
 #include "ScrollView.h"
 #include "StringView.h"
 #include "TextControl.h"
@@ -53,9 +52,6 @@ FilePanelWindow::FilePanelWindow(
 {
     MarkAsDialog();
     Build();
-    BRect screen = BScreen().Frame();
-    MoveTo(std::floor(screen.left + (screen.Width() - kWidth) / 2),
-        std::floor(screen.top + std::max(0.0f, (screen.Height() - kHeight) / 3)));
     std::lock_guard guard(sPanelsLock);
     sPanels.emplace_back(this, BMessenger(this));
 }
@@ -228,6 +224,13 @@ void FilePanelWindow::PrepareToShow()
         fNameField->MakeFocus(true);
     else
         fList->MakeFocus(true);
+}
+
+void FilePanelWindow::PlaceOverTarget()
+{
+    BLooper* looper = nullptr;
+    fTarget.Target(&looper);
+    PlaceAsDialogOf(dynamic_cast<BWindow*>(looper));
 }
 
 void FilePanelWindow::SetSaveText(const char* text)

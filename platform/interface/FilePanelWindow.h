@@ -56,6 +56,9 @@ public:
     void Reload();
     // Reads the folder again and puts the focus where the user starts.
     void PrepareToShow();
+    // Before it is shown: centred on the window of the target the panel reports to
+    // (the application's first window when the target is none), on the screen.
+    void PlaceOverTarget();
     void SetSaveText(const char* text);
     void SetButtonLabel(file_panel_button button, const char* label);
 

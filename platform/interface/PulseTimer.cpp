@@ -37,6 +37,15 @@ void PulseTimer::SetPeriod(bigtime_t period)
     fChanged.notify_all();
 }
 
+void PulseTimer::Restart()
+{
+    {
+        std::lock_guard<std::mutex> guard(fLock);
+        fRestart = true;
+    }
+    fChanged.notify_all();
+}
+
 void PulseTimer::Run()
 {
     using Clock = std::chrono::steady_clock;
@@ -55,12 +64,10 @@ void PulseTimer::Run()
         }
         if (fChanged.wait_until(lock, next, [this] { return fQuit || fRestart; }))
             continue;
-        if (fWanted->load() > 0) {
-            lock.unlock();
-            if (!PulseWaiting())
-                fTarget->PostMessage(B_PULSE);
-            lock.lock();
-        }
+        // Posted under the lock, so that a pulse of the old count never comes after
+        // Restart() has returned.
+        if (fWanted->load() > 0 && !PulseWaiting())
+            fTarget->PostMessage(B_PULSE);
         // A late wake-up does not make up for the pulses it missed.
         next += period;
         Clock::time_point now = Clock::now();

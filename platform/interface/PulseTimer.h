@@ -29,6 +29,10 @@ public:
 
     // A new period starts counting from now; 0 or less stops the pulses.
     void SetPeriod(bigtime_t period);
+    // The period starts counting again from now: the window has just begun to want
+    // pulses, and the first must come one whole period later, not whenever the
+    // clock happened to be. No pulse is posted after this returns until then.
+    void Restart();
 
 private:
     void Run();

@@ -3,6 +3,7 @@
 #include "PopupSurface.h"
 #include "PulseTimer.h"
 #include "TextControl.h"
+#include "Screen.h"
 #include "WindowOwners.h"
 
 #include <AppDefs.h>
@@ -221,7 +222,9 @@ void BWindow::Show()
             fDisplayId
                 = fDisplay->OpenWindow(fClient.get(), fFrame, ShownTitle().c_str(), DisplayFlags());
             if (!IsDialog())
-                WindowOwners::Shown(this, fDisplayId, fTitle);
+                WindowOwners::Shown(this, fDisplayId, fTitle, fFrame);
+            if (fMinWidth > 0 || fMinHeight > 0)
+                fDisplay->SetMinimumSize(fDisplayId, fMinWidth, fMinHeight);
             RunUpdate();
             fBuffer.TakeDirty();
             fDisplay->Present(fDisplayId, fBuffer.Bits(), fBuffer.Width(), fBuffer.Height(),
@@ -229,7 +232,7 @@ void BWindow::Show()
         }
         if (IsDialog()) {
             fDisplay->SetTitle(fDisplayId, ShownTitle().c_str());
-            fDisplay->SetParent(fDisplayId, WindowOwners::FirstId());
+            fDisplay->SetParent(fDisplayId, fOwnerId != 0 ? fOwnerId : WindowOwners::FirstId());
         }
         fDisplay->ShowWindow(fDisplayId, true);
         SetModalShown(true);
@@ -295,19 +298,53 @@ void BWindow::ResizeBy(float dx, float dy)
     Resize(fFrame.Width() + dx, fFrame.Height() + dy, false);
 }
 
+void BWindow::SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight)
+{
+    fMinWidth = ClampExtent(minWidth);
+    fMinHeight = ClampExtent(minHeight);
+    fMaxWidth = std::max(ClampExtent(maxWidth), fMinWidth);
+    fMaxHeight = std::max(ClampExtent(maxHeight), fMinHeight);
+    if (fDisplayId != 0)
+        fDisplay->SetMinimumSize(fDisplayId, fMinWidth, fMinHeight);
+    Resize(fFrame.Width(), fFrame.Height(), false);
+}
+
+void BWindow::GetSizeLimits(
+    float* minWidth, float* maxWidth, float* minHeight, float* maxHeight) const
+{
+    if (minWidth != nullptr)
+        *minWidth = fMinWidth;
+    if (maxWidth != nullptr)
+        *maxWidth = fMaxWidth;
+    if (minHeight != nullptr)
+        *minHeight = fMinHeight;
+    if (maxHeight != nullptr)
+        *maxHeight = fMaxHeight;
+}
+
+// A size the display reports below the limits (no window manager kept to them) is
+// answered with the smallest allowed one, so the display and the window agree.
 void BWindow::Resize(float width, float height, bool fromDisplay)
 {
-    width = ClampExtent(width);
-    height = ClampExtent(height);
-    if (width == fFrame.Width() && height == fFrame.Height())
+    float askedWidth = ClampExtent(width);
+    float askedHeight = ClampExtent(height);
+    width = std::clamp(askedWidth, fMinWidth, fMaxWidth);
+    height = std::clamp(askedHeight, fMinHeight, fMaxHeight);
+    bool tellDisplay
+        = fDisplayId != 0 && (!fromDisplay || width != askedWidth || height != askedHeight);
+    if (width == fFrame.Width() && height == fFrame.Height()) {
+        if (fromDisplay && tellDisplay)
+            fDisplay->ResizeWindow(fDisplayId, width, height);
         return;
+    }
     fFrame.right = fFrame.left + width;
     fFrame.bottom = fFrame.top + height;
     fBuffer.Resize(PixelsFor(width), PixelsFor(height));
     GeometryChanged();
     fTopView->ResizeTo(width, height);
     InvalidateAll();
-    if (fDisplayId != 0 && !fromDisplay)
+    FrameChanged();
+    if (tellDisplay)
         fDisplay->ResizeWindow(fDisplayId, width, height);
     FrameResized(width, height);
 }
@@ -317,8 +354,51 @@ void BWindow::MoveTo(BPoint where)
     if (!std::isfinite(where.x) || !std::isfinite(where.y))
         return;
     fFrame.OffsetTo(where);
+    FrameChanged();
     if (fDisplayId != 0)
         fDisplay->MoveWindow(fDisplayId, where);
+}
+
+void BWindow::FrameChanged()
+{
+    if (fDisplayId != 0 && !IsDialog())
+        WindowOwners::Reframed(this, fFrame);
+}
+
+void BWindow::CenterIn(BRect rect)
+{
+    if (!rect.IsValid() || !std::isfinite(rect.left) || !std::isfinite(rect.top)
+        || !std::isfinite(rect.right) || !std::isfinite(rect.bottom)) {
+        return;
+    }
+    float left = std::floor(rect.left + (rect.Width() - fFrame.Width()) / 2);
+    float top = std::floor(rect.top + (rect.Height() - fFrame.Height()) / 2);
+    BRect screen = BScreen().Frame();
+    if (screen.IsValid()) {
+        left = std::max(std::min(left, screen.right - fFrame.Width()), screen.left);
+        top = std::max(std::min(top, screen.bottom - fFrame.Height()), screen.top);
+    }
+    MoveTo(left, top);
+}
+
+void BWindow::PlaceAsDialogOf(const BWindow* owner)
+{
+    display_window_id id = 0;
+    BRect frame;
+    bool found = WindowOwners::Find(owner, &id, &frame);
+    // A dialog that owns this one is read only by the thread that holds it.
+    if (owner != nullptr && owner != this && owner->IsDialog() && owner->IsLocked()
+        && owner->fDisplayId != 0) {
+        id = owner->fDisplayId;
+        frame = owner->fFrame;
+        found = true;
+    }
+    if (!found) {
+        CenterIn(BScreen().Frame());
+        return;
+    }
+    fOwnerId = id;
+    CenterIn(frame);
 }
 
 void BWindow::MoveBy(float dx, float dy)
@@ -340,6 +420,22 @@ void BWindow::SetPulseRate(bigtime_t rate)
     fPulseRate = rate > 0 ? std::max(rate, PulseTimer::kShortestPeriod) : 0;
     if (fPulseTimer != nullptr)
         fPulseTimer->SetPeriod(fPulseRate);
+}
+
+// A pulse still waiting from before the restart would come early; it goes too.
+void BWindow::CountPulseViews(int32 change)
+{
+    int32 before = fPulseViews.fetch_add(change);
+    if (before > 0 || before + change <= 0 || fPulseTimer == nullptr)
+        return;
+    fPulseTimer->Restart();
+    BMessageQueue* queue = MessageQueue();
+    queue->Lock();
+    while (BMessage* waiting = queue->FindMessage(B_PULSE)) {
+        queue->RemoveMessage(waiting);
+        delete waiting;
+    }
+    queue->Unlock();
 }
 
 // The view tree.
@@ -419,14 +515,14 @@ PopupSurface* BWindow::PopupOf(const BView* overlay) const
 void BWindow::ViewAttached(BView* view)
 {
     if ((view->Flags() & B_PULSE_NEEDED) != 0)
-        fPulseViews++;
+        CountPulseViews(1);
 }
 
 // A view leaving the window must leave no pointer to it behind.
 void BWindow::ViewDetached(BView* view)
 {
     if ((view->Flags() & B_PULSE_NEEDED) != 0)
-        fPulseViews--;
+        CountPulseViews(-1);
     for (BView** slot :
         { &fFocus, &fMouseDownView, &fTrackingView, &fViewUnderMouse, &fDefaultButtonView }) {
         if (*slot == view)
@@ -601,6 +697,7 @@ void BWindow::DispatchToWindow(BMessage* message)
         if (message->FindPoint("where", &where) == B_OK && std::isfinite(where.x)
             && std::isfinite(where.y)) {
             fFrame.OffsetTo(where);
+            FrameChanged();
         }
         break;
     }

@@ -77,6 +77,16 @@ public:
     void MoveTo(BPoint where);
     void MoveTo(float x, float y) { MoveTo(BPoint(x, y)); }
     void MoveBy(float dx, float dy);
+    // The smallest and largest sizes of the frame (width and height as Frame()
+    // gives them). ResizeTo keeps to them, a smaller frame grows at once, and the
+    // desktop's window manager is asked to keep the user's resizing to the
+    // minimum.
+    void SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight);
+    void GetSizeLimits(float* minWidth, float* maxWidth, float* minHeight, float* maxHeight) const;
+    // Moves the window so that its frame is centred in rect (screen coordinates),
+    // then as far as needed to stand on the screen; a window larger than the screen
+    // keeps its left-top corner on it.
+    void CenterIn(BRect rect);
     void SetTitle(const char* title);
     const char* Title() const { return fTitle.c_str(); }
     window_look Look() const { return fLook; }
@@ -133,6 +143,12 @@ protected:
     // The title the desktop shows instead of Title() (an alert shows the title
     // of the window it belongs to); takes effect at the next Show().
     void SetDisplayTitle(const std::string& title) { fDisplayTitle = title; }
+    // Before a dialog is shown: it belongs to owner (the application's first
+    // window when owner is null or is none of its ordinary windows, unless owner is
+    // a window the calling thread has locked, such as another dialog), opens centred
+    // on it and is kept over it by the desktop. With no window to belong to, it is
+    // centred on the screen.
+    void PlaceAsDialogOf(const BWindow* owner);
 
 private:
     friend class BView;
@@ -159,7 +175,9 @@ private:
     Framebuffer& Buffer() { return fBuffer; }
     void ViewAttached(BView* view);
     void ViewDetached(BView* view);
-    void PulseFlagChanged(bool set) { fPulseViews += set ? 1 : -1; }
+    void PulseFlagChanged(bool set) { CountPulseViews(set ? 1 : -1); }
+    // A window that starts to want pulses gets its first one a whole period later.
+    void CountPulseViews(int32 change);
     void SetFocusView(BView* view) { fFocus = view; }
     void SetTrackingView(BView* view) { fTrackingView = view; }
     void TakeMouseMessage(bool checkQueue, BPoint* where, uint32* buttons);
@@ -197,12 +215,16 @@ private:
     BView* ViewAt(BPoint where) const;
     BView* OverlayAt(BPoint where) const;
     void Resize(float width, float height, bool fromDisplay);
+    // Records a new frame where other threads can read it.
+    void FrameChanged();
 
     void SetModalShown(bool shown);
 
     std::string fTitle;
     std::optional<std::string> fDisplayTitle;
     bool fDialog = false;
+    // The window a dialog belongs to on the display; 0 for the application's first.
+    display_window_id fOwnerId = 0;
     BRect fFrame;
     window_look fLook = B_TITLED_WINDOW_LOOK;
     window_feel fFeel = B_NORMAL_WINDOW_FEEL;
@@ -231,6 +253,11 @@ private:
     BButton* fDefaultButton = nullptr;
     BPoint fMousePosition;
     uint32 fMouseButtons = 0;
+
+    float fMinWidth = 0;
+    float fMinHeight = 0;
+    float fMaxWidth = Framebuffer::kMaxSide - 1;
+    float fMaxHeight = Framebuffer::kMaxSide - 1;
 
     std::atomic<int32> fPulseViews { 0 };
     bigtime_t fPulseRate = 500000;

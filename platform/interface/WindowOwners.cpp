@@ -12,6 +12,7 @@ struct Owner {
     const BWindow* window;
     display_window_id id;
     std::string title;
+    BRect frame;
 };
 
 std::mutex sLock;
@@ -19,13 +20,36 @@ std::vector<Owner> sOwners;
 
 } // namespace
 
-void WindowOwners::Shown(const BWindow* window, display_window_id id, const std::string& title)
+void WindowOwners::Shown(
+    const BWindow* window, display_window_id id, const std::string& title, BRect frame)
 {
     std::lock_guard guard(sLock);
-    auto known = std::find_if(
-        sOwners.begin(), sOwners.end(), [window](const Owner& owner) { return owner.window == window; });
+    auto known = std::find_if(sOwners.begin(), sOwners.end(),
+        [window](const Owner& owner) { return owner.window == window; });
     if (known == sOwners.end())
-        sOwners.push_back(Owner { window, id, title });
+        sOwners.push_back(Owner { window, id, title, frame });
+}
+
+void WindowOwners::Reframed(const BWindow* window, BRect frame)
+{
+    std::lock_guard guard(sLock);
+    for (Owner& owner : sOwners) {
+        if (owner.window == window)
+            owner.frame = frame;
+    }
+}
+
+bool WindowOwners::Find(const BWindow* window, display_window_id* id, BRect* frame)
+{
+    std::lock_guard guard(sLock);
+    if (sOwners.empty())
+        return false;
+    auto found = std::find_if(sOwners.begin(), sOwners.end(),
+        [window](const Owner& owner) { return owner.window == window; });
+    const Owner& owner = found != sOwners.end() ? *found : sOwners.front();
+    *id = owner.id;
+    *frame = owner.frame;
+    return true;
 }
 
 void WindowOwners::Retitled(const BWindow* window, const std::string& title)

@@ -10,13 +10,16 @@
 #include <QuelvoWindow.h>
 
 #include <Alert.h>
+#include <AppDefs.h>
 #include <Directory.h>
 #include <FindDirectory.h>
 #include <Path.h>
+#include <Roster.h>
 #include <Screen.h>
 #include <StorageDefs.h>
 #include <String.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -83,10 +86,29 @@ void TQuelvoApp::MessageReceived(BMessage* message)
     BApplication::MessageReceived(message);
 }
 
+// The field view opens the first file of a message; a message of one file (or none)
+// goes to it as it came.
 void TQuelvoApp::RefsReceived(BMessage* message)
 {
-    // The messenger drops the message once the window has gone.
-    fFieldMessenger.SendMessage(message);
+    entry_ref ref;
+    if (message->FindRef("refs", 1, &ref) != B_OK) {
+        // The messenger drops the message once the window has gone.
+        fFieldMessenger.SendMessage(message);
+        return;
+    }
+    BMessage first(*message);
+    first.RemoveName("refs");
+    message->FindRef("refs", 0, &ref);
+    first.AddRef("refs", &ref);
+    fFieldMessenger.SendMessage(&first);
+    for (int32 i = 1; message->FindRef("refs", i, &ref) == B_OK; i++) {
+        BMessage further(B_REFS_RECEIVED);
+        further.AddRef("refs", &ref);
+        if (be_roster->Launch(gszFileType, &further) != B_OK) {
+            std::fprintf(stderr, "Quelvo: cannot start another copy of the program for %s\n",
+                ref.FullPath().c_str());
+        }
+    }
 }
 
 void TQuelvoApp::AboutRequested()

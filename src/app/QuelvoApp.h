@@ -15,8 +15,10 @@ extern const char gszVer[];
 // catalogue and only then builds and shows the main window, whose construction reads
 // both; its destructor writes the settings file, after the window has stored its frame.
 //
-// Its own thread handles About, help and the files handed to the program; those files
-// are posted to the main window, so the field view opens them in the window's thread.
+// Its own thread handles About, help and the files handed to the program. The first
+// file is posted to the main window, so the field view opens it in the window's
+// thread; each further one opens in a copy of the program of its own, as the desktop's
+// single-document programs do.
 class TQuelvoApp : public BApplication {
 public:
     TQuelvoApp();

@@ -4,9 +4,13 @@
 
 #include <Common.h>
 
+#include <AppDefs.h>
 #include <Looper.h>
+#include <Message.h>
 #include <Messenger.h>
 #include <OS.h>
+
+#include <cstring>
 
 namespace {
 
@@ -21,16 +25,20 @@ const char* DialogTitle()
 
 } // namespace
 
+// Closable, so that the desktop's close box gives an answer too; neither resizable,
+// zoomable nor minimizable, so the desktop gives it a dialog's frame.
 TSettingWindow::TSettingWindow(BRect frame, TCustomSet* customSet)
     : BWindow(frame, DialogTitle(), B_TITLED_WINDOW_LOOK, B_MODAL_APP_WINDOW_FEEL,
-          B_NOT_RESIZABLE | B_NOT_CLOSABLE | B_NOT_ZOOMABLE, B_CURRENT_WORKSPACE)
+        B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE, B_CURRENT_WORKSPACE)
 {
+    BRect owner = frame;
     frame.OffsetTo(0, 0);
     SettingView = new TSettingView(frame, customSet);
     fResult = SettingView->ResultCode;
     AddChild(SettingView);
     BRect ok = FindView("ButtonOK")->Frame();
     ResizeTo(ok.right + 10, ok.bottom + 10);
+    CenterIn(owner);
 }
 
 // A dialog that ends before the user has answered counts as cancelled, so that Go()
@@ -46,8 +54,21 @@ void TSettingWindow::MessageReceived(BMessage* message)
     BWindow::MessageReceived(message);
 }
 
+void TSettingWindow::DispatchMessage(BMessage* message, BHandler* target)
+{
+    const char* bytes = nullptr;
+    if (message->what == B_KEY_DOWN && message->FindString("bytes", &bytes) == B_OK
+        && bytes != nullptr && std::strcmp(bytes, "\x1b") == 0) {
+        SettingView->ButtonCancelClicked();
+        return;
+    }
+    BWindow::DispatchMessage(message, target);
+}
+
 bool TSettingWindow::QuitRequested()
 {
+    int32 open = kOpen;
+    fResult->compare_exchange_strong(open, kCancelled);
     return true;
 }
 

@@ -21,6 +21,8 @@ constexpr uint32 kControlMode = B_FOLLOW_LEFT | B_FOLLOW_TOP;
 constexpr uint32 kControlFlags = B_WILL_DRAW | B_NAVIGABLE;
 // The count is read as at most this many characters, so it always fits in 32 bits.
 constexpr int kCountLength = 9;
+// The text after the count stands this far from the count's field, not against its edge.
+constexpr float kCountLabelGap = 4;
 
 // The statistics stand within the controls' margins.
 constexpr float kStatsLeft = 10;
@@ -72,8 +74,8 @@ TCtrlView::TCtrlView(BRect frame)
     AddChild(fEnblocCount);
     BRect count = fEnblocCount->Frame();
 
-    AddChild(new BStringView(BRect(54, count.top, 90, count.bottom), "StrViewEnbloc",
-        Catalogue(LL::EnblocAfter), kControlMode, B_WILL_DRAW));
+    AddChild(new BStringView(BRect(count.right + kCountLabelGap, count.top, 90, count.bottom),
+        "StrViewEnbloc", Catalogue(LL::EnblocAfter), kControlMode, B_WILL_DRAW));
 
     fOptimumHeight = static_cast<int32>(count.bottom) + 10;
 
@@ -152,8 +154,14 @@ const std::string& TCtrlView::StatsText(int32 line) const
 
 void TCtrlView::ShowStats(int64 generation, int64 population, bool running, RunEnd end)
 {
+    ShowStats(generation, population, running, end, system_time());
+}
+
+void TCtrlView::ShowStats(
+    int64 generation, int64 population, bool running, RunEnd end, bigtime_t when)
+{
     if (running) {
-        NoteSample(generation);
+        NoteSample(generation, when);
     } else {
         fSampleCount = 0;
         fNextSample = 0;
@@ -165,12 +173,11 @@ void TCtrlView::ShowStats(int64 generation, int64 population, bool running, RunE
     if (running) {
         // A figure that changed with every generation could not be read; the speed is
         // shown again a few times a second.
-        bigtime_t now = system_time();
-        if (!fStats[kSpeed].empty() && now - fSpeedShownAt < kSpeedPeriod)
+        if (!fStats[kSpeed].empty() && when - fSpeedShownAt < kSpeedPeriod)
             return;
         last = SpeedText();
         if (!last.empty())
-            fSpeedShownAt = now;
+            fSpeedShownAt = when;
     } else if (end == RunEnd::kSettled)
         last = Extra(XM::StatSettled);
     else if (end == RunEnd::kDead)
@@ -199,20 +206,29 @@ bool TCtrlView::IsLabel(int32 line)
 }
 
 // A generation drawn twice (a redraw between two pulses) is noted once.
-void TCtrlView::NoteSample(int64 generation)
+void TCtrlView::NoteSample(int64 generation, bigtime_t when)
 {
     if (fSampleCount > 0) {
         const Sample& newest = fSamples[(fNextSample + kSamples - 1) % kSamples];
         if (newest.generation == generation)
             return;
     }
-    fSamples[fNextSample] = Sample { generation, system_time() };
+    fSamples[fNextSample] = Sample { generation, when };
     fNextSample = (fNextSample + 1) % kSamples;
     if (fSampleCount < kSamples)
         fSampleCount++;
 }
 
-// Empty until two generations have been drawn, the time between them being the measure.
+// Three quarters of the interval: the first generation of a run may take longer to
+// compute than the next, which shortens the time between them a little.
+bigtime_t TCtrlView::ShortestMeasure()
+{
+    int32 interval = gxCustomSet != nullptr ? gxCustomSet->Interval : 0;
+    return std::max<bigtime_t>(static_cast<bigtime_t>(interval) * 750, 1);
+}
+
+// Empty until two generations lie far enough apart, the time between them being the
+// measure.
 std::string TCtrlView::SpeedText() const
 {
     if (fSampleCount < 2)
@@ -220,7 +236,7 @@ std::string TCtrlView::SpeedText() const
     const Sample& oldest = fSamples[(fNextSample + kSamples - fSampleCount) % kSamples];
     const Sample& newest = fSamples[(fNextSample + kSamples - 1) % kSamples];
     bigtime_t elapsed = newest.when - oldest.when;
-    if (elapsed <= 0)
+    if (elapsed < ShortestMeasure())
         return std::string();
     double rate = static_cast<double>(newest.generation - oldest.generation) * 1e6
         / static_cast<double>(elapsed);

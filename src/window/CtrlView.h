@@ -49,8 +49,13 @@ public:
     void ChangeViewColRqtd();
 
     // The numbers to show. While running, the speed is measured over the last drawn
-    // generations: the panel notes when each one arrived.
+    // generations: the panel notes when each one arrived. A rate is shown only once
+    // the generations measured lie most of an interval apart: the first generation of
+    // a run comes at once and the next a whole interval later, and two generations
+    // drawn a moment apart would give a wild figure.
     void ShowStats(int64 generation, int64 population, bool running, RunEnd end);
+    // The same at the moment when (system_time()'s clock), so a measure can be checked.
+    void ShowStats(int64 generation, int64 population, bool running, RunEnd end, bigtime_t when);
     // The text of a statistics line, and where the panel draws it.
     const std::string& StatsText(int32 line) const;
     BRect StatsFrame(int32 line) const;
@@ -65,8 +70,10 @@ private:
 
     static bool IsLabel(int32 line);
     void SetStatsText(int32 line, std::string text);
-    void NoteSample(int64 generation);
+    void NoteSample(int64 generation, bigtime_t when);
     std::string SpeedText() const;
+    // The shortest time over which the speed is measured: most of the run's interval.
+    static bigtime_t ShortestMeasure();
 
     int32 fOptimumHeight = 0;
     BButton* fGoStop = nullptr;

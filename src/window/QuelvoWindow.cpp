@@ -8,9 +8,9 @@
 
 #include <Common.h>
 #include <ExtraMsg.h>
+#include <FieldView.h>
 #include <RecentFiles.h>
 #include <SampleList.h>
-#include <FieldView.h>
 #include <SettingWindow.h>
 
 #include <AppDefs.h>
@@ -29,6 +29,9 @@ namespace {
 // Fixed sizes of the layout: the control panel's width and the scroll bars.
 constexpr int32 kPanelWidth = 100;
 constexpr float kScrollBarSize = 14;
+// The least room beside the panel: the field's scroll bars keep their arrows and a
+// thumb between them.
+constexpr float kLeastFieldWidth = 4 * kScrollBarSize;
 
 const char* Text(int32 entry)
 {
@@ -44,8 +47,8 @@ const char* Extra(int32 entry)
 TQuelvoWindow::TQuelvoWindow(BRect frame)
     : BWindow(frame, Text(LL::AppName), B_DOCUMENT_WINDOW, 0, B_CURRENT_WORKSPACE)
 {
-    fMenuBar = new BMenuBar(BRect(0, 0, 0, 0), "MenuBar", B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP,
-        B_ITEMS_IN_ROW, true);
+    fMenuBar = new BMenuBar(
+        BRect(0, 0, 0, 0), "MenuBar", B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP, B_ITEMS_IN_ROW, true);
     AddChild(fMenuBar);
 
     BRect content = frame.OffsetToCopy(0, 0);
@@ -63,6 +66,7 @@ TQuelvoWindow::TQuelvoWindow(BRect frame)
     BuildPatternMenu();
     BuildViewMenu();
     BuildHelpMenu();
+    LimitSize();
 
     ReflectSetting();
 
@@ -219,6 +223,22 @@ void TQuelvoWindow::BuildViewMenu()
     fViewMenu->AddItem(new BMenuItem(Extra(XM::ZoomIn), new BMessage(TFieldView::kZoomIn)));
     fViewMenu->AddItem(new BMenuItem(Extra(XM::ZoomOut), new BMessage(TFieldView::kZoomOut)));
     fMenuBar->AddItem(fViewMenu);
+}
+
+// The bar's titles stand from its left inset on; the same inset is kept at the right.
+void TQuelvoWindow::LimitSize()
+{
+    float barWidth = 0;
+    if (int32 count = fMenuBar->CountItems(); count > 0)
+        barWidth = fMenuBar->ItemAt(count - 1)->Frame().right + fMenuBar->ItemAt(0)->Frame().left;
+    float width = Max(barWidth, static_cast<float>(kPanelWidth) + kLeastFieldWidth);
+    float panelHeight = fCtrlView != nullptr ? static_cast<float>(fCtrlView->OptimumHeight()) : 0;
+    // As Resize To Fit counts it: the background starts one pixel below the bar.
+    float height = fMenuBar->Frame().bottom + 1 + panelHeight;
+    float maxWidth = 0;
+    float maxHeight = 0;
+    GetSizeLimits(nullptr, &maxWidth, nullptr, &maxHeight);
+    SetSizeLimits(width, maxWidth, height, maxHeight);
 }
 
 // Harmless during a run: the option is read after each generation.

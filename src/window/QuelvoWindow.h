@@ -60,6 +60,10 @@ private:
     void BuildRecentMenu();
     void BuildViewMenu();
     void BuildHelpMenu();
+    // However small the user makes the window, the menu bar shows every title and the
+    // control panel all its controls (the statistics below them may be cut, as when
+    // Resize To Fit gives a small field a window as high as the panel's optimum).
+    void LimitSize();
     // Around the message's kZoomAnchor, else around the middle of the view.
     void ZoomClicked(int32 step, const BMessage* message);
     void MenuStopWhenSettledClicked();

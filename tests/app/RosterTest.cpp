@@ -1,7 +1,11 @@
 #include "ScopedEnvironment.h"
 #include "TempFolder.h"
 
+#include <AppDefs.h>
+#include <Application.h>
 #include <EntryRef.h>
+#include <Message.h>
+#include <OS.h>
 #include <Roster.h>
 
 #include <gtest/gtest.h>
@@ -46,7 +50,11 @@ protected:
         fs::create_directory(fFolder / "bin");
     }
 
-    void TearDown() override { BRoster::SetLaunchHookForTesting(nullptr); }
+    void TearDown() override
+    {
+        BRoster::SetLaunchHookForTesting(nullptr);
+        BRoster::SetCopyProgramForTesting("");
+    }
 
     entry_ref Document(const char* name, bool create = true)
     {
@@ -134,6 +142,44 @@ TEST_F(RosterTest, RefusesWhatCannotBeOpened)
     EXPECT_EQ(be_roster->Launch(static_cast<const char*>(nullptr)), B_BAD_VALUE);
     EXPECT_EQ(be_roster->Launch("text/html"), B_UNSUPPORTED);
     EXPECT_EQ(be_roster->Launch(&ref), B_OK);
+}
+
+// Another copy of the running application, asked for by its own signature, gets each
+// file of the message as one argument, whatever its name holds; a stand-in program
+// notes what it was given.
+TEST_F(RosterTest, ACopyOfTheApplicationGetsEachFileAsOneArgument)
+{
+    BApplication application("application/x-vnd.Test-Roster");
+    fs::path record = fFolder / "record";
+    WriteScript(
+        fFolder / "bin" / "copy", "printf '%s\\n' \"$#\" \"$@\" >'" + record.string() + "'");
+    BRoster::SetCopyProgramForTesting((fFolder / "bin" / "copy").string());
+    entry_ref hostile = Document(kHostileName);
+    entry_ref plain = Document("b.qvf");
+    BMessage refs(B_REFS_RECEIVED);
+    refs.AddRef("refs", &hostile);
+    refs.AddRef("refs", &plain);
+    team_id team = -1;
+
+    // Signatures are MIME types, which do not tell case apart.
+    ASSERT_EQ(be_roster->Launch("application/x-vnd.test-roster", &refs, &team), B_OK);
+    EXPECT_GT(team, 0);
+    std::string expected = "2\n" + (fFolder / "docs" / kHostileName).string() + "\n"
+        + (fFolder / "docs" / "b.qvf").string() + "\n";
+    for (bigtime_t waited = 0; ReadWhole(record) != expected && waited < 10000000; waited += 20000)
+        snooze(20000);
+    EXPECT_EQ(ReadWhole(record), expected);
+    EXPECT_FALSE(fs::exists(fFolder / "pwned"));
+
+    BMessage other('othr');
+    BMessage relative(B_REFS_RECEIVED);
+    entry_ref noFolder("", "b.qvf");
+    relative.AddRef("refs", &noFolder);
+    EXPECT_EQ(be_roster->Launch("application/x-vnd.Other-App", &refs), B_UNSUPPORTED);
+    EXPECT_EQ(be_roster->Launch("application/x-vnd.Test-Roster", &other), B_UNSUPPORTED);
+    EXPECT_EQ(be_roster->Launch("application/x-vnd.Test-Roster", &relative), B_BAD_VALUE);
+    BRoster::SetCopyProgramForTesting((fFolder / "bin" / "missing").string());
+    EXPECT_EQ(be_roster->Launch("application/x-vnd.Test-Roster", &refs), B_LAUNCH_FAILED);
 }
 
 TEST_F(RosterTest, OpenerGetsThePathAsItsOnlyArgument)

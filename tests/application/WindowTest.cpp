@@ -7,9 +7,13 @@
 #include <ScrollBar.h>
 #include <ScrollView.h>
 
+#include <Roster.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -76,7 +80,56 @@ TEST_F(WindowTest, ResizeToFitSizesAndMovesTheWindowWithinTheScreen)
         else if (c.height == FitHeight::Panel)
             height = BarBottom() + 1 + panel;
         float top = c.top >= 0 ? c.top : 767 - height;
-        Locked([&] { EXPECT_EQ(fWindow->Frame(), BRect(c.left, top, c.left + c.width, top + height)); });
+        Locked([&] {
+            EXPECT_EQ(fWindow->Frame(), BRect(c.left, top, c.left + c.width, top + height));
+        });
+        Stop();
+    }
+}
+
+// However small the stored frame or the user's resizing, the menu bar shows every
+// title (the Japanese ones are wider) and the panel every control: the window asks
+// the display for a minimum size taken from the bar's titles and the panel's height.
+TEST_F(WindowTest, TheMenuBarAndThePanelAlwaysFit)
+{
+    for (int32 language : { 1, 0 }) {
+        SCOPED_TRACE(language == 1 ? "English" : "Japanese");
+        WriteSettings("[ ExitState ]\nLeft = 100\nTop = 100\nRight = 320\nBottom = 260\n"
+                      "[ CustomSet ]\nLanguage = "
+            + std::to_string(language) + "\n");
+        ResetRecords();
+        Start();
+        auto expectAllShown = [this](const char* when) {
+            SCOPED_TRACE(when);
+            Locked([&] {
+                BRect bounds = fWindow->Bounds();
+                BMenuBar* bar = Bar();
+                BMenuItem* last = bar->ItemAt(bar->CountItems() - 1);
+                EXPECT_LE(bar->ConvertToParent(last->Frame()).right, bounds.right);
+                EXPECT_GE(bar->Bounds().right, last->Frame().right);
+                BView* count = fWindow->FindView("TxtCtrlEnbloc");
+                EXPECT_LE(count->ConvertToScreen(count->Bounds()).bottom - fWindow->Frame().top,
+                    bounds.bottom);
+                EXPECT_LE(Bar()->Frame().bottom + 1 + Panel()->OptimumHeight(), bounds.bottom);
+            });
+        };
+        expectAllShown("at the stored frame");
+        float minWidth = 0;
+        float minHeight = 0;
+        Locked([&] { fWindow->GetSizeLimits(&minWidth, nullptr, &minHeight, nullptr); });
+        HeadlessDisplay::WindowInfo info;
+        ASSERT_TRUE(fRunner->Display().GetWindow(fDriver->Id(), &info));
+        EXPECT_EQ(info.minWidth, minWidth);
+        EXPECT_EQ(info.minHeight, minHeight);
+        EXPECT_GT(minWidth, 220);
+
+        ASSERT_TRUE(fDriver->Resize(220, 160));
+        ASSERT_TRUE(fDriver->WaitForIdle());
+        expectAllShown("resized by the user");
+        Locked([&] {
+            EXPECT_EQ(fWindow->Frame().Width(), minWidth);
+            EXPECT_EQ(fWindow->Frame().Height(), minHeight);
+        });
         Stop();
     }
 }
@@ -133,6 +186,53 @@ TEST_F(WindowTest, FileHandedToTheApplicationIsOpenedInTheField)
     });
 }
 
+// Several files handed over at once, as a file manager's Open or "quelvo a b c" does:
+// the first opens in this window, each further one in a copy of the program of its
+// own, started with that file as its one argument (here a script stands in for the
+// program and notes what it was given).
+TEST_F(WindowTest, EachFurtherFileHandedOverOpensInACopyOfItsOwn)
+{
+    std::string first = fConfig / "blinker.qvf";
+    std::ofstream(first) << "QVMD$1\n5\n5\n00000\n00000\n01110\n00000\n00000\n";
+    std::string second = fConfig / "glider one.rle";
+    std::ofstream(second) << "x = 3, y = 3\nbo$2bo$3o!\n";
+    std::string third = fConfig / "-not an option; $(echo no).qvf";
+    std::ofstream(third) << "QVMD$1\n3\n3\n000\n111\n000\n";
+    std::string record = fConfig / "copies";
+    std::string copy = fConfig / "copy";
+    std::ofstream(copy) << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >>'" << record << "'\n";
+    std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+    BRoster::SetCopyProgramForTesting(copy);
+    Start();
+
+    BMessage refs(B_REFS_RECEIVED);
+    for (const std::string& path : { first, second, third }) {
+        entry_ref ref;
+        ASSERT_EQ(BEntry(path.c_str()).GetRef(&ref), B_OK);
+        refs.AddRef("refs", &ref);
+    }
+    ASSERT_EQ(be_app->PostMessage(&refs), B_OK);
+    ASSERT_TRUE(RetryUntil(kTimeout, [&] {
+        bool opened = false;
+        Locked([&] { opened = gxCustomSet->XBlocks == 5; });
+        return opened;
+    }));
+    std::vector<std::string> copies;
+    ASSERT_TRUE(RetryUntil(kTimeout, [&] {
+        copies.clear();
+        std::ifstream in(record);
+        for (std::string line; std::getline(in, line);)
+            copies.push_back(line);
+        return copies.size() >= 2;
+    }));
+    BRoster::SetCopyProgramForTesting("");
+    std::sort(copies.begin(), copies.end());
+    std::vector<std::string> expected = { "1|" + second, "1|" + third };
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(copies, expected);
+    Locked([&] { EXPECT_EQ(gxCustomSet->YBlocks, 5); });
+}
+
 // A file dropped on the field opens as one handed over from outside does.
 TEST_F(WindowTest, FileDroppedOnTheFieldIsOpened)
 {
@@ -186,7 +286,8 @@ TEST_F(WindowTest, BothLanguagesNameTheMenus)
         Start();
         Locked([&] {
             EXPECT_STREQ(fWindow->Title(), gxLLMsg->Text(LL::AppName));
-            for (int32 title : { LL::FileMenu, LL::EditMenu, LL::GeneMenu, LL::ToolMenu, LL::HelpMenu }) {
+            for (int32 title :
+                { LL::FileMenu, LL::EditMenu, LL::GeneMenu, LL::ToolMenu, LL::HelpMenu }) {
                 ASSERT_NE(Menu(title), nullptr);
                 EXPECT_STRNE(gxLLMsg->Text(title), "");
             }

@@ -68,16 +68,34 @@ sleep 0.5
 xdotool mousemove 273 175 click 1
 expect_live 30x10 "Gene > Step"
 
-# Tool > Setting with Ctrl+P; the dialog opens over the window's corner. The block
-# width field is emptied and given 5, then OK.
+# Tool > Setting with Ctrl+P; the dialog opens centred on the window. The block
+# width field (275, 40 in the dialog) is emptied and given 5, then OK (314, 368).
 xdotool key ctrl+p
-dialog_up() { [ "$(xdotool search --classname '^quelvo$' | wc -l)" -ge 2 ]; }
-wait_for 10 dialog_up || fail "no settings dialog"
-sleep 0.5
-xdotool mousemove 375 140 click 1
+find_dialog() {
+    local id
+    for id in $(xdotool search --onlyvisible --classname '^quelvo$' 2>/dev/null); do
+        if [ "$id" != "$window" ] &&
+            xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG; then
+            echo "$id" >"$work/dialog"
+            return 0
+        fi
+    done
+    return 1
+}
+wait_for 10 find_dialog || fail "no settings dialog"
+eval "$(xdotool getwindowgeometry --shell "$(head -n1 "$work/dialog")")"
+dialog_x=$X
+dialog_y=$Y
+# Drawn when two shots half a second apart are the same.
+dialog_drawn() {
+    xwd -silent -id "$(head -n1 "$work/dialog")" >"$work/d1.xwd" && sleep 0.5 &&
+        xwd -silent -id "$(head -n1 "$work/dialog")" >"$work/d2.xwd" && cmp -s "$work/d1.xwd" "$work/d2.xwd"
+}
+wait_for 10 dialog_drawn || fail "the settings dialog was not drawn"
+xdotool mousemove $((dialog_x + 275)) $((dialog_y + 40)) click 1
 xdotool key End BackSpace BackSpace BackSpace BackSpace
 xdotool type 5
-xdotool mousemove 414 468 click 1
+xdotool mousemove $((dialog_x + 314)) $((dialog_y + 368)) click 1
 expect_live 15x10 "a block width of 5"
 
 # Without a window manager nobody gives the keyboard back when the dialog closes.

@@ -24,7 +24,6 @@ window_shown() {
     [ "$inside" -gt 100 ] && [ "$inside" -eq "$others" ]
 }
 wait_for 30 window_shown || fail "window not on screen: $(colour_box 2E8B57); text $(colour_box 2E8B57 140 146 259 164)"
-grep -q "running headless" "$work/err" && fail "the program ran headless"
 
 xdotool mousemove 170 150 click 1
 wait_line "down 50 50"

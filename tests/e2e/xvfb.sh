@@ -91,7 +91,7 @@ type_until() {
 }
 
 # Now and then, with other X servers starting on a busy machine, SDL finds a fresh
-# server's display unavailable; the program then says so and runs headless or ends.
+# server's display unavailable; the program then says so and ends.
 display_refused() { grep -q "x11 not available" "$work/err"; }
 ready_or_refused() { "$1" || display_refused; }
 

@@ -95,6 +95,27 @@ check_type "$work/glider.qvf" application/x-quelvo-field
 check_type "$work/glider" application/x-quelvo-field
 check_type "$work/named.qvf" application/x-quelvo-field
 check_type "$work/notes.txt" text/plain
+# Beside the desktop's own types, a name pattern wins over the contents: a field file
+# named .txt is text, one without a pattern of its name is a field file.
+full_type() {
+    local data=(env -u XDG_CURRENT_DESKTOP XDG_DATA_HOME="$work/home" XDG_DATA_DIRS="$share:/usr/share")
+    if [ "$1" = gio ]; then
+        "${data[@]}" gio info -a standard::content-type "$2" 2>/dev/null | sed -n 's/.*content-type: //p'
+    else
+        "${data[@]}" xdg-mime query filetype "$2"
+    fi
+}
+if [ -f /usr/share/mime/packages/freedesktop.org.xml ]; then
+    cp "$work/glider.qvf" "$work/glider.txt"
+    for tool in xdg-mime gio; do
+        [ "$tool" = xdg-mime ] || command -v "$tool" >/dev/null || continue
+        for case in "glider.txt text/plain" "glider application/x-quelvo-field"; do
+            read -r name expected <<<"$case"
+            got=$(full_type "$tool" "$work/$name")
+            [ "$got" = "$expected" ] || fail "$tool: type of $name: '$got', expected '$expected'"
+        done
+    done
+fi
 got=$(desktop xdg-mime query default application/x-quelvo-field)
 [ "$got" = quelvo.desktop ] || fail "default program: '$got'"
 grep -qx "application/x-quelvo-field:application-x-quelvo-field" "$share/mime/icons" \

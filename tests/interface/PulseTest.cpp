@@ -5,8 +5,10 @@
 #include <MessageFilter.h>
 #include <MessageQueue.h>
 #include <View.h>
+#include <WindowSearch.h>
 
 #include <atomic>
+#include <chrono>
 
 namespace {
 
@@ -20,6 +22,26 @@ public:
     void Pulse() override { fPulses++; }
 
     std::atomic<int32> fPulses { 0 };
+};
+
+// Notes when its first pulse came.
+class FirstPulseView : public PulsingView {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    FirstPulseView()
+        : PulsingView(0)
+    {
+    }
+
+    void Pulse() override
+    {
+        if (fPulses.load() == 0)
+            fFirst = Clock::now();
+        PulsingView::Pulse();
+    }
+
+    Clock::time_point fFirst;
 };
 
 // Sees every pulse and lets it through or skips it.
@@ -86,6 +108,34 @@ TEST_F(PulseTest, PulsesComeAtTheRateOnlyWhileAViewNeedsThem)
     snooze(300000);
     ASSERT_TRUE(driver.WaitForIdle());
     EXPECT_EQ(view->fPulses.load(), stopped);
+}
+
+// A run that starts halfway through the clock's period (the last one ended a moment
+// ago) gets its first pulse a whole period after it started, not at the old tick.
+TEST_F(PulseTest, TheFirstPulseComesAWholePeriodAfterPulsesAreWanted)
+{
+    constexpr bigtime_t kPeriod = 400000;
+    BWindow* window = NewWindow();
+    auto* first = new PulsingView(B_PULSE_NEEDED);
+    auto* second = new FirstPulseView;
+    window->AddChild(first);
+    window->AddChild(second);
+    window->SetPulseRate(kPeriod);
+    WindowDriver& driver = Show(window);
+    ASSERT_TRUE(RetryUntil(10000000, [first] { return first->fPulses.load() > 0; }));
+    InWindow(window, driver, [first] { first->SetFlags(first->Flags() & ~B_PULSE_NEEDED); });
+
+    // Half a period on from the last tick, which only places the start; the check
+    // below is a lower bound, which a slow machine cannot break.
+    snooze(kPeriod / 2);
+    FirstPulseView::Clock::time_point started;
+    InWindow(window, driver, [second, &started] {
+        started = FirstPulseView::Clock::now();
+        second->SetFlags(second->Flags() | B_PULSE_NEEDED);
+    });
+    ASSERT_TRUE(RetryUntil(10000000, [second] { return second->fPulses.load() > 0; }));
+    EXPECT_GE(second->fFirst - started, std::chrono::microseconds(kPeriod));
+    InWindow(window, driver, [window] { window->SetPulseRate(0); });
 }
 
 TEST_F(PulseTest, ABusyWindowHasOnePulseWaitingAndSkippedPulsesDoNotStopThem)

@@ -53,8 +53,8 @@ protected:
         BPoint centre;
         Locked([&](TSettingView* view) {
             BRect empty = view->ButtonEmptyCol->Frame();
-            BRect sample(empty.right + 10, empty.top, view->ColCtrl->Frame().right,
-                empty.bottom + 40);
+            BRect sample(
+                empty.right + 10, empty.top, view->ColCtrl->Frame().right, empty.bottom + 40);
             centre = CentreInWindow(view->BoxCol, sample);
         });
         return fDriver->Pixel(static_cast<int32>(centre.x), static_cast<int32>(centre.y));
@@ -97,18 +97,60 @@ protected:
     }
 };
 
-TEST_F(SettingDialogTest, OpensModalAtTheMainWindowsCornerWithoutACloseBox)
+// A dialog for the desktop: modal, with a close box but nothing to resize, zoom or
+// minimize it with, centred on the main window (100, 80, 499, 379).
+TEST_F(SettingDialogTest, OpensModalCentredOnTheMainWindow)
 {
     ASSERT_TRUE(Open());
     HeadlessDisplay::WindowInfo info;
     ASSERT_TRUE(fApplication.Display().GetWindow(fDriver->Id(), &info));
     EXPECT_EQ(info.title, "Setting");
     EXPECT_TRUE(info.modal);
-    EXPECT_EQ(info.flags & DISPLAY_CLOSABLE, 0u);
-    EXPECT_EQ(info.frame.LeftTop(), BPoint(100, 80));
+    EXPECT_EQ(info.flags & (DISPLAY_DIALOG | DISPLAY_CLOSABLE | DISPLAY_MODAL),
+        uint32(DISPLAY_DIALOG | DISPLAY_CLOSABLE | DISPLAY_MODAL));
+    EXPECT_EQ(info.flags & (DISPLAY_RESIZABLE | DISPLAY_ZOOMABLE), 0u);
+    EXPECT_EQ(info.parent, fMain->DisplayWindow());
+    EXPECT_NEAR((info.frame.left + info.frame.right) / 2, (100 + 499) / 2.0, 1);
+    EXPECT_NEAR((info.frame.top + info.frame.bottom) / 2, (80 + 379) / 2.0, 1);
     EXPECT_EQ(fApplication.Display().FrontWindow(), fDriver->Id());
     ASSERT_TRUE(PressCancel());
     EXPECT_EQ(Answer(), 2);
+}
+
+// Near a corner of the screen (1280 x 1024) the dialog stays whole on the screen.
+TEST_F(SettingDialogTest, StaysOnTheScreenBesideAMainWindowInItsCorner)
+{
+    fMain = new CallerWindow(&fRecord);
+    fMain->Show();
+    ASSERT_TRUE(fMain->Lock());
+    fMain->MoveTo(1100, 900);
+    fMain->Unlock();
+    ASSERT_TRUE(Open());
+    HeadlessDisplay::WindowInfo info;
+    ASSERT_TRUE(fApplication.Display().GetWindow(fDriver->Id(), &info));
+    EXPECT_EQ(info.frame.right, 1279);
+    EXPECT_EQ(info.frame.bottom, 1023);
+    ASSERT_TRUE(PressCancel());
+    EXPECT_EQ(Answer(), 2);
+}
+
+// Escape, with the focus in a field, and the close box each answer as Cancel does:
+// what was typed is not taken.
+TEST_F(SettingDialogTest, EscapeAndTheCloseBoxAnswerCancel)
+{
+    const char* const ways[] = { "Escape", "close box" };
+    for (const char* way : ways) {
+        SCOPED_TRACE(way);
+        ASSERT_TRUE(Open());
+        ASSERT_TRUE(fDriver->Key("5"));
+        ASSERT_TRUE(fDriver->WaitForIdle());
+        if (std::string(way) == "Escape")
+            ASSERT_TRUE(fDriver->Key("\x1b"));
+        else
+            ASSERT_TRUE(fDriver->Close());
+        EXPECT_EQ(Answer(), 2);
+        EXPECT_EQ(fRecord.XBlocks, 20);
+    }
 }
 
 // Typed into the fields and confirmed with Enter, where the focus starts in the
@@ -164,8 +206,8 @@ TEST_F(SettingDialogTest, OkKeepsEveryNumberToItsMinimum)
         }));
         ASSERT_TRUE(PressOk());
         ASSERT_EQ(Answer(), 1) << c.xBlocks;
-        int32 got[5] = { fRecord.XBlocks, fRecord.YBlocks, fRecord.XBlockSize,
-            fRecord.YBlockSize, fRecord.Interval };
+        int32 got[5] = { fRecord.XBlocks, fRecord.YBlocks, fRecord.XBlockSize, fRecord.YBlockSize,
+            fRecord.Interval };
         for (int i = 0; i < 5; i++)
             EXPECT_EQ(got[i], c.expected[i]) << c.xBlocks << ", field " << i;
         EXPECT_EQ(fRecord.Language, 1);

@@ -95,15 +95,16 @@ TEST_P(SettingLayoutTest, ControlsStandWhereTheTextsAndFontsPutThem)
 
     EXPECT_STREQ(dialog->Title(), "Setting");
     EXPECT_EQ(dialog->Feel(), B_MODAL_APP_WINDOW_FEEL);
-    EXPECT_EQ(dialog->Flags(), uint32(B_NOT_RESIZABLE | B_NOT_CLOSABLE | B_NOT_ZOOMABLE));
+    // Closable: the desktop's close box answers Cancel.
+    EXPECT_EQ(dialog->Flags(), uint32(B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE));
     EXPECT_STREQ(view->Name(), "SettingView");
 
     auto* fieldBox = static_cast<BBox*>(view->TxtCtrlXBlocks->Parent());
     auto* cellBox = static_cast<BBox*>(view->TxtCtrlXBlockSize->Parent());
     ExpectAt(fieldBox, 10, 10, "field size box");
     EXPECT_EQ(fieldBox->Label(), texts.at(LL::SetFieldSizeBox));
-    ExpectSizeBox(fieldBox, view->TxtCtrlXBlocks, view->TxtCtrlYBlocks, rowLabelWidth,
-        lineHeight, "field size box");
+    ExpectSizeBox(fieldBox, view->TxtCtrlXBlocks, view->TxtCtrlYBlocks, rowLabelWidth, lineHeight,
+        "field size box");
     ExpectAt(cellBox, fieldBox->Frame().right + 10, 10, "cell size box");
     EXPECT_EQ(cellBox->Label(), texts.at(LL::SetCellSizeBox));
     ExpectSizeBox(cellBox, view->TxtCtrlXBlockSize, view->TxtCtrlYBlockSize, rowLabelWidth,
@@ -135,8 +136,8 @@ TEST_P(SettingLayoutTest, ControlsStandWhereTheTextsAndFontsPutThem)
     BView* language = view->RadioLang[0]->Parent();
     ExpectAt(language, 10, intervalLabel->Frame().bottom + 10, "language box");
     EXPECT_EQ(view->RadioLang[0]->Frame(),
-        BRect(10, 20, 10 + view->StringWidth(texts.at(LL::Japanese).c_str()) + 30,
-            20 + font.ascent));
+        BRect(
+            10, 20, 10 + view->StringWidth(texts.at(LL::Japanese).c_str()) + 30, 20 + font.ascent));
     ExpectAt(view->RadioLang[1], 10, view->RadioLang[0]->Frame().bottom + 10, "second radio");
     EXPECT_EQ(language->Frame().Width(),
         BoxWidth(view, texts.at(LL::SetLanguageBox),
@@ -155,7 +156,11 @@ TEST_P(SettingLayoutTest, ControlsStandWhereTheTextsAndFontsPutThem)
     EXPECT_EQ(view->ButtonCancel->Frame().bottom, ok.bottom);
     EXPECT_EQ(view->ButtonHelp->Frame().left, ok.left);
     EXPECT_EQ(view->ButtonHelp->Frame().bottom + 10, ok.top);
-    EXPECT_EQ(dialog->Frame(), BRect(200, 150, 200 + ok.right + 10, 150 + ok.bottom + 10));
+    // Its size from the controls, centred on the frame it was given.
+    float width = ok.right + 10;
+    float height = ok.bottom + 10;
+    BPoint corner(std::floor(200 + (399 - width) / 2), std::floor(150 + (299 - height) / 2));
+    EXPECT_EQ(dialog->Frame(), BRect(corner.x, corner.y, corner.x + width, corner.y + height));
     EXPECT_EQ(view->Frame(), dialog->Bounds());
 
     // What the dialog opens with.
@@ -177,13 +182,16 @@ TEST_P(SettingLayoutTest, ControlsStandWhereTheTextsAndFontsPutThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, SettingLayoutTest,
-    ::testing::Values(LayoutCase { "Short", ShortTexts(), 1 }, LayoutCase { "Long", LongTexts(), 0 }),
+    ::testing::Values(
+        LayoutCase { "Short", ShortTexts(), 1 }, LayoutCase { "Long", LongTexts(), 0 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A longer row label widens both size boxes; the buttons stay with the colour box,
 // whose width the font gives.
 TEST(SettingLayout, LongerTextsWidenTheDialog)
 {
+    // The dialog places itself on the screen, so there must be one.
+    TestApplication application;
     auto widthWith = [](const Texts& texts) {
         TLLMsg catalogue;
         for (const auto& [entry, text] : texts)

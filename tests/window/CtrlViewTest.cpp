@@ -121,7 +121,12 @@ TEST_F(CtrlViewTest, ControlsStandBelowEachOthersActualFrames)
     EXPECT_EQ(field.right, 54);
     EXPECT_EQ(field.top, b3 + 10);
     EXPECT_GT(field.Height(), 10) << "the platform gives the field its font's height";
-    EXPECT_EQ(after->Frame(), BRect(54, field.top, 90, field.bottom));
+    // The text after the count keeps clear of the field's edge ("10 gens", not "10gens").
+    BRect afterFrame = after->Frame();
+    EXPECT_GE(afterFrame.left, field.right + 3);
+    EXPECT_EQ(afterFrame.right, 90);
+    EXPECT_EQ(afterFrame.top, field.top);
+    EXPECT_EQ(afterFrame.bottom, field.bottom);
     EXPECT_EQ(fPanel->OptimumHeight(), static_cast<int32>(std::trunc(field.bottom)) + 10);
 
     for (BButton* button : { goStop, step, enbloc }) {
@@ -303,6 +308,45 @@ TEST_F(CtrlViewTest, NewStatisticsRedrawOnlyTheirOwnLines)
     // No line reaches into the controls.
     for (int32 i = 0; i < panel->CountChildren(); i++)
         EXPECT_FALSE(panel->ChildAt(i)->Frame().Intersects(updates[0])) << i;
+}
+
+// The speed during a run, from generations drawn at known moments. The first
+// generation of a run comes at once and the first pulse an interval later; two
+// generations drawn a moment apart must not give a rate.
+TEST_F(CtrlViewTest, SpeedWaitsForGenerationsAnIntervalApart)
+{
+    struct Drawn {
+        int64 generation;
+        bigtime_t milliseconds;
+        const char* speed; // the number shown, "" for none
+    };
+    struct Case {
+        const char* name;
+        int32 interval;
+        std::vector<Drawn> drawn;
+    };
+    const Case cases[] = {
+        { "a run at 500 ms", 500, { { 1, 0, "" }, { 2, 500, "2.0" }, { 3, 1000, "2.0" } } },
+        { "a second generation at once", 500, { { 1, 0, "" }, { 2, 47, "" }, { 3, 500, "4.0" } } },
+        { "the first generation slow", 500, { { 1, 0, "" }, { 2, 400, "2.5" } } },
+        { "a run at 50 ms", 50, { { 1, 0, "" }, { 2, 30, "" }, { 3, 50, "40.0" } } },
+        { "generations slower than the interval", 50, { { 5, 0, "" }, { 6, 200, "5.0" } } },
+    };
+    BWindow* window = MainWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fSettings.Interval = c.interval;
+        constexpr bigtime_t kStart = 1000000000;
+        fPanel->ShowStats(0, 0, false, TCtrlView::RunEnd::kNone, kStart);
+        for (const Drawn& drawn : c.drawn) {
+            SCOPED_TRACE(drawn.generation);
+            fPanel->ShowStats(drawn.generation, 3, true, TCtrlView::RunEnd::kNone,
+                kStart + drawn.milliseconds * 1000);
+            const std::string& shown = fPanel->StatsText(TCtrlView::kSpeed);
+            EXPECT_EQ(shown.substr(0, shown.find(' ')), drawn.speed) << shown;
+        }
+    }
+    delete window;
 }
 
 } // namespace
