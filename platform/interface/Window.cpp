@@ -2,8 +2,8 @@
 
 #include "PopupSurface.h"
 #include "PulseTimer.h"
-#include "TextControl.h"
 #include "Screen.h"
+#include "TextControl.h"
 #include "WindowOwners.h"
 
 #include <AppDefs.h>

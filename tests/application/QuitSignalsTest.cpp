@@ -34,9 +34,11 @@ public:
         for (char** variable = environ; *variable != nullptr; variable++) {
             std::string text = *variable;
             if (text.rfind("DISPLAY=", 0) != 0 && text.rfind("WAYLAND_DISPLAY=", 0) != 0
-                && text.rfind("XDG_CONFIG_HOME=", 0) != 0 && text.rfind("XDG_RUNTIME_DIR=", 0) != 0)
+                && text.rfind("XDG_CONFIG_HOME=", 0) != 0 && text.rfind("XDG_RUNTIME_DIR=", 0) != 0
+                && text.rfind("QUELVO_DISPLAY=", 0) != 0)
                 variables.push_back(text);
         }
+        variables.push_back("QUELVO_DISPLAY=headless");
         variables.push_back("XDG_CONFIG_HOME=" + folder / "config");
         variables.push_back("XDG_RUNTIME_DIR=" + folder.Path());
         std::vector<char*> environment;
@@ -47,7 +49,7 @@ public:
         char* arguments[] = { program.data(), nullptr };
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        // It says on its error output that it runs without a display.
+        // It says on its error output that it runs headless.
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         if (posix_spawn(&fPid, program.c_str(), &actions, nullptr, arguments, environment.data())
             != 0)
