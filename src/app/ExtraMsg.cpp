@@ -38,6 +38,9 @@ const char* const TExtraMsg::kEnglish[XM::Count] = {
     "settled",
     "all dead",
     "The image would be too large. Choose a smaller selection or block size.",
+    "The file is too large to open.",
+    "The pattern holds a cell position out of range.",
+    "Reading the file…",
 };
 
 TExtraMsg::TExtraMsg()

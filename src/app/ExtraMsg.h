@@ -35,6 +35,9 @@ enum Entry : int32 {
     StatSettled,
     StatDead,
     ErrImageTooLarge,
+    ErrFileTooLarge,
+    ErrBadPosition,
+    ReadingFile,
     Count
 };
 }

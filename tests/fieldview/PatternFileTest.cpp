@@ -3,12 +3,13 @@
 #include "TempFolder.h"
 
 #include <FieldView.h>
-#include <TOVFile.h>
+#include <PatternFileReader.h>
 
 #include <AppDefs.h>
 #include <Common.h>
 #include <Directory.h>
 #include <Entry.h>
+#include <File.h>
 #include <Message.h>
 
 #include <gtest/gtest.h>
@@ -44,8 +45,9 @@ protected:
     {
         std::string path = fFolder / "native";
         EXPECT_TRUE(TempFolder::Write(path, text));
-        TTOVFile file;
-        EXPECT_EQ(file.SetTo(path.c_str(), B_READ_ONLY), B_OK);
+        BFile source;
+        EXPECT_EQ(source.SetTo(path.c_str(), B_READ_ONLY), B_OK);
+        TPatternFileReader file(source);
         char line[26];
         file.ReadLine(line, sizeof line);
         return fView->LoadQVMD1(file);
