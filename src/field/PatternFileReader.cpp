@@ -6,16 +6,10 @@
 #include <cstring>
 #include <utility>
 
-namespace {
-
-// Small enough that a slow disk still reports progress several times a second.
-constexpr size_t kPiece = 256 * 1024;
-
-} // namespace
-
-TPatternFileReader::TPatternFileReader(BFile& file, Progress progress)
+TPatternFileReader::TPatternFileReader(BFile& file, Progress progress, size_t piece)
     : fFile(file)
     , fProgress(std::move(progress))
+    , fPiece(std::max<size_t>(piece, 1))
 {
     off_t size = 0;
     if (fFile.GetSize(&size) == B_OK && size > 0)
@@ -37,8 +31,8 @@ bool TPatternFileReader::Fill()
     if (fStopped || fFailed || fDone >= fSize)
         return false;
     if (fBuffer.empty())
-        fBuffer.resize(kPiece);
-    size_t wanted = static_cast<size_t>(std::min<off_t>(fSize - fDone, kPiece));
+        fBuffer.resize(fPiece);
+    size_t wanted = static_cast<size_t>(std::min<off_t>(fSize - fDone, fPiece));
     ssize_t got = fFile.Read(fBuffer.data(), wanted);
     if (got <= 0) {
         // The file shrank or cannot be read: what was read is all there is.
@@ -91,7 +85,7 @@ bool TPatternFileReader::ReadWhole(std::vector<char>* text)
     fFailed = false;
     text->resize(static_cast<size_t>(fSize));
     while (fDone < fSize) {
-        size_t wanted = static_cast<size_t>(std::min<off_t>(fSize - fDone, kPiece));
+        size_t wanted = static_cast<size_t>(std::min<off_t>(fSize - fDone, fPiece));
         ssize_t got = fFile.Read(text->data() + fDone, wanted);
         if (got < 0) {
             fFailed = true;

@@ -18,8 +18,12 @@ public:
     // Bytes taken from the file so far and the file's size; false stops the reading.
     using Progress = std::function<bool(off_t done, off_t total)>;
 
-    // The file is read from its current position and must outlive the reader.
-    explicit TPatternFileReader(BFile& file, Progress progress = nullptr);
+    // Small enough that a slow disk still reports progress several times a second.
+    static constexpr size_t kPiece = 256 * 1024;
+
+    // The file is read from its current position and must outlive the reader; tests
+    // choose small pieces to have lines cross their edges.
+    explicit TPatternFileReader(BFile& file, Progress progress = nullptr, size_t piece = kPiece);
 
     off_t Size() const { return fSize; }
     // True once every byte has been handed out, or the reading stopped or failed.
@@ -43,6 +47,7 @@ private:
     Progress fProgress;
     off_t fSize = 0;
     off_t fDone = 0;
+    size_t fPiece;
     std::vector<char> fBuffer;
     size_t fStart = 0;
     size_t fEnd = 0;
