@@ -187,8 +187,9 @@ TPatternText::Result TPatternText::ReadRle(const char* text, const char* end, in
     // Comment lines ("#N", "#C", "#O" …) and blank lines come before the header.
     Line line = LineAt(text, end);
     while (line.begin < end) {
+        // A line of blanks, a carriage return among them, is blank however they stand.
         const char* first = SkipBlanks(line.begin, line.end);
-        if (first != TrimmedEnd(line) && *first != '#')
+        if (first < TrimmedEnd(line) && *first != '#')
             break;
         line = LineAt(line.next, end);
     }

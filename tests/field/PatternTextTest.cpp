@@ -50,6 +50,8 @@ TEST(PatternText, ReadsTheFormsOtherProgramsWrite)
             TPatternText::kRle, 3, 3, kGlider, true },
         { "rle without rule, CR LF, split lines", "x=3,y=3\r\nbo$2b\r\no$3o\r\n!\r\n",
             TPatternText::kRle, 3, 3, kGlider, true },
+        { "rle after a comment and a blank line of CR LF ends", "#C glider\r\n \r\nx = 3, y = 3\r\nbo$2bo$3o!\r\n",
+            TPatternText::kRle, 3, 3, kGlider, true },
         { "rle with empty rows and counts", "x = 5, y = 4\n5o2$o3bo!", TPatternText::kRle, 5, 4,
             { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 0 }, { 4, 0 }, { 0, 2 }, { 4, 2 } }, true },
         { "rle multi-state letters are live", "x = 4, y = 1, rule = Generations\n.A pB!",
