@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 void Check(bool condition)
@@ -272,8 +274,12 @@ void CheckDocument(TIniFile& ini, const std::vector<ModelSection>& model)
     Check(ini.CountSections() == names.CountItems() && !ini.Modified);
 }
 
+// Every document is flushed through fsync, which on a disk costs milliseconds an input;
+// on a memory file system it costs nothing, so the files live there when there is one.
 const TempFolder& Folder()
 {
+    static bool inMemory = access("/dev/shm", W_OK) == 0 && setenv("TMPDIR", "/dev/shm", 1) == 0;
+    (void)inMemory;
     static TempFolder folder;
     Check(!folder.Path().empty());
     return folder;

@@ -437,6 +437,41 @@ void CheckPlace(const TPatternText& pattern, const Model& model, const Placing& 
     }
 }
 
+// RLE of the cells written here, with whatever the seed picks between its tokens and
+// between each count and its tag: nothing, blanks, or line breaks with or without a
+// carriage return.
+std::string LooseRle(const Cells& cells, int32 width, int32 height, uint64 seed)
+{
+    static const char* const kGaps[] = { "", "", " ", "\t", "\n", "\r\n", " \n ", "\n\n" };
+    uint64 state = seed | 1;
+    auto gap = [&] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return std::string(kGaps[state % (sizeof kGaps / sizeof kGaps[0])]);
+    };
+    std::string text = "x = " + std::to_string(width) + ", y = " + std::to_string(height) + "\n";
+    auto token = [&](int64 count, char tag) {
+        if (count > 1)
+            text += std::to_string(count) + gap();
+        text += tag;
+        text += gap();
+    };
+    for (int32 y = 0; y < height; y++) {
+        int32 x = 0;
+        while (x < width) {
+            bool live = cells.count({ x, y }) != 0;
+            int32 end = x;
+            while (end < width && (cells.count({ end, y }) != 0) == live)
+                end++;
+            token(end - x, live ? 'o' : 'b');
+            x = end;
+        }
+        token(1, y + 1 < height ? '$' : '!');
+    }
+    return text;
+}
+
 // A rectangle of a torus of random cells, which may wrap and be wider or higher than
 // the torus, written as RLE: the header and lines are the standard ones, and the model
 // reads back exactly the rectangle's cells.
@@ -479,6 +514,25 @@ void CheckWriter(FuzzedDataProvider& input)
     Check(back.result == TPatternText::kOk && back.conway);
     Check(back.width == width && back.height == height);
     Check(back.cells == expected);
+
+    // The same cells as other programs may lay them out: blanks and line breaks
+    // between any two tokens and between a count and its tag.
+    const std::string loose = LooseRle(expected, width, height, seed);
+    TPatternText pattern;
+    Check(pattern.Read(loose.data(), loose.size(), std::max(width, 1), std::max(height, 1), false)
+        == TPatternText::kOk);
+    Check(pattern.Width() == width && pattern.Height() == height);
+    Check(CellsOf(pattern) == expected);
+
+    // Often larger than the torus it is placed on, so that it wraps over itself.
+    Model model;
+    model.width = width;
+    model.height = height;
+    model.cells = expected;
+    const Placing placing { 1 + static_cast<int32>(seed % 13), 1 + static_cast<int32>((seed >> 8) % 13),
+        static_cast<int32>((seed >> 16) % 101) - 50, static_cast<int32>((seed >> 24) % 101) - 50,
+        static_cast<uint32>(seed >> 32) };
+    CheckPlace(pattern, model, placing);
 }
 
 } // namespace
