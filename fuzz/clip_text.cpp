@@ -69,7 +69,8 @@ void CheckRows(const uint8_t* data, size_t size)
             if (y >= first && y < first + count) {
                 int32 j = y - first;
                 char c = text[j * stride + x];
-                expected = x < lengths[j] && c != '\n' && c != '\0' ? static_cast<uint8>(c - '0') : 0;
+                expected
+                    = x < lengths[j] && c != '\n' && c != '\0' ? static_cast<uint8>(c - '0') : 0;
             }
             Check(back.At(x, y) == expected);
         }

@@ -145,7 +145,8 @@ Model Rle(const std::string& text, int64 maxWidth, int64 maxHeight)
     bool found = false;
     while (at < text.size()) {
         size_t feed = text.find('\n', at);
-        std::string line = text.substr(at, feed == std::string::npos ? std::string::npos : feed - at);
+        std::string line
+            = text.substr(at, feed == std::string::npos ? std::string::npos : feed - at);
         at = feed == std::string::npos ? text.size() : feed + 1;
         size_t first = 0;
         SkipSpaces(line, first);
@@ -492,15 +493,16 @@ void CheckWriter(FuzzedDataProvider& input)
             state ^= state << 13;
             state ^= state >> 7;
             state ^= state << 17;
-            map.At(x, y) = static_cast<int32>(state % 8) < density ? static_cast<uint8>(1 + state % 3) : 0;
+            map.At(x, y)
+                = static_cast<int32>(state % 8) < density ? static_cast<uint8>(1 + state % 3) : 0;
         }
     }
     const std::string text = TRleWriter::Write(map.Map(), columns, rows, left, top, width, height);
     std::vector<std::string> lines = Lines(text);
     Check(lines.size() >= 3);
     Check(lines[0] == "#C Written by Quelvo");
-    Check(lines[1] == "x = " + std::to_string(width) + ", y = " + std::to_string(height)
-        + ", rule = B3/S23");
+    Check(lines[1]
+        == "x = " + std::to_string(width) + ", y = " + std::to_string(height) + ", rule = B3/S23");
     for (const std::string& line : lines)
         Check(line.size() <= 70);
     Check(text.size() >= 2 && text.compare(text.size() - 2, 2, "!\n") == 0);
@@ -529,9 +531,9 @@ void CheckWriter(FuzzedDataProvider& input)
     model.width = width;
     model.height = height;
     model.cells = expected;
-    const Placing placing { 1 + static_cast<int32>(seed % 13), 1 + static_cast<int32>((seed >> 8) % 13),
-        static_cast<int32>((seed >> 16) % 101) - 50, static_cast<int32>((seed >> 24) % 101) - 50,
-        static_cast<uint32>(seed >> 32) };
+    const Placing placing { 1 + static_cast<int32>(seed % 13),
+        1 + static_cast<int32>((seed >> 8) % 13), static_cast<int32>((seed >> 16) % 101) - 50,
+        static_cast<int32>((seed >> 24) % 101) - 50, static_cast<uint32>(seed >> 32) };
     CheckPlace(pattern, model, placing);
 }
 
@@ -550,7 +552,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string text = input.ConsumeRemainingBytesAsString();
 
     TPatternText pattern;
-    TPatternText::Result result = pattern.Read(text.data(), text.size(), maxWidth, maxHeight, lifeLines);
+    TPatternText::Result result
+        = pattern.Read(text.data(), text.size(), maxWidth, maxHeight, lifeLines);
     const Model model = Read(text, maxWidth, maxHeight, lifeLines);
     Check(result == model.result);
     if (result != TPatternText::kOk) {

@@ -34,8 +34,8 @@ const char* CancelLabel()
 TReadProgressWindow::TReadProgressWindow(
     const char* title, std::shared_ptr<std::atomic<bool>> cancelled)
     : BWindow(BRect(0, 0, kWidth, 2 * kMargin + kTextHeight + kMargin + kButtonHeight), title,
-          B_MODAL_WINDOW_LOOK, B_MODAL_APP_WINDOW_FEEL,
-          B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE)
+        B_MODAL_WINDOW_LOOK, B_MODAL_APP_WINDOW_FEEL,
+        B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE)
     , fCancelled(std::move(cancelled))
 {
     BRect bounds = Bounds();

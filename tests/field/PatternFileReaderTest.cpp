@@ -59,7 +59,8 @@ TEST(PatternFileReader, LinesAreThoseOfTheLineFileWhereverThePiecesEnd)
         std::string path = folder / "lines";
         ASSERT_TRUE(TempFolder::Write(path, bytes));
         const int32 size = 2 + int32(random() % 9);
-        for (size_t piece : { size_t(1), size_t(2), size_t(3), size_t(7), TPatternFileReader::kPiece })
+        for (size_t piece :
+            { size_t(1), size_t(2), size_t(3), size_t(7), TPatternFileReader::kPiece })
             ASSERT_EQ(ByReader(path, size, piece), ByLineFile(path, size)) << size << " " << piece;
     }
 }
@@ -110,7 +111,9 @@ TEST(PatternFileReader, ProgressHearsOfEveryPieceAndStopsTheReading)
         EXPECT_TRUE(reader.Stopped());
         EXPECT_TRUE(reader.Eof());
         EXPECT_EQ(reader.ReadLine(line, sizeof line), 0);
-        EXPECT_EQ(heard, (std::vector<std::pair<off_t, off_t>> { { 5, 22 }, { 10, 22 }, { 15, 22 }, { 20, 22 } }));
+        EXPECT_EQ(heard,
+            (std::vector<std::pair<off_t, off_t>> {
+                { 5, 22 }, { 10, 22 }, { 15, 22 }, { 20, 22 } }));
     }
 }
 

@@ -105,8 +105,8 @@ protected:
         for (int32 i = 0; be_app != nullptr && i < be_app->CountWindows(); i++) {
             auto* window = dynamic_cast<TReadProgressWindow*>(be_app->WindowAt(i));
             HeadlessDisplay::WindowInfo info;
-            if (window != nullptr && fApplication.Display().GetWindow(window->DisplayWindow(), &info)
-                && info.shown)
+            if (window != nullptr
+                && fApplication.Display().GetWindow(window->DisplayWindow(), &info) && info.shown)
                 return window;
         }
         return nullptr;
@@ -176,7 +176,8 @@ TEST_F(FieldReadProgressTest, CancellingALongReadLeavesTheFieldAsItWas)
         BPoint button;
         ASSERT_TRUE(window->Lock());
         shown = window->Text();
-        button = CentreInWindow(window->FindView("ReadCancel"), window->FindView("ReadCancel")->Bounds());
+        button = CentreInWindow(
+            window->FindView("ReadCancel"), window->FindView("ReadCancel")->Bounds());
         window->Unlock();
         EXPECT_EQ(shown,
             std::string(TExtraMsg::kEnglish[XM::ReadingFile]) + " "
@@ -236,7 +237,8 @@ TEST_F(FieldReadProgressTest, PatternFilesBeyondTheSizeBoundAreRefusedUnread)
 {
     Show();
     Locked([&] { SetCells(*fField, { { 4, 4 } }); });
-    for (const char* start : { "#Life 1.06\n0 0\n", "#Life 1.05\n#P 0 0\n*\n", "x = 1, y = 1\no!\n" }) {
+    for (const char* start :
+        { "#Life 1.06\n0 0\n", "#Life 1.05\n#P 0 0\n*\n", "x = 1, y = 1\no!\n" }) {
         SCOPED_TRACE(start);
         std::string path = Pattern("huge.txt", start);
         fs::resize_file(path, (uintmax_t(128) << 20) + 1);
