@@ -99,17 +99,32 @@ protected:
         std::thread fThread;
     };
 
-    // The progress window while it is shown; null once none is.
+    // The progress window while it is shown; null when none is. It is looked for on the
+    // display first: a window found there has been built and shown; it is read only
+    // while locked.
     TReadProgressWindow* ProgressWindow()
     {
-        for (int32 i = 0; be_app != nullptr && i < be_app->CountWindows(); i++) {
-            auto* window = dynamic_cast<TReadProgressWindow*>(be_app->WindowAt(i));
-            HeadlessDisplay::WindowInfo info;
-            if (window != nullptr
-                && fApplication.Display().GetWindow(window->DisplayWindow(), &info) && info.shown)
-                return window;
+        display_window_id shown = 0;
+        for (const HeadlessDisplay::WindowInfo& info : fApplication.Display().Windows()) {
+            if (info.shown && info.modal)
+                shown = info.id;
         }
-        return nullptr;
+        if (shown == 0 || be_app == nullptr)
+            return nullptr;
+        // The field's window is held by the read and is not the one looked for.
+        std::vector<BMessenger> windows;
+        for (int32 i = 0; i < be_app->CountWindows(); i++) {
+            BWindow* window = be_app->WindowAt(i);
+            if (window != fWindow)
+                windows.emplace_back(window);
+        }
+        TReadProgressWindow* found = nullptr;
+        FindLocked<TReadProgressWindow>(windows, [&](TReadProgressWindow* window) {
+            if (window->DisplayWindow() == shown)
+                found = window;
+            return found != nullptr;
+        });
+        return found;
     }
 
     TReadProgressWindow* WaitForProgressWindow()
