@@ -2,7 +2,8 @@
 // parser of sections, keys, values and comments written here on std::string: the
 // sections that EnumSections lists, the comments ReadComment gives, the keys EnumKeys
 // lists and what ReadValue answers for each key, as text and as each typed form, must
-// be what the parser found. The document is then written to a second file. The first
+// be what the parser found, also when a name is asked for with the case of its letters
+// turned round. The document is then written to a second file. The first
 // input byte chooses the text limit MaxLen; the rest is the file. When MaxLen is
 // larger than any line, writing must lose nothing: the written file, loaded and
 // written once more, gives the same bytes.
@@ -23,6 +24,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -103,6 +106,19 @@ std::vector<ModelSection> Parse(std::string_view file, size_t maxlen)
         }
     }
     return sections;
+}
+
+// The name with the case of each ASCII letter turned round; lookups must not see it.
+std::string SwappedCase(std::string_view text)
+{
+    std::string swapped(text);
+    for (char& c : swapped) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 32);
+        else if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+    }
+    return swapped;
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b)
@@ -242,6 +258,7 @@ void CheckSection(TIniFile& ini, const ModelSection& model, char* buffer)
         auto first = std::find_if(model.pairs.begin(), model.pairs.end(),
             [&](const auto& pair) { return SameIgnoringCase(pair.first, key); });
         CheckValue(ini, key, first->second, buffer);
+        Check(ini.ReadValue(SwappedCase(key).c_str(), buffer) && buffer == first->second);
     }
     // A key never holds a "=", so no pair can answer to one.
     strcpy(buffer, "untouched");
@@ -265,6 +282,8 @@ void CheckDocument(TIniFile& ini, const std::vector<ModelSection>& model)
             found++;
         Check(
             ini.ChangeSection(name) && ini.CurSection == ini.SectionAt(static_cast<int32>(found)));
+        Check(ini.ChangeSection(SwappedCase(name).c_str())
+            && ini.CurSection == ini.SectionAt(static_cast<int32>(found)));
         ini.CurSection = ini.SectionAt(static_cast<int32>(i));
         CheckSection(ini, model[i], buffer.get());
     }
@@ -272,8 +291,12 @@ void CheckDocument(TIniFile& ini, const std::vector<ModelSection>& model)
     Check(ini.CountSections() == names.CountItems() && !ini.Modified);
 }
 
+// Every document is flushed through fsync, which on a disk costs milliseconds an input;
+// on a memory file system it costs nothing, so the files live there when there is one.
 const TempFolder& Folder()
 {
+    static bool inMemory = access("/dev/shm", W_OK) == 0 && setenv("TMPDIR", "/dev/shm", 1) == 0;
+    (void)inMemory;
     static TempFolder folder;
     Check(!folder.Path().empty());
     return folder;

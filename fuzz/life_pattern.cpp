@@ -3,15 +3,17 @@
 // at most 120 characters; the letter after "#" picks how later lines are read; "#P x y"
 // places a block around the centre (a line without both numbers places it at the
 // centre), whose rows set "*" live and everything else dead, wrapping; other lines
-// are "x y" cells around the centre, ignored without both numbers.
+// are "x y" cells around the centre, ignored without both numbers. Numbers of any
+// length keep their exact places on the torus. A "#R" line that names a rule other
+// than Conway's must be reported. The file is read in pieces of a few bytes.
 
 #include "FieldFuzz.h"
 #include "TempFolder.h"
 
-#include <Entry.h>
+#include <File.h>
+#include <PatternFileReader.h>
 
 #include <cctype>
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,8 +21,10 @@
 
 namespace {
 
-// A decimal number after optional white space and sign, saturated to 32 bits.
-bool Number(const std::string& text, size_t* at, long long* value)
+// A decimal number after optional white space and sign, as its place on a ring of
+// `size` cells counted from the centre: the number is worked out in decimal digits as
+// long as it is, then divided by size the way a child would.
+bool Number(const std::string& text, size_t* at, int32 size, long long* place)
 {
     size_t i = *at;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
@@ -28,23 +32,43 @@ bool Number(const std::string& text, size_t* at, long long* value)
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         negative = text[i++] == '-';
-    size_t digits = i;
-    long long result = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        result = std::min<long long>(result * 10 + (text[i] - '0'), 1LL << 40);
-        i++;
-    }
-    if (i == digits)
+    std::string digits;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+        digits += text[i++];
+    if (digits.empty())
         return false;
-    result = negative ? -result : result;
-    *value = std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, result));
+    long long remainder = 0;
+    for (char digit : digits)
+        remainder = (remainder * 10 + (digit - '0')) % size;
+    if (negative && remainder != 0)
+        remainder = size - remainder;
+    *place = (remainder + size / 2) % size;
     *at = i;
     return true;
 }
 
-long long Wrap(long long value, int32 size)
+std::string Lower(std::string text)
 {
-    return (((value + size / 2) % size) + size) % size;
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The text after "#R", trimmed, names a rule and it is not Conway's in one of the
+// forms files give it; anything after a ":" names the grid, not the rule.
+bool OtherRule(std::string rule)
+{
+    auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!rule.empty() && blank(rule.front()))
+        rule.erase(rule.begin());
+    while (!rule.empty() && blank(rule.back()))
+        rule.pop_back();
+    if (rule.empty())
+        return false;
+    rule = Lower(rule.substr(0, rule.find(':')));
+    while (!rule.empty() && blank(rule.back()))
+        rule.pop_back();
+    return rule != "b3/s23" && rule != "s23/b3" && rule != "23/3";
 }
 
 } // namespace
@@ -60,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<std::vector<uint8>> model(columns, std::vector<uint8>(rows, 0));
     char mode = ' ';
     long long px = 0, py = 0;
+    bool otherRule = false;
     for (size_t at = 0; at < bytes.size();) {
         std::string line;
         while (line.size() < 120 && at < bytes.size()) {
@@ -72,16 +97,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::string text = line.substr(0, line.find('\0'));
         if (!line.empty() && line[0] == '#') {
             mode = line.size() > 1 ? line[1] : '\0';
+            if (mode == 'R' && OtherRule(text.substr(2)))
+                otherRule = true;
             if (mode != 'P')
                 continue;
             size_t i = 0;
             while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i])))
                 i++;
-            long long x, y;
-            if (!Number(text, &i, &x) || !Number(text, &i, &y))
-                x = y = 0;
-            px = Wrap(x, columns);
-            py = Wrap(y, rows);
+            if (!Number(text, &i, columns, &px) || !Number(text, &i, rows, &py)) {
+                px = columns / 2;
+                py = rows / 2;
+            }
         } else if (mode == 'P') {
             for (size_t i = 0; i < line.size(); i++)
                 model[(px + i) % columns][py] = line[i] == '*' ? 1 : 0;
@@ -89,8 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         } else {
             size_t i = 0;
             long long x, y;
-            if (Number(text, &i, &x) && Number(text, &i, &y))
-                model[Wrap(x, columns)][Wrap(y, rows)] = 1;
+            if (Number(text, &i, columns, &x) && Number(text, &i, rows, &y))
+                model[x][y] = 1;
         }
     }
 
@@ -98,8 +124,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string path = folder / "life";
     Check(TempFolder::Write(path, "#Life 1.05\n" + bytes));
     auto field = MakeField(columns, rows);
-    BEntry entry(path.c_str());
-    field->OpenData(&entry);
+    BFile source(path.c_str(), B_READ_ONLY);
+    TPatternFileReader file(source, nullptr, 1 + size % 37);
+    char first[26];
+    file.ReadLine(first, sizeof first);
+    bool reported = false;
+    field->LoadLife(file, &reported);
+    Check(reported == otherRule);
     Check(gxCustomSet->XBlocks == columns && gxCustomSet->YBlocks == rows);
     uint8** map = field->CurrentMap();
     for (int32 x = 0; x < columns; x++)

@@ -2,12 +2,14 @@
 // and checks the field against a plain reading of the same bytes: a header outside 1
 // to 10000 changes nothing; otherwise the field takes the declared size and each cell
 // is its row's character minus "0", dead past a row's end, for a NUL, or for a missing
-// row. Rows are lines of at most XBlocks + 19 characters, as the loader reads them.
+// row. Rows are lines of at most XBlocks + 19 characters, as the loader reads them,
+// through a reader whose pieces are a few bytes long.
 
 #include "FieldFuzz.h"
 #include "TempFolder.h"
 
-#include <TOVFile.h>
+#include <File.h>
+#include <PatternFileReader.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -64,8 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(TempFolder::Write(path, "QVMD$1\n" + bytes));
     auto field = MakeField(7, 5);
     field->CurrentMap()[3][2] = 9;
-    TTOVFile file;
-    Check(file.SetTo(path.c_str(), B_READ_ONLY) == B_OK);
+    BFile source;
+    Check(source.SetTo(path.c_str(), B_READ_ONLY) == B_OK);
+    // Pieces of a few bytes, so that rows and numbers cross their edges.
+    TPatternFileReader file(source, nullptr, 1 + size % 37);
     char first[26];
     file.ReadLine(first, sizeof first);
     bool loaded = field->LoadQVMD1(file);

@@ -794,16 +794,32 @@ void SdlDisplay::DoSetParent(display_window_id id, display_window_id parentId)
 // of the window it sends to, which must not be freed meanwhile.
 void SdlDisplay::DoClose(display_window_id id)
 {
-    std::lock_guard lock(fMutex);
-    auto it = fWindows.find(id);
-    if (it == fWindows.end())
-        return;
-    std::unique_ptr<Window> window = std::move(it->second);
-    fWindows.erase(it);
-    std::erase(fRaised, id);
-    if (window->window != nullptr) {
-        fBySdlId.erase(SDL_GetWindowID(window->window));
-        SDL_DestroyWindow(window->window);
+    SDL_Window* owner = nullptr;
+    {
+        std::lock_guard lock(fMutex);
+        auto it = fWindows.find(id);
+        if (it == fWindows.end())
+            return;
+        std::unique_ptr<Window> window = std::move(it->second);
+        fWindows.erase(it);
+        std::erase(fRaised, id);
+        if ((window->flags & DISPLAY_MODAL) != 0) {
+            Window* parent = FindLocked(window->parent);
+            if (parent == nullptr)
+                parent = FindLocked(ModalParentLocked());
+            owner = parent != nullptr ? parent->window : nullptr;
+        }
+        if (window->window != nullptr) {
+            fBySdlId.erase(SDL_GetWindowID(window->window));
+            SDL_DestroyWindow(window->window);
+        }
+    }
+    // Without a window manager SDL gave the keyboard to the modal window when it was
+    // shown, and it is left nowhere when that window goes; the window the modal one
+    // belonged to takes it back, as a window manager would give it.
+    if (owner != nullptr) {
+        SDL_RaiseWindow(owner);
+        SDL_SetWindowInputFocus(owner);
     }
 }
 

@@ -43,6 +43,9 @@ const char* const TExtraMsg::kEnglish[XM::Count] = {
     "The selection was not put on the clipboard: another program is holding it.",
     "The selection was not put on the clipboard: the disk is full.",
     "The selection was not put on the clipboard: its folder could not be written to.",
+    "The file is too large to open.",
+    "The pattern holds a cell position out of range.",
+    "Reading the file…",
 };
 
 TExtraMsg::TExtraMsg()

@@ -39,6 +39,9 @@ enum Entry : int32 {
     ErrClipBusy,
     ErrClipFull,
     ErrClipUnusable,
+    ErrFileTooLarge,
+    ErrBadPosition,
+    ReadingFile,
     Count
 };
 }

@@ -12,6 +12,7 @@
 #include <Alert.h>
 #include <AppDefs.h>
 #include <Directory.h>
+#include <File.h>
 #include <FindDirectory.h>
 #include <Path.h>
 #include <Roster.h>
@@ -29,6 +30,10 @@ const char gszVer[] = "Ver 2.41";
 namespace {
 // Every settings document has lines of at most this many characters.
 constexpr int32 kIniLineLength = 2048;
+// A settings file larger than this is taken as unreadable, as a missing one is: the
+// program writes a few hundred bytes, and a file of millions of lines would cost far
+// more memory and time to load than the settings are worth.
+constexpr off_t kMaxSettingsFile = 1 << 20;
 const char kSettingsFolder[] = "TOVEMA";
 const char kSettingsFile[] = "Quelvo.ini";
 
@@ -142,12 +147,15 @@ void TQuelvoApp::ReadLLMsg(TTOVFile& file, BString& text)
 
 void TQuelvoApp::LoadExitState()
 {
-    TIniFile ini(kIniLineLength);
     BPath path;
     if (!SettingsPath(false, &path))
         return;
-    if (ini.SetTo(path.Path(), B_READ_ONLY, kIniLineLength) != B_OK)
+    // The size is asked of the file that is then loaded, not of its name.
+    BFile file(path.Path(), B_READ_ONLY);
+    off_t size = 0;
+    if (file.InitCheck() != B_OK || file.GetSize(&size) != B_OK || size > kMaxSettingsFile)
         return;
+    TIniFile ini(file, kIniLineLength);
 
     ini.ChangeSection("ExitState");
     BRect& frame = gxExitState->WindowFrame;

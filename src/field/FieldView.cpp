@@ -5,7 +5,9 @@
 #include "CtrlView.h"
 #include "ExtraMsg.h"
 #include "FieldImage.h"
+#include "PatternFileReader.h"
 #include "PatternText.h"
+#include "ReadProgress.h"
 #include "RecentFiles.h"
 #include "RleWriter.h"
 #include "SafeSaveFile.h"
@@ -20,6 +22,7 @@
 #include <Directory.h>
 #include <Display.h>
 #include <Entry.h>
+#include <File.h>
 #include <FilePanel.h>
 #include <Message.h>
 #include <Messenger.h>
@@ -58,13 +61,12 @@ constexpr long kMaxBlocks = 10000;
 // byte per column.
 constexpr int32 kRowBand = 64;
 constexpr int32 kFileBand = 256;
-// A pattern text file larger than this is refused without being read: even a field of
-// ten thousand by ten thousand cells written one character a cell stays below it.
+// A Life or pattern text file larger than this is refused without being read: even a
+// field of ten thousand by ten thousand cells written one character a cell stays below
+// it. A native file needs no such bound: its header says how much of it is read.
 constexpr off_t kMaxPatternFile = off_t(128) << 20;
 // From this many cells a save turns its bands into rows on several threads.
 constexpr int64 kParallelSaveCells = 4 << 20;
-// Rows of a native file are read in pieces of this many bytes.
-constexpr int32 kReadPiece = 4096;
 // How many columns ahead drawing asks for the band of the next columns.
 constexpr int32 kPrefetchColumns = 16;
 // Pointer positions are clamped to this many pixels either way before they become
@@ -92,20 +94,6 @@ const char* Caption()
     return caption != nullptr ? caption : "";
 }
 
-// Reads a decimal integer as strtol does, after optional white space; false when
-// there are no digits. Values beyond 32 bits are clamped to its range.
-bool ReadInteger(const char** cursor, int64* value)
-{
-    char* end = nullptr;
-    errno = 0;
-    long long read = std::strtoll(*cursor, &end, 10);
-    if (end == *cursor)
-        return false;
-    *cursor = end;
-    *value = std::clamp<long long>(read, INT32_MIN, INT32_MAX);
-    return true;
-}
-
 // (value + size / 2) wrapped into 0 .. size - 1.
 int32 Centred(int64 value, int32 size)
 {
@@ -114,31 +102,59 @@ int32 Centred(int64 value, int32 size)
     return static_cast<int32>(wrapped < 0 ? wrapped + size : wrapped);
 }
 
-// Reads a line as TTOVFile::ReadLine does (at most size - 1 characters, the line feed
-// consumed and not kept), but takes it from the file's buffer a piece at a time and
-// steps back to just after the line feed, so a row of ten thousand cells costs a few
-// copies rather than a call per byte.
-int32 ReadRow(TTOVFile& file, char* buffer, int32 size)
+// Reads a decimal integer as strtol does (white space, an optional sign, digits) and
+// gives the cell it names on a ring of `size` cells counted from the centre. The number
+// is taken modulo size digit by digit, so one of any length keeps its exact place and
+// far-off cells stay where they are relative to each other. False, with the cursor
+// left alone, when there are no digits.
+bool ReadCentred(const char** cursor, int32 size, int32* cell)
 {
-    int32 count = 0;
-    while (count < size - 1 && !file.Eof()) {
-        int32 wanted = std::min(size - 1 - count, kReadPiece);
-        ssize_t got = file.Read(buffer + count, static_cast<size_t>(wanted));
-        if (got <= 0) {
-            file.Seek(0, SEEK_END);
-            break;
-        }
-        const char* end = static_cast<const char*>(std::memchr(buffer + count, '\n', got));
-        if (end != nullptr) {
-            int32 kept = static_cast<int32>(end - (buffer + count));
-            file.Seek(-(static_cast<off_t>(got) - kept - 1), SEEK_CUR);
-            count += kept;
-            break;
-        }
-        count += static_cast<int32>(got);
-    }
-    buffer[count] = '\0';
-    return count;
+    const char* p = *cursor;
+    while (std::isspace(static_cast<unsigned char>(*p)))
+        p++;
+    bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        p++;
+    if (*p < '0' || *p > '9')
+        return false;
+    int64 residue = 0;
+    for (; *p >= '0' && *p <= '9'; p++)
+        residue = (residue * 10 + (*p - '0')) % size;
+    if (negative)
+        residue = (size - residue) % size;
+    *cell = static_cast<int32>((residue + size / 2) % size);
+    *cursor = p;
+    return true;
+}
+
+// A cell given as two integers x y; false when the text does not start with two.
+bool ReadCentredCell(const char** cursor, int32 columns, int32 rows, int32* x, int32* y)
+{
+    const char* p = *cursor;
+    if (!ReadCentred(&p, columns, x) || !ReadCentred(&p, rows, y))
+        return false;
+    *cursor = p;
+    return true;
+}
+
+// A "#R" line's rule, as Life 1.05 gives it ("23/3", survival before birth) or as RLE
+// does ("B3/S23"); a line with no rule on it names none.
+bool NamesOtherRule(const char* rule)
+{
+    const char* end = rule + std::strlen(rule);
+    while (std::isspace(static_cast<unsigned char>(*rule)))
+        rule++;
+    while (end > rule && std::isspace(static_cast<unsigned char>(end[-1])))
+        end--;
+    return rule != end && !TPatternText::IsConwayRule(rule, end);
+}
+
+// The name a progress window gives the file.
+BString LeafName(const BEntry* entry)
+{
+    BPath path;
+    entry->GetPath(&path);
+    return BString(path.Leaf() != nullptr ? path.Leaf() : "");
 }
 
 } // namespace
@@ -540,26 +556,58 @@ void TFieldView::OpenData(BEntry* entry)
 {
     if (entry == nullptr)
         return;
-    TTOVFile file;
+    BFile file;
     if (file.SetTo(entry, B_READ_ONLY) != B_OK) {
         ReportFileError(LL::ErrOpen, entry);
         return;
     }
+    ReadData(file, entry);
+}
+
+void TFieldView::ReadData(BFile& source, BEntry* entry)
+{
+    if (entry == nullptr)
+        return;
+    TReadProgress progress(Window(), LeafName(entry).String(), fReadProgressDelay);
+    TPatternFileReader file(
+        source, [&progress](off_t done, off_t total) { return progress.Continue(done, total); });
     char line[26];
     int32 length = file.ReadLine(line, sizeof line);
-    bool loaded;
-    // Kept as one step back once the file has been read.
-    TFieldSnapshot before;
-    if (length == static_cast<int32>(sizeof kNativeHeader - 1) && std::strcmp(line, kNativeHeader) == 0) {
-        before = Snapshot();
-        loaded = LoadQVMD1(file);
-    } else if (instr(line, "#Life", 1) != 0) {
-        before = Snapshot();
-        LoadLife(file);
-        loaded = true;
-    } else {
+    if (file.Stopped())
+        return;
+    const bool native = length == static_cast<int32>(sizeof kNativeHeader - 1)
+        && std::strcmp(line, kNativeHeader) == 0;
+    const bool life = !native && instr(line, "#Life", 1) != 0;
+    if (!native && file.Size() > kMaxPatternFile) {
+        progress.Close();
+        ReportFileText(Extra(XM::ErrFileTooLarge), entry);
+        return;
+    }
+    if (!native && !life) {
         // Files in the other programs' text forms are imported, not opened as ours.
-        ImportPatternText(file, entry);
+        std::vector<char> text;
+        bool read = file.ReadWhole(&text);
+        progress.Close();
+        if (read)
+            ImportPatternText(text, entry);
+        else if (!file.Stopped())
+            ReportFileError(LL::ErrOpen, entry);
+        return;
+    }
+
+    // Kept as one step back once the file has been read, and put back if the read is
+    // cancelled.
+    TFieldSnapshot before = Snapshot();
+    bool loaded = true;
+    bool otherRule = false;
+    if (native)
+        loaded = LoadQVMD1(file);
+    else
+        LoadLife(file, &otherRule);
+    progress.Close();
+    if (file.Stopped()) {
+        if (loaded)
+            RestoreField(before);
         return;
     }
     if (!loaded) {
@@ -574,30 +622,16 @@ void TFieldView::OpenData(BEntry* entry)
         gxAppPrivacy->DataEntry = *entry;
     }
     RedrawMap();
+    if (otherRule)
+        ReportFileText(Extra(XM::WarnOtherRule), entry);
 }
 
-// Reads the whole file as RLE or plaintext and places it around the field's centre on
-// a dead field, as a Life file is. Anything it cannot take leaves the field as it was.
-void TFieldView::ImportPatternText(TTOVFile& file, BEntry* entry)
+// Reads the text as RLE or plaintext and places it around the field's centre on a dead
+// field, as a Life file is. Anything it cannot take leaves the field as it was.
+void TFieldView::ImportPatternText(const std::vector<char>& text, BEntry* entry)
 {
-    off_t size = 0;
-    if (file.GetSize(&size) != B_OK || size < 0) {
-        ReportFileError(LL::ErrOpen, entry);
-        return;
-    }
-    if (size > kMaxPatternFile) {
-        ReportFileText(Extra(XM::ErrTooLarge), entry);
-        return;
-    }
-    std::vector<char> text(static_cast<size_t>(size));
-    ssize_t got = size > 0 ? file.ReadAt(0, text.data(), text.size()) : 0;
-    if (got < 0) {
-        ReportFileError(LL::ErrOpen, entry);
-        return;
-    }
     TPatternText pattern;
-    TPatternText::Result result
-        = pattern.Read(text.data(), static_cast<size_t>(got), fColumns, fRows, false);
+    TPatternText::Result result = pattern.Read(text.data(), text.size(), fColumns, fRows, false);
     if (result == TPatternText::kTooLarge) {
         ReportFileText(Extra(XM::ErrTooLarge), entry);
         return;
@@ -630,7 +664,7 @@ void TFieldView::ImportPatternText(TTOVFile& file, BEntry* entry)
         ReportFileText(Extra(XM::WarnOtherRule), entry);
 }
 
-bool TFieldView::LoadQVMD1(TTOVFile& file)
+bool TFieldView::LoadQVMD1(TPatternFileReader& file)
 {
     char number[24];
     file.ReadLine(number, sizeof number);
@@ -652,13 +686,13 @@ bool TFieldView::LoadQVMD1(TTOVFile& file)
     for (int32 top = 0; top < fRows; top += kFileBand) {
         int32 count = std::min(kFileBand, fRows - top);
         for (int32 j = 0; j < count; j++)
-            lengths[j] = ReadRow(file, band.data() + static_cast<size_t>(j) * lineSize, lineSize);
+            lengths[j] = file.ReadLine(band.data() + static_cast<size_t>(j) * lineSize, lineSize);
         TCellText::ReadRows(band.data(), lineSize, lengths, count, map, fColumns, top);
     }
     return true;
 }
 
-void TFieldView::LoadLife(TTOVFile& file)
+void TFieldView::LoadLife(TPatternFileReader& file, bool* otherRule)
 {
     DestroyMapArray();
     CreateMapArray();
@@ -673,6 +707,8 @@ void TFieldView::LoadLife(TTOVFile& file)
         int32 length = file.ReadLine(line, sizeof line);
         if (line[0] == '#') {
             mode = line[1];
+            if (mode == 'R' && otherRule != nullptr && NamesOtherRule(line + 2))
+                *otherRule = true;
             if (mode != 'P')
                 continue;
             // "#P x y"; a bare "#P" (as Life 1.05 files may have) places the block
@@ -680,25 +716,19 @@ void TFieldView::LoadLife(TTOVFile& file)
             const char* cursor = line;
             while (*cursor != '\0' && !std::isspace(static_cast<unsigned char>(*cursor)))
                 cursor++;
-            int64 x, y;
-            if (!ReadInteger(&cursor, &x) || !ReadInteger(&cursor, &y))
-                x = y = 0;
-            px = static_cast<int32>(x);
-            py = static_cast<int32>(y);
-            LoadLifeCvtCdn(px, py);
+            if (!ReadCentredCell(&cursor, fColumns, fRows, &px, &py)) {
+                px = Centred(0, fColumns);
+                py = Centred(0, fRows);
+            }
         } else if (mode == 'P') {
-            for (int32 i = 0; i < length; i++)
-                map[(px + i) % fColumns][py] = line[i] == '*' ? 1 : 0;
+            for (int32 i = 0, x = px; i < length; i++, x = x + 1 == fColumns ? 0 : x + 1)
+                map[x][py] = line[i] == '*' ? 1 : 0;
             py = (py + 1) % fRows;
         } else {
             const char* cursor = line;
-            int64 x, y;
-            if (!ReadInteger(&cursor, &x) || !ReadInteger(&cursor, &y))
-                continue;
-            int32 cx = static_cast<int32>(x);
-            int32 cy = static_cast<int32>(y);
-            LoadLifeCvtCdn(cx, cy);
-            map[cx][cy] = 1;
+            int32 x, y;
+            if (ReadCentredCell(&cursor, fColumns, fRows, &x, &y))
+                map[x][y] = 1;
         }
     }
 }
@@ -1864,6 +1894,7 @@ void TFieldView::MenuPastePatternTextClicked()
     TPatternText::Result result = pattern.Read(text.data(), text.size(), fColumns, fRows, true);
     int32 refusal = result == TPatternText::kTooLarge ? XM::ErrTooLarge
         : result == TPatternText::kBadNumber          ? XM::ErrBadNumber
+        : result == TPatternText::kBadPosition        ? XM::ErrBadPosition
                                                       : XM::ErrNoPatternText;
     if (result != TPatternText::kOk) {
         BString message(Extra(refusal));

@@ -11,10 +11,12 @@
 
 class BBitmap;
 class BEntry;
+class BFile;
 class BFilePanel;
 class BMessage;
 class BScrollBar;
 class BScrollView;
+class TPatternFileReader;
 class TTOVFile;
 
 // The Life field: the two cell maps and their generations, runs on the window's pulse,
@@ -84,12 +86,20 @@ public:
 
     // Pattern files.
     void OpenData(BEntry* entry);
+    // Reads an opened file as OpenData does; the entry names it in messages and in the
+    // recent files. A read that takes longer than a moment shows how far it has come
+    // and can be cancelled, which leaves the field as it was.
+    void ReadData(BFile& file, BEntry* entry);
     // False, changing nothing, when the file's dimensions are not from 1 to 10000.
-    bool LoadQVMD1(TTOVFile& file);
-    void LoadLife(TTOVFile& file);
+    bool LoadQVMD1(TPatternFileReader& file);
+    // Sets *otherRule when a "#R" line names a rule other than Conway's; the cells are
+    // read all the same.
+    void LoadLife(TPatternFileReader& file, bool* otherRule = nullptr);
     void LoadLifeCvtCdn(int32& x, int32& y);
-    // RLE and plaintext files, imported around the centre of a dead field.
-    void ImportPatternText(TTOVFile& file, BEntry* entry);
+    // RLE and plaintext text, imported around the centre of a dead field.
+    void ImportPatternText(const std::vector<char>& text, BEntry* entry);
+    // How long a read goes on before it shows its progress; tests have it shown at once.
+    void SetReadProgressDelayForTesting(bigtime_t delay) { fReadProgressDelay = delay; }
     void SaveData(BEntry* entry);
     void SaveRequested(BMessage* message);
     void RefsReceived(BMessage* message);
@@ -259,4 +269,5 @@ private:
     std::unique_ptr<BBitmap> fCanvas;
     std::vector<int32> fPixelCells;
     std::vector<uint8> fBandCells;
+    bigtime_t fReadProgressDelay = 500000;
 };

@@ -9,6 +9,10 @@ namespace {
 // Run counts and sizes above this are refused: no field is nearly as large, and it
 // keeps every sum of them far inside 64 bits.
 constexpr int64 kLargestNumber = 1000000000;
+// Life 1.06 positions are kept exact up to this far either way, so that cells far from
+// the origin keep their places relative to each other; the difference of two of them
+// stays inside 64 bits.
+constexpr int64 kLargestPosition = 1000000000000000000;
 
 // value modulo size, from 0 to size - 1, dividing only when value lies outside.
 int32 Wrap(int64 value, int32 size)
@@ -69,15 +73,24 @@ bool ReadNumber(const char*& p, const char* end, int64& value)
     return true;
 }
 
-bool ReadSigned(const char*& p, const char* end, int64& value)
+// Reads an optionally signed decimal number at p exactly; false when there is none.
+// A magnitude above kLargestPosition is read whole and marks outOfRange.
+bool ReadPosition(const char*& p, const char* end, int64& value, bool& outOfRange)
 {
     bool negative = false;
     if (p < end && (*p == '-' || *p == '+')) {
         negative = *p == '-';
         ++p;
     }
-    if (!ReadNumber(p, end, value))
+    if (p >= end || *p < '0' || *p > '9')
         return false;
+    value = 0;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
+        if (value > (kLargestPosition - (*p - '0')) / 10)
+            outOfRange = true;
+        else
+            value = value * 10 + (*p - '0');
+    }
     if (negative)
         value = -value;
     return true;
@@ -174,8 +187,9 @@ TPatternText::Result TPatternText::ReadRle(const char* text, const char* end, in
     // Comment lines ("#N", "#C", "#O" …) and blank lines come before the header.
     Line line = LineAt(text, end);
     while (line.begin < end) {
+        // A line of blanks, a carriage return among them, is blank however they stand.
         const char* first = SkipBlanks(line.begin, line.end);
-        if (first != TrimmedEnd(line) && *first != '#')
+        if (first < TrimmedEnd(line) && *first != '#')
             break;
         line = LineAt(line.next, end);
     }
@@ -304,6 +318,7 @@ TPatternText::Result TPatternText::ReadLifeLines(const char* text, const char* e
     int32 maxWidth, int32 maxHeight)
 {
     std::vector<std::pair<int64, int64>> cells;
+    bool outOfRange = false;
     for (Line line = LineAt(text, end); line.begin < end; line = LineAt(line.next, end)) {
         const char* p = SkipBlanks(line.begin, line.end);
         const char* lineEnd = TrimmedEnd(line);
@@ -311,16 +326,21 @@ TPatternText::Result TPatternText::ReadLifeLines(const char* text, const char* e
             continue;
         int64 x = 0;
         int64 y = 0;
-        if (!ReadSigned(p, lineEnd, x))
+        if (!ReadPosition(p, lineEnd, x, outOfRange))
             return kNotPattern;
         const char* afterX = p;
         p = SkipBlanks(p, lineEnd);
-        if (p == afterX || !ReadSigned(p, lineEnd, y) || SkipBlanks(p, lineEnd) != lineEnd)
+        if (p == afterX || !ReadPosition(p, lineEnd, y, outOfRange)
+            || SkipBlanks(p, lineEnd) != lineEnd)
             return kNotPattern;
         cells.emplace_back(x, y);
     }
     if (cells.empty())
         return kNotPattern;
+    // Only once every line is known to be a coordinate line: prose with a huge number
+    // in it is still no pattern.
+    if (outOfRange)
+        return kBadPosition;
     int64 minX = cells[0].first, maxX = minX, minY = cells[0].second, maxY = minY;
     for (const auto& [x, y] : cells) {
         minX = std::min(minX, x);
@@ -339,6 +359,11 @@ TPatternText::Result TPatternText::ReadLifeLines(const char* text, const char* e
     fWidth = static_cast<int32>(maxX - minX + 1);
     fHeight = static_cast<int32>(maxY - minY + 1);
     return kOk;
+}
+
+bool TPatternText::IsConwayRule(const char* rule, const char* end)
+{
+    return IsConway(rule, end);
 }
 
 int64 TPatternText::LiveCells() const

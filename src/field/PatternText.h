@@ -18,6 +18,7 @@ public:
         kNotPattern, // none of the three forms
         kTooLarge, // wider or higher than the field it is meant for
         kBadNumber, // a size or run count out of range
+        kBadPosition, // a Life 1.06 position beyond what is kept exactly
     };
 
     struct Run {
@@ -38,6 +39,9 @@ public:
     const std::vector<Run>& Runs() const { return fRuns; }
     // False when the text named a rule other than Conway's (B3/S23).
     bool ConwayRule() const { return fConway; }
+    // Whether the rule text [rule, end) names Conway's rule, in the forms RLE and Life
+    // files give it ("B3/S23", "S23/B3", "23/3"), ignoring case and a bounded-grid suffix.
+    static bool IsConwayRule(const char* rule, const char* end);
     int64 LiveCells() const;
 
     // Writes the pattern onto a torus map of columns × rows cells (map[x][y]) with its

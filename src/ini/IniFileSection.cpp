@@ -3,11 +3,29 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+char AsciiUpper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+} // namespace
+
+// Compared in place: a lookup walks every pair of a section, so a copy per comparison
+// would make each lookup cost an allocation per line of the file.
 bool IniNamesEqual(const char* stored, const char* wanted, int32 maxlen)
 {
-    BString upperStored(stored);
-    BString upperWanted(wanted, maxlen);
-    return upperStored.ToUpper() == upperWanted.ToUpper();
+    if (stored == nullptr)
+        stored = "";
+    if (wanted == nullptr)
+        wanted = "";
+    size_t length = strnlen(wanted, maxlen > 0 ? static_cast<size_t>(maxlen) : 0);
+    for (size_t i = 0; i < length; i++) {
+        if (stored[i] == '\0' || AsciiUpper(stored[i]) != AsciiUpper(wanted[i]))
+            return false;
+    }
+    return stored[length] == '\0';
 }
 
 void IniCopyCut(char* dest, const char* source, int32 maxlen)

@@ -2,6 +2,8 @@
 
 #include <SettingLimits.h>
 
+#include <Alert.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -155,6 +157,28 @@ TEST_F(SettingsFileTest, FramesWithoutAreaOrOffTheScreenBecomeTheDefault)
     WriteSettings("[ ExitState ]\nLeft = 2000\nTop = 20\nRight = 2300\nBottom = 200\n");
     Start(screen);
     Locked([&] { EXPECT_EQ(fWindow->Frame(), TExitState().WindowFrame); });
+}
+
+// A settings file beyond a megabyte is taken as unreadable, as a missing one is: the
+// defaults stay and nothing is said. One of just a megabyte is read.
+TEST_F(SettingsFileTest, AFileLargerThanAMegabyteIsIgnoredAsUnreadable)
+{
+    const std::string settings = "[ CustomSet ]\nXBlocks = 35\n";
+    for (size_t beyond : { 0, 1 }) {
+        SCOPED_TRACE(beyond);
+        size_t padding = (size_t(1) << 20) + beyond - settings.size();
+        std::string lines;
+        lines.reserve(padding);
+        while (lines.size() + 2 <= padding)
+            lines += "a\n";
+        lines.resize(padding, 'a');
+        WriteSettings(settings + lines);
+        ResetRecords();
+        Start();
+        EXPECT_EQ(gxCustomSet->XBlocks, beyond == 0 ? 35 : TCustomSet().XBlocks);
+        EXPECT_TRUE(BAlert::Alerts().empty());
+        Stop();
+    }
 }
 
 // Stored folders go through a buffer of the document's line length: one that does not

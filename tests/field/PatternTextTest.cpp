@@ -50,6 +50,8 @@ TEST(PatternText, ReadsTheFormsOtherProgramsWrite)
             TPatternText::kRle, 3, 3, kGlider, true },
         { "rle without rule, CR LF, split lines", "x=3,y=3\r\nbo$2b\r\no$3o\r\n!\r\n",
             TPatternText::kRle, 3, 3, kGlider, true },
+        { "rle after a comment and a blank line of CR LF ends", "#C glider\r\n \r\nx = 3, y = 3\r\nbo$2bo$3o!\r\n",
+            TPatternText::kRle, 3, 3, kGlider, true },
         { "rle with empty rows and counts", "x = 5, y = 4\n5o2$o3bo!", TPatternText::kRle, 5, 4,
             { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 0 }, { 4, 0 }, { 0, 2 }, { 4, 2 } }, true },
         { "rle multi-state letters are live", "x = 4, y = 1, rule = Generations\n.A pB!",
@@ -70,6 +72,13 @@ TEST(PatternText, ReadsTheFormsOtherProgramsWrite)
             kGlider, true },
         { "life 1.06 without its first line", "5 5\n 6   5 \n", TPatternText::kLife106, 2, 1,
             { { 0, 0 }, { 1, 0 } }, true },
+        // Cells far from the origin keep their places relative to each other.
+        { "life 1.06 far from the origin", "1000000005 0\n1000000006 0\n1000000007 0\n",
+            TPatternText::kLife106, 3, 1, { { 0, 0 }, { 1, 0 }, { 2, 0 } }, true },
+        { "life 1.06 at the ends of the kept range",
+            "-999999999999999999 -1000000000000000000\n-999999999999999999 -999999999999999999\n"
+            "-1000000000000000000 -1000000000000000000\n",
+            TPatternText::kLife106, 2, 2, { { 1, 0 }, { 1, 1 }, { 0, 0 } }, true },
     };
     for (const Form& form : forms) {
         SCOPED_TRACE(form.name);
@@ -104,6 +113,10 @@ TEST(PatternText, RefusesWhatIsNoPatternOrDoesNotFit)
         { "megabytes of cells in one line", lineOfCells, TPatternText::kTooLarge },
         { "life lines too far apart", "0 0\n100 0\n", TPatternText::kTooLarge },
         { "life line with one number", "0 0\n7\n", TPatternText::kNotPattern },
+        { "life position beyond the kept range", "0 0\n1000000000000000001 0\n",
+            TPatternText::kBadPosition },
+        { "prose with a huge number", "Call 100000000000000000000 now\n",
+            TPatternText::kNotPattern },
         { "plaintext too wide", std::string(101, 'O'), TPatternText::kTooLarge },
     };
     for (const auto& c : cases) {

@@ -278,6 +278,9 @@ TEST_F(FieldClipboardTest, PatternTextPastesItsWholeBlockAtTheSelectionWrapping)
         { "#N Dots\nx = 3, y = 2\nobo$bo!\n", "RLE" },
         { "!Name: Dots\nO.O\n.O\n", "plaintext" },
         { "#Life 1.06\n5 7\n7 7\n6 8\n", "Life 1.06" },
+        // Far from the origin the cells keep their places relative to each other.
+        { "1000000005 -3000000000\n1000000007 -3000000000\n1000000006 -2999999999\n",
+            "Life 1.06 far off" },
     };
     Show();
     for (const Case& c : cases) {
@@ -303,6 +306,7 @@ TEST_F(FieldClipboardTest, PatternTextThatCannotBePastedIsReportedAndChangesNoth
         { "just a sentence", XM::ErrNoPatternText },
         { "x = 25, y = 1\n25o!", XM::ErrTooLarge },
         { "x = 2, y = 1\n99999999999999o!", XM::ErrBadNumber },
+        { "0 0\n10000000000000000000 0\n", XM::ErrBadPosition },
     };
     Show();
     Locked([&] { SetCells(*fField, { { 4, 4 } }); });

@@ -7,6 +7,7 @@
 #include <PatternText.h>
 #include <SampleList.h>
 
+#include <Alert.h>
 #include <Entry.h>
 #include <Path.h>
 
@@ -285,13 +286,35 @@ TEST_F(FieldFileWindowTest, PatternsThatCannotBeImportedAreReportedAndChangeNoth
 
 TEST_F(FieldFileWindowTest, PatternOfAnotherRuleIsImportedWithAWarning)
 {
-    std::string path = Pattern("highlife.rle", "x = 2, y = 1, rule = B36/S23\n2o!\n");
+    struct Case {
+        const char* name;
+        const char* text;
+        CellSet live;
+    };
+    const Case cases[] = {
+        { "highlife.rle", "x = 2, y = 1, rule = B36/S23\n2o!\n", { { 9, 10 }, { 10, 10 } } },
+        { "other.lif", "#Life 1.05\n#R B234/S\n#P 0 0\n**\n", { { 10, 10 }, { 11, 10 } } },
+        { "survival-birth.lif", "#Life 1.05\n#R 34/34\n#P 0 0\n*\n", { { 10, 10 } } },
+    };
     Show();
-    BMessage open = Refs(B_REFS_RECEIVED, path);
-    BMessenger(fField).SendMessage(&open);
-    AlertDriver::Seen seen = Answer(0);
-    EXPECT_EQ(seen.text, Caption() + TExtraMsg::kEnglish[XM::WarnOtherRule] + "\n" + path);
-    EXPECT_EQ(Live(), (CellSet { { 9, 10 }, { 10, 10 } }));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = Pattern(c.name, c.text);
+        BMessage open = Refs(B_REFS_RECEIVED, path);
+        BMessenger(fField).SendMessage(&open);
+        AlertDriver::Seen seen = Answer(0);
+        EXPECT_EQ(seen.text, Caption() + TExtraMsg::kEnglish[XM::WarnOtherRule] + "\n" + path);
+        EXPECT_EQ(Live(), c.live);
+    }
+    // Conway's rule, in either order, or no rule at all, opens without a word.
+    for (const char* rule : { "#R 23/3", "#R B3/S23", "#R", "#N" }) {
+        SCOPED_TRACE(rule);
+        std::string path = Pattern("conway.lif", std::string("#Life 1.05\n") + rule + "\n#P 0 0\n*\n");
+        BMessage open = Refs(B_REFS_RECEIVED, path);
+        Send(&open);
+        EXPECT_TRUE(BAlert::Alerts().empty());
+        EXPECT_EQ(Live(), (CellSet { { 10, 10 } }));
+    }
 }
 
 TEST_F(FieldFileWindowTest, SamplesBesideTheProgramAreImportedByPath)

@@ -3,12 +3,13 @@
 #include "TempFolder.h"
 
 #include <FieldView.h>
-#include <TOVFile.h>
+#include <PatternFileReader.h>
 
 #include <AppDefs.h>
 #include <Common.h>
 #include <Directory.h>
 #include <Entry.h>
+#include <File.h>
 #include <Message.h>
 
 #include <gtest/gtest.h>
@@ -44,8 +45,9 @@ protected:
     {
         std::string path = fFolder / "native";
         EXPECT_TRUE(TempFolder::Write(path, text));
-        TTOVFile file;
-        EXPECT_EQ(file.SetTo(path.c_str(), B_READ_ONLY), B_OK);
+        BFile source;
+        EXPECT_EQ(source.SetTo(path.c_str(), B_READ_ONLY), B_OK);
+        TPatternFileReader file(source);
         char line[26];
         file.ReadLine(line, sizeof line);
         return fView->LoadQVMD1(file);
@@ -137,6 +139,13 @@ TEST_F(PatternFileTest, LifeFilesPlaceTheirCellsAroundTheCentre)
         { "#Life 1.05\n#P 0 0\n*\n#N\n1 1\n", { { 10, 10 }, { 11, 11 } } },
         // "#Life" anywhere within the first 25 characters.
         { "x #Life\n0 0\n", { { 10, 10 } } },
+        // Positions beyond 32 bits, or of any length, keep their exact places.
+        { "#Life 1.06\n5000000005 0\n5000000006 0\n5000000007 0\n",
+            { { 15, 10 }, { 16, 10 }, { 17, 10 } } },
+        { "#Life 1.05\n#P 5000000000 -5000000001\n**\n", { { 10, 9 }, { 11, 9 } } },
+        { "#Life 1.06\n1000000000000000000000000000000000000000000000000000000000001 "
+          "-100000000000000000000000000000000000000000000000000000000000\n",
+            { { 11, 10 } } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -72,6 +73,51 @@ TEST(IniMemory, LoadingFollowsTheFileSize)
     size_t used = sAllocated - before;
     // A pair and its two texts take a few dozen bytes; a line of the file two.
     EXPECT_LT(used, 40 * bytes.size()) << used;
+}
+
+// Every kind of line costs a bounded amount however large MaxLen is: a few dozen
+// bytes beside its own characters.
+TEST(IniMemory, EveryKindOfLineCostsABoundedAmount)
+{
+    TempFolder folder;
+    for (const char* line : { "a\n", "[\n", ";\n", "key = value\n", "=\n" }) {
+        SCOPED_TRACE(line);
+        std::string path = folder / "kind.ini";
+        std::string bytes;
+        const size_t lines = 20000;
+        for (size_t i = 0; i < lines; i++)
+            bytes += line;
+        ASSERT_TRUE(TempFolder::Write(path, bytes));
+        size_t before = sAllocated;
+        {
+            TIniFile ini(path.c_str(), B_READ_ONLY, 1 << 20);
+        }
+        size_t used = sAllocated - before;
+        // Three line buffers of MaxLen + 1 bytes are made once for the whole load.
+        EXPECT_LT(used, 3 * ((1 << 20) + 1) + lines * (strlen(line) + 128)) << used;
+    }
+}
+
+// A lookup compares the names where they stand: it costs no memory however many
+// lines the section has.
+TEST(IniMemory, LookupsAllocateNothing)
+{
+    TempFolder folder;
+    std::string path = folder / "many.ini";
+    std::string bytes = "[Section]\n";
+    for (int i = 0; i < 20000; i++)
+        bytes += "key" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+    ASSERT_TRUE(TempFolder::Write(path, bytes));
+    TIniFile ini(path.c_str(), B_READ_ONLY, 2048);
+    ASSERT_TRUE(ini.ChangeSection("Section"));
+    char value[2049];
+    size_t before = sAllocated;
+    EXPECT_TRUE(ini.ReadValue("KEY19999", value));
+    EXPECT_FALSE(ini.KeyExists("missing"));
+    EXPECT_TRUE(ini.SectionExists("sEcTiOn"));
+    EXPECT_TRUE(ini.ChangeSection("SECTION"));
+    EXPECT_EQ(sAllocated - before, 0u);
+    EXPECT_STREQ(value, "19999");
 }
 
 } // namespace

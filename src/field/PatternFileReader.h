@@ -1,0 +1,56 @@
+#pragma once
+
+#include <SupportDefs.h>
+
+#include <functional>
+#include <vector>
+
+class BFile;
+
+// A pattern file read a piece at a time into a buffer of its own and handed out as
+// lines, or whole, so that a file of a hundred million characters costs a few hundred
+// reads rather than a call per byte. Nothing beyond the size the file had when the
+// reader was made is read. After each piece the reader tells its progress function how
+// far it has come; once that answers false, or a read fails, the file counts as ended
+// and the piece is dropped.
+class TPatternFileReader {
+public:
+    // Bytes taken from the file so far and the file's size; false stops the reading.
+    using Progress = std::function<bool(off_t done, off_t total)>;
+
+    // Small enough that a slow disk still reports progress several times a second.
+    static constexpr size_t kPiece = 256 * 1024;
+
+    // The file is read from its current position and must outlive the reader; tests
+    // choose small pieces to have lines cross their edges.
+    explicit TPatternFileReader(BFile& file, Progress progress = nullptr, size_t piece = kPiece);
+
+    off_t Size() const { return fSize; }
+    // True once every byte has been handed out, or the reading stopped or failed.
+    bool Eof();
+    // As TTOVFile::ReadLine: stores at most size - 1 characters and a NUL and returns
+    // the characters stored; the line feed that ends a line is consumed, not stored,
+    // and one that does not fit is left for the next call.
+    int32 ReadLine(char* buffer, int32 size);
+    // The whole file from its start, whatever has been read of it already; false when
+    // the reading stopped or failed.
+    bool ReadWhole(std::vector<char>* text);
+    // The progress function asked for the reading to end.
+    bool Stopped() const { return fStopped; }
+
+private:
+    // Reads the next piece into the buffer; false at the end.
+    bool Fill();
+    bool Report();
+
+    BFile& fFile;
+    Progress fProgress;
+    off_t fSize = 0;
+    off_t fDone = 0;
+    size_t fPiece;
+    std::vector<char> fBuffer;
+    size_t fStart = 0;
+    size_t fEnd = 0;
+    bool fStopped = false;
+    bool fFailed = false;
+};
