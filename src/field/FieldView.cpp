@@ -18,7 +18,7 @@
 #include <Bitmap.h>
 #include <Clipboard.h>
 #include <Directory.h>
-#include <Display.h>
+#include <DesktopClipboard.h>
 #include <Entry.h>
 #include <FilePanel.h>
 #include <Message.h>
@@ -1803,7 +1803,7 @@ void TFieldView::FieldDataToClip(bool cut)
     if (taken) {
         std::string rle = TRleWriter::Write(
             map, fColumns, fRows, left, top, right - left + 1, bottom - top + 1);
-        Display::Get()->SetClipboardText(rle.c_str());
+        DesktopClipboard::SetText(rle);
     }
     // The cells go only once the clipboard holds them.
     if (cut && taken) {
@@ -1859,7 +1859,7 @@ void TFieldView::MenuPastePatternTextClicked()
     int32 left, top;
     if (!PasteOrigin(&left, &top))
         return;
-    std::string text = Display::Get()->ClipboardText();
+    std::string text = DesktopClipboard::Text();
     TPatternText pattern;
     TPatternText::Result result = pattern.Read(text.data(), text.size(), fColumns, fRows, true);
     int32 refusal = result == TPatternText::kTooLarge ? XM::ErrTooLarge
