@@ -32,7 +32,7 @@ constexpr float kScrollBarSize = 14;
 
 const char* Text(int32 entry)
 {
-    return gxLLMsg != nullptr ? gxLLMsg->Text(entry) : "";
+    return TLLMsg::Shown(entry);
 }
 
 const char* Extra(int32 entry)
