@@ -1,7 +1,9 @@
 #include "ClipboardStore.h"
 
+#include <FileLock.h>
 #include <FindDirectory.h>
 #include <OS.h>
+#include <SafeReplace.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,7 +22,6 @@ constexpr off_t kMaxStoredSize = off_t(256) << 20;
 constexpr size_t kMaxNameLength = 64;
 // The list of field names is small beside any data; a larger one is not ours.
 constexpr off_t kMaxNamesSize = off_t(1) << 20;
-constexpr bigtime_t kLockPollInterval = 2000;
 
 bool IsAbsolute(const char* path)
 {
@@ -32,20 +33,6 @@ void CloseDescriptor(int* fd)
     if (*fd >= 0)
         close(*fd);
     *fd = -1;
-}
-
-status_t WriteAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return written < 0 ? status_from_errno(errno) : B_IO_ERROR;
-        done += size_t(written);
-    }
-    return B_OK;
 }
 
 // What identifies one written data file: a new file gets a new inode, and its size and
@@ -126,14 +113,7 @@ status_t ClipboardStore::Acquire(bigtime_t timeout)
     status_t status = OpenFolder();
     if (status != B_OK)
         return status;
-    std::string lockName = fName + ".lock";
-    fLockFile = openat(fFolder, lockName.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fLockFile < 0) {
-        status = status_from_errno(errno);
-        CloseDescriptor(&fFolder);
-        return status;
-    }
-    status = LockWithTimeout(timeout);
+    status = fLock.AcquireIn(fFolder, fName + ".lock", timeout);
     if (status != B_OK)
         Release();
     return status;
@@ -142,7 +122,7 @@ status_t ClipboardStore::Acquire(bigtime_t timeout)
 void ClipboardStore::Release()
 {
     // Closing the only descriptor of the lock file releases the flock.
-    CloseDescriptor(&fLockFile);
+    fLock.Release();
     CloseDescriptor(&fFolder);
 }
 
@@ -168,23 +148,6 @@ status_t ClipboardStore::OpenFolder()
         return B_NOT_ALLOWED;
     }
     return B_OK;
-}
-
-status_t ClipboardStore::LockWithTimeout(bigtime_t timeout)
-{
-    bigtime_t start = system_time();
-    for (;;) {
-        if (flock(fLockFile, LOCK_EX | LOCK_NB) == 0)
-            return B_OK;
-        if (errno == EINTR)
-            continue;
-        if (errno != EWOULDBLOCK)
-            return status_from_errno(errno);
-        bigtime_t waited = system_time() - start;
-        if (waited >= timeout)
-            return B_TIMED_OUT;
-        snooze(std::min(kLockPollInterval, timeout - waited));
-    }
 }
 
 status_t ClipboardStore::Read(std::string* bytes) const
@@ -215,31 +178,18 @@ status_t ClipboardStore::Write(const std::string& bytes, const std::string* name
 {
     if (!IsAcquired())
         return B_NO_INIT;
-    // Only the holder of the lock writes, so one temporary name per file is enough;
-    // a temporary file left by a writer that died is simply overwritten.
+    SafeReplace data;
     std::string stamp;
-    status_t status = WriteTemporary(fName + ".tmp", bytes, &stamp);
+    status_t status = WriteReplacement(&data, fName + ".clip", fName + ".tmp", bytes, &stamp);
     // The list is only a shortcut for readers: without one they read the data.
+    SafeReplace list;
     bool listed = status == B_OK && names != nullptr
-        && WriteTemporary(fName + ".ntmp", stamp + *names) == B_OK;
+        && WriteReplacement(&list, fName + ".names", fName + ".ntmp", stamp + *names) == B_OK;
     if (status == B_OK)
-        status = ReplaceWith(fName + ".tmp", fName + ".clip");
-    if (status == B_OK && (!listed || ReplaceWith(fName + ".ntmp", fName + ".names") != B_OK))
+        status = data.Commit();
+    if (status == B_OK && (!listed || list.Commit() != B_OK))
         unlinkat(fFolder, (fName + ".names").c_str(), 0);
-    unlinkat(fFolder, (fName + ".tmp").c_str(), 0);
-    unlinkat(fFolder, (fName + ".ntmp").c_str(), 0);
-    if (status != B_OK)
-        return status;
-    // Makes the renames themselves durable; the files were synced before them.
-    fsync(fFolder);
-    return B_OK;
-}
-
-status_t ClipboardStore::ReplaceWith(const std::string& tempName, const std::string& fileName)
-{
-    if (renameat(fFolder, tempName.c_str(), fFolder, fileName.c_str()) != 0)
-        return status_from_errno(errno);
-    return B_OK;
+    return status;
 }
 
 status_t ClipboardStore::ReadNames(std::string* names) const
@@ -271,24 +221,19 @@ status_t ClipboardStore::ReadNames(std::string* names) const
     return B_OK;
 }
 
-status_t ClipboardStore::WriteTemporary(
+// Written in full but not yet in place; stamp, when asked for, identifies the new file.
+status_t ClipboardStore::WriteReplacement(SafeReplace* replacement, const std::string& fileName,
     const std::string& tempName, const std::string& bytes, std::string* stamp)
 {
-    int fd = openat(
-        fFolder, tempName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return status_from_errno(errno);
-    status_t status = WriteAll(fd, bytes);
-    if (status == B_OK && fsync(fd) != 0)
-        status = status_from_errno(errno);
+    status_t status = replacement->BeginPrivate(fFolder, fileName, tempName);
+    if (status == B_OK)
+        status = replacement->Write(bytes);
     struct stat st;
     if (status == B_OK && stamp != nullptr) {
-        if (fstat(fd, &st) == 0)
+        if (fstat(replacement->Descriptor(), &st) == 0)
             *stamp = Stamp(st);
         else
             status = status_from_errno(errno);
     }
-    if (close(fd) != 0 && status == B_OK)
-        status = status_from_errno(errno);
     return status;
 }

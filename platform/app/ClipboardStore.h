@@ -1,8 +1,11 @@
 #pragma once
 
+#include <FileLock.h>
 #include <SupportDefs.h>
 
 #include <string>
+
+class SafeReplace;
 
 // The files behind one named clipboard, shared by every process of the user on this
 // machine. They live in a private folder: $XDG_RUNTIME_DIR/quelvo, or, when no runtime
@@ -14,8 +17,8 @@
 //
 // A clipboard called "system" is held as "system.clip" (the flattened data message)
 // and "system.lock", a file that exists only to be locked with flock so that one
-// process at a time works on the clipboard. The data file is replaced by renaming a
-// finished temporary file over it, so a reader never sees half of a commit.
+// process at a time works on the clipboard. The data file is replaced as a whole by
+// a finished "system.tmp" (see SafeReplace), so a reader never sees half of a commit.
 //
 // Beside the data, "system.names" lists the names and types of the data message's
 // fields, so that asking whether a field is there costs a small read however large
@@ -35,7 +38,7 @@ public:
     // B_NOT_ALLOWED when the folder is not private.
     status_t Acquire(bigtime_t timeout);
     void Release();
-    bool IsAcquired() const { return fLockFile >= 0; }
+    bool IsAcquired() const { return fLock.IsHeld(); }
 
     // The stored bytes; an empty string when nothing has been stored yet or what is
     // stored is not a regular file of a sane size.
@@ -56,12 +59,10 @@ public:
 private:
     static std::string CacheFolder();
     status_t OpenFolder();
-    status_t LockWithTimeout(bigtime_t timeout);
-    status_t WriteTemporary(
+    status_t WriteReplacement(SafeReplace* replacement, const std::string& fileName,
         const std::string& tempName, const std::string& bytes, std::string* stamp = nullptr);
-    status_t ReplaceWith(const std::string& tempName, const std::string& fileName);
 
     std::string fName;
     int fFolder = -1;
-    int fLockFile = -1;
+    FileLock fLock;
 };

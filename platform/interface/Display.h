@@ -81,9 +81,8 @@ public:
         = 0;
     virtual BRect ScreenFrame() = 0;
     // The desktop's own clipboard text (UTF-8), shared with every other program
-    // of the desktop; "" when the backend has none or it holds no text. Text
-    // controls copy and paste through it, and any code may use it to exchange
-    // text with other programs: Display::Get()->ClipboardText(). Callable from
+    // of the desktop; "" when the backend has none or it holds no text. Code
+    // reaches it through DesktopClipboard, which names no backend. Callable from
     // any thread; what comes back is outside input and must be checked.
     virtual void SetClipboardText(const char* text) = 0;
     virtual std::string ClipboardText() = 0;

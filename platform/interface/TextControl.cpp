@@ -2,7 +2,7 @@
 
 #include "Button.h"
 #include "ControlLook.h"
-#include "Display.h"
+#include "DesktopClipboard.h"
 #include "Window.h"
 
 #include <AppDefs.h>
@@ -595,7 +595,7 @@ void BTextControl::Copy()
     if (!HasSelection() || Window() == nullptr || Window()->DisplayWindow() == 0)
         return;
     std::string selected = fText.substr(SelectionStart(), SelectionEnd() - SelectionStart());
-    Display::Get()->SetClipboardText(selected.c_str());
+    DesktopClipboard::SetText(selected);
 }
 
 // A paste is cut at kMaxPaste bytes, at a character boundary, so a huge
@@ -604,7 +604,7 @@ void BTextControl::Paste()
 {
     if (Window() == nullptr || Window()->DisplayWindow() == 0)
         return;
-    std::string text = Display::Get()->ClipboardText();
+    std::string text = DesktopClipboard::Text();
     if (text.size() > kMaxPaste) {
         size_t cut = kMaxPaste;
         while (cut > 0 && IsContinuation(text[cut]))

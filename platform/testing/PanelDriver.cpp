@@ -31,11 +31,7 @@ PanelDriver::PanelDriver(HeadlessDisplay& display)
 
 template <class Function> bool PanelDriver::Locked(Function function)
 {
-    if (fWindow == nullptr || !fPanel.LockTarget())
-        return false;
-    function(fWindow);
-    fWindow->Unlock();
-    return true;
+    return fWindow != nullptr && RunLocked<FilePanelWindow>(fPanel, function);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <OS.h>
 #include <View.h>
 #include <Window.h>
+#include <WindowLock.h>
 
 #include <cmath>
 #include <vector>
@@ -19,13 +20,8 @@ template <class WindowType, class Found>
 bool FindLocked(const std::vector<BMessenger>& windows, Found found)
 {
     for (const BMessenger& messenger : windows) {
-        if (!messenger.LockTarget())
-            continue;
-        BLooper* looper = nullptr;
-        messenger.Target(&looper);
-        auto* window = dynamic_cast<WindowType*>(looper);
-        bool done = window != nullptr && found(window);
-        looper->Unlock();
+        bool done = false;
+        RunLocked<WindowType>(messenger, [&](WindowType* window) { done = found(window); });
         if (done)
             return true;
     }

@@ -28,6 +28,11 @@ const char* TLLMsg::Text(int32 n) const
     return Entry[n].String();
 }
 
+const char* TLLMsg::Shown(int32 n)
+{
+    return gxLLMsg != nullptr ? gxLLMsg->Text(n) : "";
+}
+
 void Swap(float& a, float& b)
 {
     float kept = a;
@@ -62,7 +67,7 @@ const char kHelpFileName[] = "Quelvo.htm";
 
 const char* Catalogue(int32 entry)
 {
-    return gxLLMsg != nullptr ? gxLLMsg->Text(entry) : "";
+    return TLLMsg::Shown(entry);
 }
 
 } // namespace

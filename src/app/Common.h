@@ -116,6 +116,8 @@ struct TLLMsg {
 
     // The text of entry n; the empty string for a text never set or a number out of range.
     const char* Text(int32 n) const;
+    // The text of entry n of the loaded catalogue (gxLLMsg); "" while there is none.
+    static const char* Shown(int32 n);
 };
 
 extern TLLMsg* gxLLMsg;

@@ -38,8 +38,9 @@ const char* const TExtraMsg::kEnglish[XM::Count] = {
     "settled",
     "all dead",
     "The image would be too large. Choose a smaller selection or block size.",
-    "The selection was not put on the clipboard: its folder belongs to another user or is "
-    "open to others.",
+    // One text in two lines: the parentheses tell the compiler the joined literals are meant.
+    ("The selection was not put on the clipboard: its folder belongs to another user or is "
+     "open to others."),
     "The selection was not put on the clipboard: another program is holding it.",
     "The selection was not put on the clipboard: the disk is full.",
     "The selection was not put on the clipboard: its folder could not be written to.",

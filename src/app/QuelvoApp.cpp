@@ -20,9 +20,11 @@
 #include <StorageDefs.h>
 #include <String.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <variant>
 
 const char gszFileType[] = "application/x-vnd.TOVEMA-Quelvo";
 const char gszVer[] = "Ver 2.41";
@@ -64,7 +66,67 @@ void ReadPath(TIniFile& ini, const char* key, char* field)
     else
         std::memcpy(field, buffer.get(), length + 1);
 }
+
+// One value of the settings file: its section, its key and the field of the records
+// that holds it. A char field is a path of B_PATH_NAME_LENGTH bytes.
+struct TSettingKey {
+    const char* section;
+    const char* key;
+    std::variant<float*, int32*, rgb_color*, char*> field;
+};
+
+// Every value the settings file holds, in the order it is written, so that reading
+// and writing cannot drift apart.
+std::array<TSettingKey, 15> SettingKeys(TExitState& exit, TCustomSet& custom)
+{
+    BRect& frame = exit.WindowFrame;
+    return { {
+        { "ExitState", "Left", &frame.left },
+        { "ExitState", "Top", &frame.top },
+        { "ExitState", "Right", &frame.right },
+        { "ExitState", "Bottom", &frame.bottom },
+        { "ExitState", "OPanelPath", exit.OPanelPath },
+        { "ExitState", "SPanelPath", exit.SPanelPath },
+        { "CustomSet", "XBlocks", &custom.XBlocks },
+        { "CustomSet", "YBlocks", &custom.YBlocks },
+        { "CustomSet", "XBlockSize", &custom.XBlockSize },
+        { "CustomSet", "YBlockSize", &custom.YBlockSize },
+        { "CustomSet", "CtrlViewColor", &custom.CtrlViewColor },
+        { "CustomSet", "LifeColor", &custom.LifeColor },
+        { "CustomSet", "EmptyColor", &custom.EmptyColor },
+        { "CustomSet", "Interval", &custom.Interval },
+        { "CustomSet", "Language", &custom.Language },
+    } };
 }
+
+void ReadSetting(TIniFile& ini, const char* key, char* path)
+{
+    ReadPath(ini, key, path);
+}
+
+template <typename Value> void ReadSetting(TIniFile& ini, const char* key, Value* value)
+{
+    ini.ReadValue(key, value);
+}
+
+void WriteSetting(TIniFile& ini, const char* key, const char* path)
+{
+    ini.WriteValue(key, path);
+}
+
+template <typename Value> void WriteSetting(TIniFile& ini, const char* key, const Value* value)
+{
+    ini.WriteValue(key, *value);
+}
+
+// Moves to the key's section unless the last key was in it already.
+void EnterSection(TIniFile& ini, const TSettingKey& key, const char** current)
+{
+    if (*current == nullptr || std::strcmp(*current, key.section) != 0)
+        ini.ChangeSection(key.section);
+    *current = key.section;
+}
+} // namespace
 
 TQuelvoApp::TQuelvoApp()
     : BApplication(gszFileType)
@@ -157,25 +219,11 @@ void TQuelvoApp::LoadExitState()
         return;
     TIniFile ini(file, kIniLineLength);
 
-    ini.ChangeSection("ExitState");
-    BRect& frame = gxExitState->WindowFrame;
-    ini.ReadValue("Left", &frame.left);
-    ini.ReadValue("Top", &frame.top);
-    ini.ReadValue("Right", &frame.right);
-    ini.ReadValue("Bottom", &frame.bottom);
-    ReadPath(ini, "OPanelPath", gxExitState->OPanelPath);
-    ReadPath(ini, "SPanelPath", gxExitState->SPanelPath);
-
-    ini.ChangeSection("CustomSet");
-    ini.ReadValue("XBlocks", &gxCustomSet->XBlocks);
-    ini.ReadValue("YBlocks", &gxCustomSet->YBlocks);
-    ini.ReadValue("XBlockSize", &gxCustomSet->XBlockSize);
-    ini.ReadValue("YBlockSize", &gxCustomSet->YBlockSize);
-    ini.ReadValue("CtrlViewColor", &gxCustomSet->CtrlViewColor);
-    ini.ReadValue("LifeColor", &gxCustomSet->LifeColor);
-    ini.ReadValue("EmptyColor", &gxCustomSet->EmptyColor);
-    ini.ReadValue("Interval", &gxCustomSet->Interval);
-    ini.ReadValue("Language", &gxCustomSet->Language);
+    const char* section = nullptr;
+    for (const TSettingKey& key : SettingKeys(*gxExitState, *gxCustomSet)) {
+        EnterSection(ini, key, &section);
+        std::visit([&](auto* field) { ReadSetting(ini, key.key, field); }, key.field);
+    }
 
     TSettingLimits::Apply(gxCustomSet);
     TSettingLimits::Apply(gxExitState, BScreen(B_MAIN_SCREEN_ID).Frame());
@@ -193,23 +241,9 @@ void TQuelvoApp::SaveExitState()
         return;
 
     ini.WriteComment(gxLLMsg->Text(LL::IniComment));
-    ini.ChangeSection("ExitState");
-    BRect frame = gxExitState->WindowFrame;
-    ini.WriteValue("Left", frame.left);
-    ini.WriteValue("Top", frame.top);
-    ini.WriteValue("Right", frame.right);
-    ini.WriteValue("Bottom", frame.bottom);
-    ini.WriteValue("OPanelPath", gxExitState->OPanelPath);
-    ini.WriteValue("SPanelPath", gxExitState->SPanelPath);
-
-    ini.ChangeSection("CustomSet");
-    ini.WriteValue("XBlocks", gxCustomSet->XBlocks);
-    ini.WriteValue("YBlocks", gxCustomSet->YBlocks);
-    ini.WriteValue("XBlockSize", gxCustomSet->XBlockSize);
-    ini.WriteValue("YBlockSize", gxCustomSet->YBlockSize);
-    ini.WriteValue("CtrlViewColor", gxCustomSet->CtrlViewColor);
-    ini.WriteValue("LifeColor", gxCustomSet->LifeColor);
-    ini.WriteValue("EmptyColor", gxCustomSet->EmptyColor);
-    ini.WriteValue("Interval", gxCustomSet->Interval);
-    ini.WriteValue("Language", gxCustomSet->Language);
+    const char* section = nullptr;
+    for (const TSettingKey& key : SettingKeys(*gxExitState, *gxCustomSet)) {
+        EnterSection(ini, key, &section);
+        std::visit([&](auto* field) { WriteSetting(ini, key.key, field); }, key.field);
+    }
 }

@@ -1,15 +1,13 @@
 #include "RecentFiles.h"
 
+#include <Directory.h>
+#include <FileLock.h>
 #include <FindDirectory.h>
 #include <SafeReplace.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
 #include <fstream>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -23,37 +21,6 @@ bool IsFile(const std::string& path)
 {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-// Takes the lock that one process at a time holds while it reads, changes and writes
-// the list: a descriptor of the lock file beside the list, -1 when it cannot be had.
-// Closing the descriptor releases the lock.
-int LockList(const std::string& list)
-{
-    const std::string name = list + ".lock";
-    int lock = open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (lock < 0)
-        return -1;
-    while (flock(lock, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            close(lock);
-            return -1;
-        }
-    }
-    return lock;
-}
-
-bool WriteAll(int descriptor, const std::string& bytes)
-{
-    for (size_t done = 0; done < bytes.size();) {
-        ssize_t written = write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += static_cast<size_t>(written);
-    }
-    return true;
 }
 
 } // namespace
@@ -86,11 +53,11 @@ bool TRecentFiles::Add(const std::string& path)
     if (!Storable(path) || fFile.empty())
         return false;
     // Folders made here are the user's alone, as the settings folder is.
-    for (size_t slash = fFile.find('/', 1); slash != std::string::npos;
-         slash = fFile.find('/', slash + 1))
-        mkdir(fFile.substr(0, slash).c_str(), 0700);
-    int lock = LockList(fFile);
-    if (lock < 0)
+    size_t slash = fFile.rfind('/');
+    if (slash != std::string::npos && slash > 0)
+        create_directory(fFile.substr(0, slash).c_str(), 0700);
+    FileLock lock;
+    if (lock.Acquire(fFile + ".lock") != B_OK)
         return false;
     // Another copy of the program may have added files since this list was read.
     Load();
@@ -98,9 +65,7 @@ bool TRecentFiles::Add(const std::string& path)
     fPaths.insert(fPaths.begin(), path);
     if (fPaths.size() > kMax)
         fPaths.resize(kMax);
-    bool saved = Save();
-    close(lock);
-    return saved;
+    return Save();
 }
 
 std::vector<std::string> TRecentFiles::Existing() const
@@ -118,6 +83,6 @@ bool TRecentFiles::Save() const
     for (const std::string& path : fPaths)
         text += path + "\n";
     SafeReplace replacement;
-    return replacement.Begin(fFile) == B_OK && WriteAll(replacement.Descriptor(), text)
+    return replacement.Begin(fFile) == B_OK && replacement.Write(text) == B_OK
         && replacement.Commit() == B_OK;
 }

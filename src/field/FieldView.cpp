@@ -20,7 +20,7 @@
 #include <Bitmap.h>
 #include <Clipboard.h>
 #include <Directory.h>
-#include <Display.h>
+#include <DesktopClipboard.h>
 #include <Entry.h>
 #include <File.h>
 #include <FilePanel.h>
@@ -1833,7 +1833,7 @@ void TFieldView::FieldDataToClip(bool cut)
     if (taken) {
         std::string rle = TRleWriter::Write(
             map, fColumns, fRows, left, top, right - left + 1, bottom - top + 1);
-        Display::Get()->SetClipboardText(rle.c_str());
+        DesktopClipboard::SetText(rle);
     }
     // The cells go only once the clipboard holds them.
     if (cut && taken) {
@@ -1889,7 +1889,7 @@ void TFieldView::MenuPastePatternTextClicked()
     int32 left, top;
     if (!PasteOrigin(&left, &top))
         return;
-    std::string text = Display::Get()->ClipboardText();
+    std::string text = DesktopClipboard::Text();
     TPatternText pattern;
     TPatternText::Result result = pattern.Read(text.data(), text.size(), fColumns, fRows, true);
     int32 refusal = result == TPatternText::kTooLarge ? XM::ErrTooLarge

@@ -27,7 +27,7 @@ constexpr float kSampleRoom = 30 + 20;
 
 const char* Text(int32 entry)
 {
-    return gxLLMsg != nullptr ? gxLLMsg->Text(entry) : "";
+    return TLLMsg::Shown(entry);
 }
 
 BRect At(BRect rect, float x, float y)

@@ -20,7 +20,7 @@ constexpr int32 kCancelled = 2;
 
 const char* DialogTitle()
 {
-    return gxLLMsg != nullptr ? gxLLMsg->Text(LL::SettingTitle) : "";
+    return TLLMsg::Shown(LL::SettingTitle);
 }
 
 } // namespace

@@ -30,7 +30,7 @@ constexpr float kStatsRight = 90;
 
 const char* Catalogue(int32 entry)
 {
-    return gxLLMsg != nullptr ? gxLLMsg->Text(entry) : "";
+    return TLLMsg::Shown(entry);
 }
 
 const char* Extra(int32 entry)

@@ -35,7 +35,7 @@ constexpr float kLeastFieldWidth = 4 * kScrollBarSize;
 
 const char* Text(int32 entry)
 {
-    return gxLLMsg != nullptr ? gxLLMsg->Text(entry) : "";
+    return TLLMsg::Shown(entry);
 }
 
 const char* Extra(int32 entry)

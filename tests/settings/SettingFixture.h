@@ -11,6 +11,7 @@
 
 #include <TestApplication.h>
 #include <WindowDriver.h>
+#include <WindowLock.h>
 #include <WindowSearch.h>
 
 #include <Box.h>
@@ -92,6 +93,12 @@ protected:
         }
 
         // The dialog while it can be locked, or null.
+        BMessenger Dialog()
+        {
+            std::lock_guard guard(fLock);
+            return fDialog;
+        }
+
         TSettingWindow* LockDialog()
         {
             std::lock_guard guard(fLock);
@@ -170,12 +177,8 @@ protected:
     // Runs function with the dialog locked; false when the dialog is gone.
     template <class Function> bool Locked(Function function)
     {
-        TSettingWindow* dialog = fMain->LockDialog();
-        if (dialog == nullptr)
-            return false;
-        function(dialog->SettingView);
-        dialog->Unlock();
-        return true;
+        return RunLocked<TSettingWindow>(
+            fMain->Dialog(), [&](TSettingWindow* dialog) { function(dialog->SettingView); });
     }
 
     // The centre of the view that pick chooses, in the dialog's coordinates, where a

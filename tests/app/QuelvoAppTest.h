@@ -23,6 +23,7 @@
 #include <MenuItem.h>
 #include <TestApplication.h>
 #include <WindowDriver.h>
+#include <WindowLock.h>
 #include <WindowSearch.h>
 
 #include <gtest/gtest.h>
@@ -121,12 +122,7 @@ protected:
     }
 
     // Runs the call in the window's thread's place: with the window locked.
-    void Locked(const std::function<void()>& call)
-    {
-        ASSERT_TRUE(fWindow->Lock());
-        call();
-        fWindow->Unlock();
-    }
+    void Locked(const std::function<void()>& call) { ASSERT_TRUE(RunLocked(fWindow, call)); }
 
     void Post(uint32 command, BHandler* target)
     {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -105,6 +106,42 @@ TEST(SafeReplaceTest, WhatIsNotAFileIsRefusedAndAReplacementGivenUpLeavesNothing
     ASSERT_TRUE(WriteAll(replacement.Descriptor(), "new"));
     ASSERT_EQ(replacement.Commit(), B_OK);
     EXPECT_EQ(TempFolder::Read(longest), "new");
+}
+
+// A private store names its files inside a folder it opened and checked: the new file
+// stays its owner's alone whatever stood there, a new file left behind is reused, and
+// the folder stays the caller's.
+TEST(SafeReplaceTest, InAPrivateFolderTheNewFileIsTheOwnersAloneAndALeftOneIsReused)
+{
+    TempFolder folder;
+    std::string target = folder / "data";
+    ASSERT_TRUE(TempFolder::Write(target, "old"));
+    ASSERT_EQ(chmod(target.c_str(), 0644), 0);
+    ASSERT_TRUE(TempFolder::Write(folder / "data.tmp", "left by a writer that died"));
+    int descriptor = open(folder.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(descriptor, 0);
+
+    SafeReplace refused;
+    EXPECT_EQ(refused.BeginPrivate(descriptor, "a/b", "data.tmp"), B_BAD_VALUE);
+    EXPECT_EQ(refused.BeginPrivate(descriptor, "data", "data"), B_BAD_VALUE);
+    {
+        SafeReplace abandoned;
+        ASSERT_EQ(abandoned.BeginPrivate(descriptor, "data", "data.tmp"), B_OK);
+        EXPECT_EQ(abandoned.Write("lost"), B_OK);
+    }
+    EXPECT_EQ(CountEntries(folder.Path()), 1u);
+    SafeReplace replacement;
+    ASSERT_EQ(replacement.BeginPrivate(descriptor, "data", "data.tmp"), B_OK);
+    ASSERT_EQ(replacement.Write("new\n"), B_OK);
+    ASSERT_EQ(replacement.Commit(), B_OK);
+
+    struct stat st;
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(TempFolder::Read(target), "new\n");
+    EXPECT_EQ(CountEntries(folder.Path()), 1u);
+    EXPECT_EQ(fstat(descriptor, &st), 0);
+    close(descriptor);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <TestApplication.h>
 #include <WindowDriver.h>
+#include <WindowLock.h>
 
 #include <Handler.h>
 #include <Message.h>
@@ -85,9 +86,7 @@ protected:
 
     template <class Function> void Locked(Function function)
     {
-        ASSERT_TRUE(fWindow->Lock());
-        function();
-        fWindow->Unlock();
+        ASSERT_TRUE(RunLocked(fWindow, function));
     }
 
     TestApplication fApplication;

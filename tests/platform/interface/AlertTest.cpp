@@ -189,7 +189,7 @@ TEST_F(AlertTest, AnAlertIsADialogOfTheFirstWindowAndShowsItsTitle)
         return info.title;
     };
     display_window_id parent = -1;
-    EXPECT_EQ(shownAs(&parent), "test_widgets");
+    EXPECT_EQ(shownAs(&parent), "test_platform_interface");
     EXPECT_EQ(parent, 0);
 
     BWindow* windows[2];

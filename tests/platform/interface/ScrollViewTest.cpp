@@ -1,4 +1,4 @@
-#include "../interface/WindowTest.h"
+#include "WindowTest.h"
 
 #include <ScrollView.h>
 #include <View.h>
