@@ -1,8 +1,8 @@
 // Renders the gallery on the headless display and saves what it shows as
 // PNGs in the given folder: the window (gallery.png), the screen with the
 // window and its Edit menu open over it, an item under the pointer
-// (gallery-menu.png), and the screen with an alert (gallery-alert.png), the open panel (gallery-open.png) and the
-// save panel (gallery-save.png) over the window. The panels show a small
+// (gallery-menu.png), and the screen with an alert (gallery-alert.png), the open panel
+// (gallery-open.png) and the save panel (gallery-save.png) over the window. The panels show a small
 // folder made for the purpose, and what they send must reach the window. Before saving it checks
 // the layout as a reader of the screenshots would: every view inside its
 // parent, and every label, text and box title with the room it needs, so

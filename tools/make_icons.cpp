@@ -111,8 +111,8 @@ void AddGrid(std::vector<Shape>& shapes, float left, float top, float side, int 
             bool live = IsGliderCell(column, row, (count - 3) / 2);
             float x = left + column * pitch + gap / 2;
             float y = top + row * pitch + gap / 2;
-            shapes.push_back(Rect(x, y, x + pitch - gap, y + pitch - gap, pitch * 0.12f,
-                live ? kLife : kEmpty));
+            shapes.push_back(
+                Rect(x, y, x + pitch - gap, y + pitch - gap, pitch * 0.12f, live ? kLife : kEmpty));
         }
     }
 }
@@ -135,9 +135,9 @@ std::vector<Shape> FileIcon(int)
     shapes.push_back(Polygon({ { left, top }, { right - fold, top }, { right, top + fold },
                                  { right, bottom }, { left, bottom } },
         kEdge));
-    shapes.push_back(Polygon({ { left + line, top + line }, { right - fold, top + line },
-                                 { right - line, top + fold }, { right - line, bottom - line },
-                                 { left + line, bottom - line } },
+    shapes.push_back(Polygon(
+        { { left + line, top + line }, { right - fold, top + line }, { right - line, top + fold },
+            { right - line, bottom - line }, { left + line, bottom - line } },
         kPage));
     shapes.push_back(Polygon(
         { { right - fold, top }, { right - fold, top + fold }, { right, top + fold } }, kFold));

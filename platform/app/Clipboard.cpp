@@ -3,10 +3,10 @@
 #include <Message.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <chrono>
 
 namespace {
 
@@ -190,7 +190,8 @@ bool BClipboard::ListedInStore(const char* name, type_code type, bool* found) co
             return false;
         if (line.compare(9, std::string::npos, name) != 0)
             continue;
-        type_code listed = static_cast<type_code>(std::strtoul(line.substr(0, 8).c_str(), nullptr, 16));
+        type_code listed
+            = static_cast<type_code>(std::strtoul(line.substr(0, 8).c_str(), nullptr, 16));
         *found = type == B_ANY_TYPE || listed == type;
         return true;
     }

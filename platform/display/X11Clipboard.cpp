@@ -112,7 +112,8 @@ size_t X11Clipboard::LongestText(SDL_Window* window)
     size_t words = kLeastRequestWords;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (window != nullptr && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+    if (window != nullptr && SDL_GetWindowWMInfo(window, &info)
+        && info.subsystem == SDL_SYSWM_X11) {
         long extended = XExtendedMaxRequestSize(info.info.x11.display);
         long plain = XMaxRequestSize(info.info.x11.display);
         words = static_cast<size_t>(extended > 0 ? extended : plain);
@@ -138,7 +139,8 @@ bool X11Clipboard::ReadText(std::string* text)
         return false;
     Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
     if (XGetSelectionOwner(display, clipboard) != None) {
-        ::Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+        ::Window window
+            = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
         XSelectInput(display, window, PropertyChangeMask);
         Atom property = XInternAtom(display, "QUELVO_CLIPBOARD", False);
         // UTF-8 as every current program offers it, else Latin-1 text as old ones do.

@@ -32,7 +32,9 @@ struct Layer {
 
 Inside Disc(float cx, float cy, float radius)
 {
-    return [=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius; };
+    return [=](float x, float y) {
+        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius;
+    };
 }
 
 Inside Box(float left, float top, float right, float bottom)
@@ -66,7 +68,8 @@ void Paint(BView* view, BPoint at, const std::vector<Layer>& layers)
     rgb_color ground = view->ViewColor();
     for (int32 py = 0; py < kSide; py++) {
         for (int32 px = 0; px < kSide; px++) {
-            std::array<float, 3> colour = { float(ground.red), float(ground.green), float(ground.blue) };
+            std::array<float, 3> colour
+                = { float(ground.red), float(ground.green), float(ground.blue) };
             for (const Layer& layer : layers) {
                 int32 hits = 0;
                 for (int32 sy = 0; sy < kSamples; sy++) {

@@ -69,7 +69,8 @@ status_t EncodePng(const Framebuffer& source, std::vector<uint8>* png)
     image.height = static_cast<png_uint_32>(source.Height());
     image.format = PNG_FORMAT_RGB;
     png_alloc_size_t size = 0;
-    bool sized = png_image_write_to_memory(&image, nullptr, &size, 0, bytes.data(), 0, nullptr) != 0;
+    bool sized
+        = png_image_write_to_memory(&image, nullptr, &size, 0, bytes.data(), 0, nullptr) != 0;
     if (sized) {
         try {
             png->resize(size);
@@ -77,7 +78,8 @@ status_t EncodePng(const Framebuffer& source, std::vector<uint8>* png)
             png_image_free(&image);
             return B_NO_MEMORY;
         }
-        sized = png_image_write_to_memory(&image, png->data(), &size, 0, bytes.data(), 0, nullptr) != 0;
+        sized = png_image_write_to_memory(&image, png->data(), &size, 0, bytes.data(), 0, nullptr)
+            != 0;
         png->resize(sized ? size : 0);
     }
     png_image_free(&image);

@@ -86,7 +86,8 @@ status_t SafeReplace::Begin(const std::string& target)
     return status;
 }
 
-status_t SafeReplace::BeginPrivate(int folder, const std::string& name, const std::string& temporary)
+status_t SafeReplace::BeginPrivate(
+    int folder, const std::string& name, const std::string& temporary)
 {
     Discard();
     if (folder < 0 || !IsEntryName(name) || !IsEntryName(temporary) || name == temporary)
@@ -131,8 +132,8 @@ status_t SafeReplace::CreateTemporary()
     std::string stem = "." + fName.substr(0, kNameKept) + ".";
     for (int tries = 0; tries < kNameTries; tries++) {
         std::string name = stem + UnusedSuffix();
-        int descriptor = openat(fFolder, name.c_str(),
-            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        int descriptor = openat(
+            fFolder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (descriptor >= 0) {
             fDescriptor = descriptor;
             fTemporary = name;
@@ -146,8 +147,8 @@ status_t SafeReplace::CreateTemporary()
 
 status_t SafeReplace::CreateNamedTemporary(const std::string& temporary)
 {
-    int descriptor = openat(fFolder, temporary.c_str(),
-        O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int descriptor = openat(
+        fFolder, temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (descriptor < 0)
         return status_from_errno(errno);
     fDescriptor = descriptor;

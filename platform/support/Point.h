@@ -6,7 +6,11 @@
 class BPoint {
 public:
     constexpr BPoint() = default;
-    constexpr BPoint(float px, float py) : x(px), y(py) {}
+    constexpr BPoint(float px, float py)
+        : x(px)
+        , y(py)
+    {
+    }
 
     void Set(float px, float py)
     {

@@ -4,7 +4,10 @@
 #include <cmath>
 
 BRect::BRect(BPoint leftTop, BPoint rightBottom)
-    : left(leftTop.x), top(leftTop.y), right(rightBottom.x), bottom(rightBottom.y)
+    : left(leftTop.x)
+    , top(leftTop.y)
+    , right(rightBottom.x)
+    , bottom(rightBottom.y)
 {
 }
 
@@ -86,8 +89,8 @@ bool BRect::Intersects(const BRect& other) const
 
 BRect BRect::operator&(const BRect& other) const
 {
-    return BRect(std::max(left, other.left), std::max(top, other.top),
-        std::min(right, other.right), std::min(bottom, other.bottom));
+    return BRect(std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
+        std::min(bottom, other.bottom));
 }
 
 BRect BRect::operator|(const BRect& other) const
@@ -96,12 +99,11 @@ BRect BRect::operator|(const BRect& other) const
         return other;
     if (!other.IsValid())
         return *this;
-    return BRect(std::min(left, other.left), std::min(top, other.top),
-        std::max(right, other.right), std::max(bottom, other.bottom));
+    return BRect(std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+        std::max(bottom, other.bottom));
 }
 
 bool BRect::operator==(const BRect& other) const
 {
-    return left == other.left && top == other.top && right == other.right
-        && bottom == other.bottom;
+    return left == other.left && top == other.top && right == other.right && bottom == other.bottom;
 }

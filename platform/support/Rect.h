@@ -8,7 +8,13 @@
 class BRect {
 public:
     constexpr BRect() = default;
-    constexpr BRect(float l, float t, float r, float b) : left(l), top(t), right(r), bottom(b) {}
+    constexpr BRect(float l, float t, float r, float b)
+        : left(l)
+        , top(t)
+        , right(r)
+        , bottom(b)
+    {
+    }
     BRect(BPoint leftTop, BPoint rightBottom);
 
     void Set(float l, float t, float r, float b);

@@ -3,7 +3,10 @@
 #include <cstring>
 #include <strings.h>
 
-BString::BString(const char* text) : fText(text != nullptr ? text : "") {}
+BString::BString(const char* text)
+    : fText(text != nullptr ? text : "")
+{
+}
 
 BString::BString(const char* text, int32 maxLength)
 {

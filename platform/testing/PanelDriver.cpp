@@ -145,7 +145,9 @@ std::string PanelDriver::CancelLabel()
 bool PanelDriver::ClickAt(BPoint where, int32 clicks)
 {
     for (int32 click = 1; click <= clicks; click++) {
-        if (!Offer([&] { return fDisplay.InjectMouseDown(fId, where, B_PRIMARY_MOUSE_BUTTON, 0, click); })
+        if (!Offer([&] {
+                return fDisplay.InjectMouseDown(fId, where, B_PRIMARY_MOUSE_BUTTON, 0, click);
+            })
             || !Offer([&] { return fDisplay.InjectMouseUp(fId, where, 0); }))
             return false;
     }

@@ -54,7 +54,6 @@ float Max(float a, float b);
 // The language catalogue: every text the user sees, loaded once at start from
 // the language file beside the executable. Entries are numbered 0 to 64.
 
-
 namespace LL {
 // Entry numbers, named after the role of each text.
 enum Entry : int32 {

@@ -18,8 +18,8 @@ public:
 
     // The samples beside the executable; empty when there is no such folder.
     static std::vector<Sample> Installed();
-    // The ".rle" files of a folder, ordered by label whatever its case; a file without a "#N" line is
-    // shown by its name without the extension.
+    // The ".rle" files of a folder, ordered by label whatever its case; a file without a "#N" line
+    // is shown by its name without the extension.
     static std::vector<Sample> InFolder(const std::string& folder);
 
 private:

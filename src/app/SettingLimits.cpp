@@ -18,8 +18,8 @@ void TSettingLimits::Apply(TExitState* state, BRect screen)
     BRect frame = state->WindowFrame;
     bool finite = std::isfinite(frame.left) && std::isfinite(frame.top)
         && std::isfinite(frame.right) && std::isfinite(frame.bottom);
-    bool sane = finite && frame.Width() > 0 && frame.Height() > 0
-        && frame.Width() <= kMaxFrameSide && frame.Height() <= kMaxFrameSide;
+    bool sane = finite && frame.Width() > 0 && frame.Height() > 0 && frame.Width() <= kMaxFrameSide
+        && frame.Height() <= kMaxFrameSide;
     if (sane && screen.IsValid())
         sane = frame.Intersects(screen);
     if (!sane)

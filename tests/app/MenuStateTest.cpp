@@ -69,7 +69,8 @@ protected:
     // Each menu opened by a click, as the user looks at it.
     void CheckMenus(bool running)
     {
-        for (int32 menu : { LL::FileMenu, LL::EditMenu, LL::GeneMenu, LL::ToolMenu, LL::HelpMenu }) {
+        for (int32 menu :
+            { LL::FileMenu, LL::EditMenu, LL::GeneMenu, LL::ToolMenu, LL::HelpMenu }) {
             OpenMenu(menu);
             for (const ItemState& item : StateTable()) {
                 if (item.menu != menu)
@@ -215,7 +216,8 @@ TEST_F(MenuStateTest, ItemsSendTheirCodesToTheirTargets)
         BMenuBar* bar = Bar();
         // The added Pattern and View menus stand between Tool and Help.
         ASSERT_EQ(bar->CountItems(), 7);
-        const int32 order[] = { LL::FileMenu, LL::EditMenu, LL::GeneMenu, LL::ToolMenu, LL::HelpMenu };
+        const int32 order[]
+            = { LL::FileMenu, LL::EditMenu, LL::GeneMenu, LL::ToolMenu, LL::HelpMenu };
         for (int32 i = 0; i < 5; i++)
             EXPECT_STREQ(bar->ItemAt(i < 4 ? i : 6)->Label(), gxLLMsg->Text(order[i]));
         EXPECT_STREQ(bar->ItemAt(4)->Label(), gxExtraMsg->Text(XM::PatternMenu));
@@ -336,7 +338,8 @@ TEST_F(MenuStateTest, RecentFilesListTheFilesOpenedAndSaved)
         CloseMenus();
         return labels;
     };
-    Locked([&] { EXPECT_STREQ(PatternMenu()->ItemAt(9)->Label(), gxExtraMsg->Text(XM::RecentMenu)); });
+    Locked(
+        [&] { EXPECT_STREQ(PatternMenu()->ItemAt(9)->Label(), gxExtraMsg->Text(XM::RecentMenu)); });
     EXPECT_EQ(recent(), (std::vector<std::string> { gxExtraMsg->Text(XM::RecentNone) }));
 
     std::string first = fRuntime / "first.rle";

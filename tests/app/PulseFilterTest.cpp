@@ -23,7 +23,8 @@ TEST(PulseFilter, DropsAPulseOnlyWhileMoreThanFourMessagesWait)
     for (int32 waiting = 0; waiting <= 6; waiting++) {
         SCOPED_TRACE(waiting);
         EXPECT_EQ(looper->MessageQueue()->CountMessages(), waiting);
-        EXPECT_EQ(filter->Filter(&pulse, &target), waiting > 4 ? B_SKIP_MESSAGE : B_DISPATCH_MESSAGE);
+        EXPECT_EQ(
+            filter->Filter(&pulse, &target), waiting > 4 ? B_SKIP_MESSAGE : B_DISPATCH_MESSAGE);
         EXPECT_EQ(target, looper);
         looper->PostMessage('wait');
     }

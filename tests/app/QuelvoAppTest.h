@@ -9,8 +9,8 @@
 #include "TempFolder.h"
 
 #include <Common.h>
-#include <ExtraMsg.h>
 #include <CtrlView.h>
+#include <ExtraMsg.h>
 #include <FieldView.h>
 #include <QuelvoApp.h>
 #include <QuelvoWindow.h>
@@ -139,8 +139,8 @@ protected:
     // Gene, Tool, the added Pattern and View menus and Help in this order.
     BMenu* Menu(int32 title)
     {
-        const int32 order[] = { LL::FileMenu, LL::EditMenu, LL::GeneMenu, LL::ToolMenu, -1, -2,
-            LL::HelpMenu };
+        const int32 order[]
+            = { LL::FileMenu, LL::EditMenu, LL::GeneMenu, LL::ToolMenu, -1, -2, LL::HelpMenu };
         BMenuBar* bar = Bar();
         for (int32 i = 0; i < 7; i++) {
             if (order[i] == title && bar != nullptr && bar->ItemAt(i) != nullptr)

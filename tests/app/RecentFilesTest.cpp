@@ -46,8 +46,8 @@ TEST_F(RecentFilesTest, KeepsTheEightNewestOnceEachAcrossRuns)
     }
     TRecentFiles again(list);
     again.Load();
-    const std::vector<std::string> expected = { files[5], files[9], files[8], files[7], files[6],
-        files[4], files[3], files[2] };
+    const std::vector<std::string> expected
+        = { files[5], files[9], files[8], files[7], files[6], files[4], files[3], files[2] };
     EXPECT_EQ(again.Paths(), expected);
 }
 
@@ -56,7 +56,8 @@ TEST_F(RecentFilesTest, LeavesOutMissingFilesAndRefusesWhatALineCannotHold)
     const std::string list = fFolder / "QuelvoRecent.txt";
     const std::string kept = File("kept.qvf");
     ASSERT_TRUE(TempFolder::Write(list,
-        fFolder / "gone.qvf" + "\nrelative.qvf\n\n" + kept + "\n" + kept + "\n" + fFolder.Path() + "\n"));
+        fFolder / "gone.qvf" + "\nrelative.qvf\n\n" + kept + "\n" + kept + "\n" + fFolder.Path()
+            + "\n"));
     TRecentFiles recent(list);
     recent.Load();
     EXPECT_EQ(recent.Paths().size(), 3u); // gone, kept, the folder: absolute, once each

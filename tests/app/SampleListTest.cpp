@@ -26,7 +26,8 @@ TEST(SampleListTest, ListsTheRleFilesByTheirNamesInOrder)
     // A name cut at 48 bytes falls inside "é" (bytes 47 and 48), which is left out whole.
     std::string accented = std::string(47, 'b') + "\xc3\xa9" + "tail";
     ASSERT_TRUE(TempFolder::Write(folder / "z.rle", "#N  Zebra pattern \r\nx = 1, y = 1\no!\n"));
-    ASSERT_TRUE(TempFolder::Write(folder / "nameless.rle", "#C only a comment\nx = 1, y = 1\no!\n"));
+    ASSERT_TRUE(
+        TempFolder::Write(folder / "nameless.rle", "#C only a comment\nx = 1, y = 1\no!\n"));
     ASSERT_TRUE(TempFolder::Write(folder / "long.rle", "#N " + longName + "\no!\n"));
     ASSERT_TRUE(TempFolder::Write(folder / "accent.rle", "#N " + accented + "\no!\n"));
     ASSERT_TRUE(TempFolder::Write(folder / "notes.txt", "#N Not a sample\n"));
@@ -34,8 +35,8 @@ TEST(SampleListTest, ListsTheRleFilesByTheirNamesInOrder)
 
     std::vector<TSampleList::Sample> samples = TSampleList::InFolder(folder / "");
     EXPECT_EQ(Labels(samples),
-        (std::vector<std::string> { std::string(48, 'a'), std::string(47, 'b'), "nameless",
-            "Zebra pattern" }));
+        (std::vector<std::string> {
+            std::string(48, 'a'), std::string(47, 'b'), "nameless", "Zebra pattern" }));
     ASSERT_EQ(samples.size(), 4u);
     EXPECT_EQ(std::filesystem::path(samples[3].path), std::filesystem::path(folder / "z.rle"));
     EXPECT_TRUE(TSampleList::InFolder(folder / "missing").empty());

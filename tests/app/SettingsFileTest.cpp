@@ -57,8 +57,7 @@ TEST_F(SettingsFileTest, FreshStartUsesTheDefaultsAndTheExitWritesThemAll)
     std::string expected = "; " + comment + "\n\n"
         + "[ ExitState ]\nLeft = 100\nTop = 100\nRight = 500\nBottom = 400\n"
         + "OPanelPath = " + gxExitState->OPanelPath + "\nSPanelPath = " + gxExitState->SPanelPath
-        + "\n\n"
-        + "[ CustomSet ]\nXBlocks = 20\nYBlocks = 20\nXBlockSize = 10\nYBlockSize = 10\n"
+        + "\n\n" + "[ CustomSet ]\nXBlocks = 20\nYBlocks = 20\nXBlockSize = 10\nYBlockSize = 10\n"
         + "CtrlViewColor = 255 255 204 0\nLifeColor = 255 153 153 0\n"
         + "EmptyColor = 204 204 255 0\nInterval = 500\nLanguage = 1\n\n";
     EXPECT_EQ(TempFolder::Read(SettingsFile()), expected);
@@ -188,8 +187,8 @@ TEST_F(SettingsFileTest, PanelPathsThatDoNotFitAreDropped)
     std::string fits(B_PATH_NAME_LENGTH - 1, 'a');
     std::string tooLong(B_PATH_NAME_LENGTH, 'b');
     std::string longest(2048, 'c');
-    WriteSettings("[ ExitState ]\nOPanelPath = /" + fits.substr(1) + "\nSPanelPath = " + tooLong
-        + "\n");
+    WriteSettings(
+        "[ ExitState ]\nOPanelPath = /" + fits.substr(1) + "\nSPanelPath = " + tooLong + "\n");
     Start();
     EXPECT_EQ(std::string(gxExitState->OPanelPath), "/" + fits.substr(1));
     EXPECT_STREQ(gxExitState->SPanelPath, "");

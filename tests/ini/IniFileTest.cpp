@@ -498,7 +498,8 @@ TEST_F(IniFileTest, FlushBeyondTheFileSizeLimitKeepsTheOldFile)
     TIniFile ini(path.c_str(), B_READ_WRITE, kMaxLen);
     ini.ChangeSection("CustomSet");
     for (int i = 0; i < 40; i++)
-        ini.WriteValue(("Key" + std::to_string(i)).c_str(), "a value long enough to pass the limit");
+        ini.WriteValue(
+            ("Key" + std::to_string(i)).c_str(), "a value long enough to pass the limit");
     {
         FileSizeLimit limit(bytes.size() + 100);
         ASSERT_TRUE(limit.IsSet());
@@ -513,7 +514,8 @@ TEST_F(IniFileTest, FlushBeyondTheFileSizeLimitKeepsTheOldFile)
     EXPECT_TRUE(ini.Flush(false));
     EXPECT_FALSE(ini.Modified);
     std::string written = Contents(path);
-    EXPECT_EQ(written.rfind("; kept\n\n[ ExitState ]\nLeft = 1\n\n[ CustomSet ]\nXBlocks = 20\nKey0 = ", 0),
+    EXPECT_EQ(written.rfind(
+                  "; kept\n\n[ ExitState ]\nLeft = 1\n\n[ CustomSet ]\nXBlocks = 20\nKey0 = ", 0),
         0u);
     EXPECT_NE(written.find("Key39 = a value long enough to pass the limit\n\n"), std::string::npos);
     EXPECT_EQ(Names(), std::vector<std::string> { "Quelvo.ini" });

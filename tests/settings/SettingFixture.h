@@ -70,8 +70,8 @@ protected:
         static constexpr uint32 kRunDialog = 'Trdl';
 
         explicit CallerWindow(TCustomSet* record)
-            : BWindow(BRect(100, 80, 499, 379), "main", B_TITLED_WINDOW_LOOK,
-                  B_NORMAL_WINDOW_FEEL, 0)
+            : BWindow(
+                BRect(100, 80, 499, 379), "main", B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, 0)
             , fRecord(record)
         {
         }

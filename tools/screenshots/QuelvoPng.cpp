@@ -22,11 +22,11 @@
 #include <AlertDriver.h>
 #include <Application.h>
 #include <Button.h>
-#include <Message.h>
 #include <LooperRegistry.h>
 #include <Menu.h>
 #include <MenuBar.h>
 #include <MenuItem.h>
+#include <Message.h>
 #include <PngWriter.h>
 #include <TestApplication.h>
 #include <WindowDriver.h>
@@ -130,10 +130,7 @@ private:
         return fWindow->PostMessage(&message, target);
     }
 
-    bool Fit(BRect)
-    {
-        return fWindow->PostMessage('rsiz') == B_OK && Settled();
-    }
+    bool Fit(BRect) { return fWindow->PostMessage('rsiz') == B_OK && Settled(); }
 
     bool Idle()
     {

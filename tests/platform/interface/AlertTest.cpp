@@ -16,8 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <future>
 #include <set>
@@ -195,8 +195,8 @@ TEST_F(AlertTest, AnAlertIsADialogOfTheFirstWindowAndShowsItsTitle)
     BWindow* windows[2];
     const char* titles[] = { "Quelvo", "Settings" };
     for (int32 i = 0; i < 2; i++) {
-        windows[i] = new BWindow(BRect(100, 100, 299, 199), titles[i], B_TITLED_WINDOW_LOOK,
-            B_NORMAL_WINDOW_FEEL, 0);
+        windows[i] = new BWindow(
+            BRect(100, 100, 299, 199), titles[i], B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, 0);
         windows[i]->Show();
     }
     EXPECT_EQ(shownAs(&parent), "Quelvo");

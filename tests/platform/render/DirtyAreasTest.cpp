@@ -42,8 +42,7 @@ TEST(DirtyAreasTest, FarApartChangesStaySeparateAndTouchingOnesJoin)
         std::vector<Area> expected;
     };
     const Case cases[] = {
-        { "a panel's line and a field far from it",
-            { { 0, 300, 90, 312 }, { 100, 0, 299, 199 } },
+        { "a panel's line and a field far from it", { { 0, 300, 90, 312 }, { 100, 0, 299, 199 } },
             { { 0, 300, 90, 312 }, { 100, 0, 299, 199 } } },
         { "overlapping", { { 0, 0, 9, 9 }, { 5, 5, 14, 14 } }, { { 0, 0, 14, 14 } } },
         { "side by side", { { 0, 0, 9, 9 }, { 10, 0, 19, 9 } }, { { 0, 0, 19, 9 } } },
