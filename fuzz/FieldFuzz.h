@@ -3,17 +3,12 @@
 // What the field view's fuzz targets share: the global records, a bare field view of a
 // chosen size, and a check that stops the fuzzer.
 
+#include "FuzzCheck.h"
+
 #include <Common.h>
 #include <FieldView.h>
 
-#include <cstdlib>
 #include <memory>
-
-inline void Check(bool condition)
-{
-    if (!condition)
-        abort();
-}
 
 // Records made once for the whole run; each input gets a field of its own size.
 inline std::unique_ptr<TFieldView> MakeField(int32 columns, int32 rows)
