@@ -1,0 +1,421 @@
+#include "FieldView.h"
+#include "FieldViewShared.h"
+
+#include "CellText.h"
+#include "Common.h"
+#include "CtrlView.h"
+#include "ExtraMsg.h"
+#include "FieldImage.h"
+#include "PatternFileReader.h"
+#include "PatternText.h"
+#include "ReadProgress.h"
+#include "RecentFiles.h"
+#include "RleWriter.h"
+#include "SafeSaveFile.h"
+#include "TOVFile.h"
+#include "TOVString.h"
+
+#include <Alert.h>
+#include <AppDefs.h>
+#include <Application.h>
+#include <Bitmap.h>
+#include <Clipboard.h>
+#include <Directory.h>
+#include <Display.h>
+#include <Entry.h>
+#include <File.h>
+#include <FilePanel.h>
+#include <Message.h>
+#include <Messenger.h>
+#include <OS.h>
+#include <PngWriter.h>
+#include <Path.h>
+#include <ScrollBar.h>
+#include <TextControl.h>
+#include <Window.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <iterator>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+using namespace FieldViewShared;
+
+namespace {
+
+// Rows of cells drawn together, so that the column-wise maps are visited a few cache
+// lines at a time rather than one byte per column.
+constexpr int32 kRowBand = 64;
+// How many columns ahead drawing asks for the band of the next columns.
+constexpr int32 kPrefetchColumns = 16;
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// View hooks and drawing
+
+void TFieldView::AttachedToWindow()
+{
+    VScrlBar = ScrollBar(B_VERTICAL);
+    HScrlBar = ScrollBar(B_HORIZONTAL);
+    SetScrlBar();
+    MakePanels();
+}
+
+void TFieldView::AllAttached()
+{
+    BView* parent = Parent();
+    BView* background = parent != nullptr ? parent->Parent() : nullptr;
+    if (background != nullptr)
+        CtrlView = dynamic_cast<TCtrlView*>(background->FindView("CtrlView"));
+    ReportStats();
+}
+
+void TFieldView::Draw(BRect)
+{
+    DrawMap();
+}
+
+void TFieldView::FrameResized(float, float)
+{
+    SetScrlBar();
+}
+
+void TFieldView::TargetedByScrollView(BScrollView*) { }
+
+int32 TFieldView::XBlockSize() const
+{
+    return gxCustomSet != nullptr ? std::max<int32>(gxCustomSet->XBlockSize, 1) : 1;
+}
+
+int32 TFieldView::YBlockSize() const
+{
+    return gxCustomSet != nullptr ? std::max<int32>(gxCustomSet->YBlockSize, 1) : 1;
+}
+
+bool TFieldView::HasCell(int32 x, int32 y) const
+{
+    return MapArray != nullptr && x >= 0 && x < fColumns && y >= 0 && y < fRows;
+}
+
+// The column or row of a pixel, truncating toward zero as the field always has: a
+// position less than a block left of or above the field still counts as 0.
+int32 TFieldView::CellOf(float pixel, int32 blockSize)
+{
+    double whole = std::trunc(static_cast<double>(pixel));
+    if (!(whole >= -kFarPixel))
+        whole = -kFarPixel;
+    if (whole > kFarPixel)
+        whole = kFarPixel;
+    return static_cast<int32>(static_cast<int64>(whole) / blockSize);
+}
+
+void TFieldView::SetScrlBar()
+{
+    BRect frame = Frame();
+    float width = frame.right - frame.left;
+    float height = frame.bottom - frame.top;
+    float fieldWidth = static_cast<float>(static_cast<int64>(fColumns) * XBlockSize());
+    float fieldHeight = static_cast<float>(static_cast<int64>(fRows) * YBlockSize());
+    if (HScrlBar != nullptr) {
+        HScrlBar->SetRange(0, std::max(0.0f, fieldWidth - width));
+        HScrlBar->SetProportion(fieldWidth > 0 ? width / fieldWidth : 1);
+    }
+    if (VScrlBar != nullptr) {
+        VScrlBar->SetRange(0, std::max(0.0f, fieldHeight - height));
+        VScrlBar->SetProportion(fieldHeight > 0 ? height / fieldHeight : 1);
+    }
+}
+
+// Fills every visible cell: cell (x, y) covers the pixels from x * XBlockSize to
+// (x + 1) * XBlockSize, edges included, and a cell paints over the edge it shares
+// with the one before it. The pixels of all those fills are worked out into one
+// bitmap and drawn in one copy, which costs what the pixels cost rather than what a
+// call per cell would.
+void TFieldView::DrawMap()
+{
+    ReportStats();
+    if (gxCustomSet != nullptr) {
+        SetHighColor(gxCustomSet->LifeColor);
+        SetLowColor(gxCustomSet->EmptyColor);
+    }
+    SetDrawingMode(B_OP_COPY);
+    if (MapArray == nullptr || Window() == nullptr)
+        return;
+
+    int32 blockWidth = XBlockSize();
+    int32 blockHeight = YBlockSize();
+    BRect frame = Frame();
+    float scrollX = HScrlBar != nullptr ? HScrlBar->Value() : Bounds().left;
+    float scrollY = VScrlBar != nullptr ? VScrlBar->Value() : Bounds().top;
+    int32 x0 = std::max(CellOf(scrollX, blockWidth), 0);
+    int32 y0 = std::max(CellOf(scrollY, blockHeight), 0);
+    int64 x1 = std::min<int64>(
+        static_cast<int64>(CellOf(frame.right - frame.left, blockWidth)) + x0 + 2, fColumns);
+    int64 y1 = std::min<int64>(
+        static_cast<int64>(CellOf(frame.bottom - frame.top, blockHeight)) + y0 + 2, fRows);
+    if (x1 <= x0 || y1 <= y0)
+        return;
+
+    // The pixels those fills cover, cut to what the window can show of the view (out
+    // to whole pixels: a view scrolled by a fraction shows part of one more).
+    BRect shown = Bounds() & ConvertFromScreen(Window()->Frame());
+    double left = std::max<double>(static_cast<double>(x0) * blockWidth, std::floor(shown.left));
+    double top = std::max<double>(static_cast<double>(y0) * blockHeight, std::floor(shown.top));
+    double right = std::min<double>(static_cast<double>(x1) * blockWidth, std::ceil(shown.right));
+    double bottom
+        = std::min<double>(static_cast<double>(y1) * blockHeight, std::ceil(shown.bottom));
+    if (left > right || top > bottom)
+        return;
+    FillCanvas(x0, y0, static_cast<int32>(x1), static_cast<int32>(y1),
+        BRect(left, top, right, bottom));
+}
+
+void TFieldView::FillCanvas(int32 x0, int32 y0, int32 x1, int32 y1, BRect pixels)
+{
+    const int64 left = static_cast<int64>(pixels.left);
+    const int64 top = static_cast<int64>(pixels.top);
+    const int64 right = static_cast<int64>(pixels.right);
+    const int64 bottom = static_cast<int64>(pixels.bottom);
+    const int64 blockWidth = XBlockSize();
+    const int64 blockHeight = YBlockSize();
+    const uint8* const* map = CurrentMap();
+
+    BRect size(0, 0, static_cast<float>(right - left), static_cast<float>(bottom - top));
+    if (fCanvas == nullptr || fCanvas->Bounds() != size) {
+        fCanvas.reset();
+        fCanvas = std::make_unique<BBitmap>(size, B_RGB32);
+    }
+    if (fCanvas->InitCheck() != B_OK) {
+        // No memory for the pixels: the fills themselves, one by one.
+        fCanvas.reset();
+        for (int32 x = x0; x < x1; x++) {
+            for (int32 y = y0; y < y1; y++) {
+                FillRect(CellsFrame(x, y, x, y), map[x][y] != 0 ? B_SOLID_HIGH : B_SOLID_LOW);
+            }
+        }
+        return;
+    }
+
+    const display_pixel colors[2]
+        = { Framebuffer::PixelFor(LowColor()), Framebuffer::PixelFor(HighColor()) };
+    display_pixel* bits = static_cast<display_pixel*>(fCanvas->Bits());
+    const int64 stride = fCanvas->BytesPerRow() / static_cast<int64>(sizeof(display_pixel));
+    const int64 width = right - left + 1;
+
+    // The last cell of each axis keeps its far edge; every other cell's far edge is
+    // painted over by the next cell.
+    auto cellAt = [](int64 pixel, int64 block, int64 end) {
+        return std::min(pixel / block, end - 1);
+    };
+    const int32 firstX = static_cast<int32>(cellAt(left, blockWidth, x1));
+    const int32 lastX = static_cast<int32>(cellAt(right, blockWidth, x1));
+    const int32 firstY = static_cast<int32>(cellAt(top, blockHeight, y1));
+    const int32 lastY = static_cast<int32>(cellAt(bottom, blockHeight, y1));
+    const int32 cellsWide = lastX - firstX + 1;
+
+    // Which cell each pixel column shows.
+    fPixelCells.resize(static_cast<size_t>(width));
+    for (int64 p = 0; p < width; p++)
+        fPixelCells[p] = static_cast<int32>(cellAt(left + p, blockWidth, x1) - firstX);
+
+    // The cells are gathered a band of rows at a time into rows of their own, so that
+    // each column is read a cache line at a time, then each pixel row is looked up
+    // from its cell row and copied to the other pixel rows of the same cells.
+    fBandCells.resize(static_cast<size_t>(kRowBand) * cellsWide);
+    int64 pixelRow = top;
+    for (int32 bandTop = firstY; bandTop <= lastY; bandTop += kRowBand) {
+        int32 bandRows = std::min(kRowBand, lastY - bandTop + 1);
+        for (int32 x = firstX; x <= lastX; x++) {
+            // Columns lie apart in memory, so nothing fetches the next ones early
+            // unless asked.
+            if (x + kPrefetchColumns <= lastX)
+                __builtin_prefetch(map[x + kPrefetchColumns] + bandTop);
+            const uint8* column = map[x] + bandTop;
+            uint8* cell = fBandCells.data() + (x - firstX);
+            for (int32 j = 0; j < bandRows; j++, cell += cellsWide)
+                *cell = column[j] != 0 ? 1 : 0;
+        }
+        for (int32 j = 0; j < bandRows; j++) {
+            int32 y = bandTop + j;
+            int64 rowEnd = std::min(y == y1 - 1 ? (y + 1) * blockHeight : (y + 1) * blockHeight - 1,
+                bottom);
+            if (pixelRow > rowEnd)
+                continue;
+            const uint8* cells = fBandCells.data() + static_cast<size_t>(j) * cellsWide;
+            display_pixel* line = bits + (pixelRow - top) * stride;
+            for (int64 p = 0; p < width; p++)
+                line[p] = colors[cells[fPixelCells[p]]];
+            for (int64 row = pixelRow + 1; row <= rowEnd; row++)
+                std::memcpy(bits + (row - top) * stride, line, width * sizeof(display_pixel));
+            pixelRow = rowEnd + 1;
+        }
+    }
+    DrawBitmap(fCanvas.get(), BPoint(static_cast<float>(left), static_cast<float>(top)));
+}
+
+void TFieldView::RedrawMap()
+{
+    Invalidate();
+    DrawMap();
+    SetScrlBar();
+}
+
+void TFieldView::RedrawMapRqtd()
+{
+    RedrawMap();
+}
+
+// ---------------------------------------------------------------------------
+// Zoom and scroll keys
+
+namespace {
+
+constexpr int32 kZoomSteps[] = { 1, 2, 3, 4, 6, 8, 12, 16, 24, 32 };
+
+// The zoom step `step` places from size; a size between steps counts as the step below
+// it when zooming in and the step above when zooming out. Stops at the ends.
+int32 ZoomedSize(int32 size, int32 step)
+{
+    int32 result = size;
+    for (; step > 0; step--) {
+        const int32* next = std::upper_bound(std::begin(kZoomSteps), std::end(kZoomSteps), result);
+        if (next != std::end(kZoomSteps))
+            result = *next;
+    }
+    for (; step < 0; step++) {
+        const int32* next = std::lower_bound(std::begin(kZoomSteps), std::end(kZoomSteps), result);
+        if (next != std::begin(kZoomSteps))
+            result = *(next - 1);
+    }
+    return result;
+}
+
+} // namespace
+
+BPoint TFieldView::VisibleCentre() const
+{
+    BRect frame = Frame();
+    float scrollX = HScrlBar != nullptr ? HScrlBar->Value() : 0;
+    float scrollY = VScrlBar != nullptr ? VScrlBar->Value() : 0;
+    return BPoint(scrollX + (frame.right - frame.left) / 2, scrollY + (frame.bottom - frame.top) / 2);
+}
+
+bool TFieldView::Zoom(int32 step, BPoint anchor)
+{
+    if (gxCustomSet == nullptr)
+        return false;
+    int32 oldWidth = XBlockSize();
+    int32 oldHeight = YBlockSize();
+    int32 newWidth = ZoomedSize(oldWidth, step);
+    int32 newHeight = ZoomedSize(oldHeight, step);
+    if (newWidth == oldWidth && newHeight == oldHeight)
+        return false;
+    float scrollX = HScrlBar != nullptr ? HScrlBar->Value() : 0;
+    float scrollY = VScrlBar != nullptr ? VScrlBar->Value() : 0;
+    // The pointer's place in the cell and on the screen stay as they were.
+    double cellX = static_cast<double>(anchor.x) / oldWidth;
+    double cellY = static_cast<double>(anchor.y) / oldHeight;
+    double offsetX = anchor.x - scrollX;
+    double offsetY = anchor.y - scrollY;
+    gxCustomSet->XBlockSize = newWidth;
+    gxCustomSet->YBlockSize = newHeight;
+    SetScrlBar();
+    if (HScrlBar != nullptr)
+        HScrlBar->SetValue(static_cast<float>(std::max(0.0, cellX * newWidth - offsetX)));
+    if (VScrlBar != nullptr)
+        VScrlBar->SetValue(static_cast<float>(std::max(0.0, cellY * newHeight - offsetY)));
+    return true;
+}
+
+bool TFieldView::ZoomByWheel(BMessage* message)
+{
+    int32 modifiers = 0;
+    message->FindInt32("modifiers", &modifiers);
+    if ((modifiers & B_CONTROL_KEY) == 0)
+        return false;
+    float delta = 0;
+    message->FindFloat("be:wheel_delta_y", &delta);
+    // A turn away from the user (towards the top of the field) zooms in.
+    if (!std::isfinite(delta) || delta == 0 || Window() == nullptr || be_app == nullptr)
+        return true;
+    BPoint pointer;
+    uint32 buttons = 0;
+    GetMouse(&pointer, &buttons, false);
+    BMessage zoom(delta < 0 ? kZoomIn : kZoomOut);
+    zoom.AddPoint(kZoomAnchor, pointer);
+    be_app->DispatchMessage(&zoom, Window());
+    return true;
+}
+
+void TFieldView::KeyDown(const char* bytes, int32 numBytes)
+{
+    if (numBytes != 1 || !ScrollByKey(bytes[0]))
+        BView::KeyDown(bytes, numBytes);
+}
+
+namespace {
+
+// The keys that scroll the field, and how.
+struct ScrollKey {
+    char key;
+    bool horizontal;
+    float direction;
+    bool page;
+};
+
+constexpr ScrollKey kScrollKeys[] = {
+    { B_LEFT_ARROW, true, -1, false },
+    { B_RIGHT_ARROW, true, 1, false },
+    { B_UP_ARROW, false, -1, false },
+    { B_DOWN_ARROW, false, 1, false },
+    { B_PAGE_UP, false, -1, true },
+    { B_PAGE_DOWN, false, 1, true },
+};
+
+const ScrollKey* FindScrollKey(char key)
+{
+    for (const ScrollKey& scroll : kScrollKeys) {
+        if (scroll.key == key)
+            return &scroll;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool TFieldView::IsScrollKey(char key)
+{
+    return FindScrollKey(key) != nullptr;
+}
+
+bool TFieldView::ScrollByKey(char key)
+{
+    const ScrollKey* scroll = FindScrollKey(key);
+    if (scroll == nullptr)
+        return false;
+    Nudge(scroll->horizontal ? HScrlBar : VScrlBar, scroll->direction, scroll->page);
+    return true;
+}
+
+// Through the bar, which keeps its value in its range and scrolls the view.
+void TFieldView::Nudge(BScrollBar* bar, float direction, bool page)
+{
+    if (bar == nullptr)
+        return;
+    float smallStep = 0;
+    float largeStep = 0;
+    bar->GetSteps(&smallStep, &largeStep);
+    bar->SetValue(bar->Value() + direction * (page ? largeStep : smallStep));
+}
+
