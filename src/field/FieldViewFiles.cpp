@@ -6,6 +6,8 @@
 #include "CtrlView.h"
 #include "ExtraMsg.h"
 #include "FieldImage.h"
+#include "LifeReader.h"
+#include "NativeFormat.h"
 #include "PatternFileReader.h"
 #include "PatternText.h"
 #include "ReadProgress.h"
@@ -53,75 +55,10 @@ using namespace FieldViewShared;
 
 namespace {
 
-const char kNativeHeader[] = "QVMD$1";
-
-// Native files may declare from 1 to this many columns or rows; the settings dialog
-// allows four digits.
-constexpr long kMaxBlocks = 10000;
-// Rows of a native file read or written together, so that the column-wise maps are
-// visited a few cache lines at a time rather than one byte per column.
-constexpr int32 kFileBand = 256;
 // A Life or pattern text file larger than this is refused without being read: even a
 // field of ten thousand by ten thousand cells written one character a cell stays below
 // it. A native file needs no such bound: its header says how much of it is read.
 constexpr off_t kMaxPatternFile = off_t(128) << 20;
-// From this many cells a save turns its bands into rows on several threads.
-constexpr int64 kParallelSaveCells = 4 << 20;
-
-// (value + size / 2) wrapped into 0 .. size - 1.
-int32 Centred(int64 value, int32 size)
-{
-    int64 shifted = value + size / 2;
-    int64 wrapped = shifted % size;
-    return static_cast<int32>(wrapped < 0 ? wrapped + size : wrapped);
-}
-
-// Reads a decimal integer as strtol does (white space, an optional sign, digits) and
-// gives the cell it names on a ring of `size` cells counted from the centre. The number
-// is taken modulo size digit by digit, so one of any length keeps its exact place and
-// far-off cells stay where they are relative to each other. False, with the cursor
-// left alone, when there are no digits.
-bool ReadCentred(const char** cursor, int32 size, int32* cell)
-{
-    const char* p = *cursor;
-    while (std::isspace(static_cast<unsigned char>(*p)))
-        p++;
-    bool negative = *p == '-';
-    if (*p == '-' || *p == '+')
-        p++;
-    if (*p < '0' || *p > '9')
-        return false;
-    int64 residue = 0;
-    for (; *p >= '0' && *p <= '9'; p++)
-        residue = (residue * 10 + (*p - '0')) % size;
-    if (negative)
-        residue = (size - residue) % size;
-    *cell = static_cast<int32>((residue + size / 2) % size);
-    *cursor = p;
-    return true;
-}
-
-// A cell given as two integers x y; false when the text does not start with two.
-bool ReadCentredCell(const char** cursor, int32 columns, int32 rows, int32* x, int32* y)
-{
-    const char* p = *cursor;
-    if (!ReadCentred(&p, columns, x) || !ReadCentred(&p, rows, y))
-        return false;
-    *cursor = p;
-    return true;
-}
-
-// A "#R" line's rule, as Life 1.05 gives it ("23/3", survival before birth) or as RLE
-// does ("B3/S23"); a line with no rule on it names none.
-bool NamesOtherRule(const char* rule)
-{
-    const char* end = rule + std::strlen(rule);
-    while (std::isspace(static_cast<unsigned char>(*rule)))
-        rule++;
-    while (end > rule && std::isspace(static_cast<unsigned char>(end[-1])))
-        end--;
-    return rule != end && !TPatternText::IsConwayRule(rule, end);
-}
 
 // The name a progress window gives the file.
 BString LeafName(const BEntry* entry)
@@ -159,8 +96,7 @@ void TFieldView::ReadData(BFile& source, BEntry* entry)
     int32 length = file.ReadLine(line, sizeof line);
     if (file.Stopped())
         return;
-    const bool native = length == static_cast<int32>(sizeof kNativeHeader - 1)
-        && std::strcmp(line, kNativeHeader) == 0;
+    const bool native = TNativeFormat::IsHeader(line, length);
     const bool life = !native && instr(line, "#Life", 1) != 0;
     if (!native && file.Size() > kMaxPatternFile) {
         progress.Close();
@@ -233,8 +169,9 @@ void TFieldView::ImportPatternText(const std::vector<char>& text, BEntry* entry)
     DestroyMapArray();
     CreateMapArray();
     if (fColumns > 0 && fRows > 0) {
-        pattern.Place(CurrentMap(), fColumns, fRows, Centred(-(pattern.Width() / 2), fColumns),
-            Centred(-(pattern.Height() / 2), fRows), false);
+        pattern.Place(CurrentMap(), fColumns, fRows,
+            TLifeReader::Centred(-(pattern.Width() / 2), fColumns),
+            TLifeReader::Centred(-(pattern.Height() / 2), fRows), false);
     }
     // The file is not in our format, so Save must ask for a name rather than offer
     // to write over it.
@@ -250,29 +187,15 @@ void TFieldView::ImportPatternText(const std::vector<char>& text, BEntry* entry)
 
 bool TFieldView::LoadQVMD1(TPatternFileReader& file)
 {
-    char number[24];
-    file.ReadLine(number, sizeof number);
-    long columns = std::strtol(number, nullptr, 10);
-    file.ReadLine(number, sizeof number);
-    long rows = std::strtol(number, nullptr, 10);
-    if (columns < 1 || columns > kMaxBlocks || rows < 1 || rows > kMaxBlocks || gxCustomSet == nullptr)
+    int32 columns = 0;
+    int32 rows = 0;
+    if (!TNativeFormat::ReadSize(file, &columns, &rows) || gxCustomSet == nullptr)
         return false;
-
     DestroyMapArray();
-    gxCustomSet->XBlocks = static_cast<int32>(columns);
-    gxCustomSet->YBlocks = static_cast<int32>(rows);
+    gxCustomSet->XBlocks = columns;
+    gxCustomSet->YBlocks = rows;
     CreateMapArray();
-
-    uint8** map = CurrentMap();
-    int32 lineSize = fColumns + 20;
-    std::vector<char> band(static_cast<size_t>(kFileBand) * lineSize);
-    int32 lengths[kFileBand];
-    for (int32 top = 0; top < fRows; top += kFileBand) {
-        int32 count = std::min(kFileBand, fRows - top);
-        for (int32 j = 0; j < count; j++)
-            lengths[j] = file.ReadLine(band.data() + static_cast<size_t>(j) * lineSize, lineSize);
-        TCellText::ReadRows(band.data(), lineSize, lengths, count, map, fColumns, top);
-    }
+    TNativeFormat::ReadCells(file, CurrentMap(), fColumns, fRows);
     return true;
 }
 
@@ -280,49 +203,16 @@ void TFieldView::LoadLife(TPatternFileReader& file, bool* otherRule)
 {
     DestroyMapArray();
     CreateMapArray();
-    if (fColumns < 1 || fRows < 1)
-        return;
-    uint8** map = CurrentMap();
-    char mode = ' ';
-    int32 px = 0;
-    int32 py = 0;
-    char line[121];
-    while (!file.Eof()) {
-        int32 length = file.ReadLine(line, sizeof line);
-        if (line[0] == '#') {
-            mode = line[1];
-            if (mode == 'R' && otherRule != nullptr && NamesOtherRule(line + 2))
-                *otherRule = true;
-            if (mode != 'P')
-                continue;
-            // "#P x y"; a bare "#P" (as Life 1.05 files may have) places the block
-            // at the centre.
-            const char* cursor = line;
-            while (*cursor != '\0' && !std::isspace(static_cast<unsigned char>(*cursor)))
-                cursor++;
-            if (!ReadCentredCell(&cursor, fColumns, fRows, &px, &py)) {
-                px = Centred(0, fColumns);
-                py = Centred(0, fRows);
-            }
-        } else if (mode == 'P') {
-            for (int32 i = 0, x = px; i < length; i++, x = x + 1 == fColumns ? 0 : x + 1)
-                map[x][py] = line[i] == '*' ? 1 : 0;
-            py = (py + 1) % fRows;
-        } else {
-            const char* cursor = line;
-            int32 x, y;
-            if (ReadCentredCell(&cursor, fColumns, fRows, &x, &y))
-                map[x][y] = 1;
-        }
-    }
+    if (fColumns >= 1 && fRows >= 1)
+        TLifeReader::Read(file, CurrentMap(), fColumns, fRows, otherRule);
 }
 
 void TFieldView::LoadLifeCvtCdn(int32& x, int32& y)
 {
     // Worked in 64 bits so that a position near the limits of 32 bits cannot
     // overflow on its way into the field.
-    x = fColumns > 0 ? Centred(x, fColumns) : 0;
-    y = fRows > 0 ? Centred(y, fRows) : 0;
+    x = fColumns > 0 ? TLifeReader::Centred(x, fColumns) : 0;
+    y = fRows > 0 ? TLifeReader::Centred(y, fRows) : 0;
 }
 
 void TFieldView::SaveData(BEntry* entry)
@@ -347,84 +237,7 @@ void TFieldView::SaveData(BEntry* entry)
 // Writes the header and every row; false as soon as a write falls short.
 bool TFieldView::WriteRows(TTOVFile& file)
 {
-    auto put = [&file](const char* text) {
-        return file.WriteLine(text) == static_cast<int32>(std::strlen(text)) + 1;
-    };
-    char number[16];
-    if (!put(kNativeHeader))
-        return false;
-    std::snprintf(number, sizeof number, "%d", fColumns);
-    if (!put(number))
-        return false;
-    std::snprintf(number, sizeof number, "%d", fRows);
-    if (!put(number))
-        return false;
-
-    uint8** map = CurrentMap();
-    const int32 lineSize = fColumns + 1;
-    // Turning the column-wise cells into rows costs more than writing them, so a large
-    // field has several bands turned at once, one a thread, the next group of bands
-    // while the group before is written.
-    const bool large = int64(fColumns) * fRows >= kParallelSaveCells;
-    const int32 threads =
-        large ? static_cast<int32>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)) : 1;
-    const int32 step = kFileBand * threads;
-    using Bands = std::vector<std::vector<char>>;
-    Bands groups[2] = { Bands(threads), Bands(threads) };
-    for (Bands& group : groups)
-        for (std::vector<char>& band : group)
-            band.resize(static_cast<size_t>(kFileBand) * lineSize);
-    auto turn = [&](int32 top, Bands& group) {
-        auto convert = [&](int32 t) {
-            const int32 first = top + t * kFileBand;
-            if (first < fRows)
-                TCellText::WriteRows(map, fColumns, first, std::min(kFileBand, fRows - first),
-                    group[t].data(), lineSize);
-        };
-        std::vector<std::thread> workers;
-        for (int32 t = 1; t < threads; t++) {
-            try {
-                workers.emplace_back(convert, t);
-            } catch (const std::system_error&) {
-                convert(t); // no thread to be had: turned here instead
-            }
-        }
-        convert(0);
-        for (std::thread& worker : workers)
-            worker.join();
-    };
-    // Each band is its lines with their line feeds, the bytes WriteLine would give them
-    // one by one, written at once.
-    auto write = [&](int32 top, Bands& group) {
-        for (int32 t = 0; t < threads && top + t * kFileBand < fRows; t++) {
-            const int32 count = std::min(kFileBand, fRows - (top + t * kFileBand));
-            for (int32 j = 0; j < count; j++)
-                group[t][static_cast<size_t>(j) * lineSize + fColumns] = '\n';
-            const size_t size = static_cast<size_t>(count) * lineSize;
-            if (file.Write(group[t].data(), size) != static_cast<ssize_t>(size))
-                return false;
-        }
-        return true;
-    };
-    turn(0, groups[0]);
-    for (int32 top = 0, k = 0; top < fRows; top += step, k ^= 1) {
-        const bool more = top + step < fRows;
-        std::thread ahead;
-        if (more && large) {
-            try {
-                ahead = std::thread(turn, top + step, std::ref(groups[k ^ 1]));
-            } catch (const std::system_error&) {
-            }
-        }
-        const bool written = write(top, groups[k]);
-        if (ahead.joinable())
-            ahead.join();
-        else if (more && written)
-            turn(top + step, groups[k ^ 1]);
-        if (!written)
-            return false;
-    }
-    return true;
+    return TNativeFormat::Write(file, CurrentMap(), fColumns, fRows);
 }
 
 void TFieldView::SaveRequested(BMessage* message)
