@@ -51,6 +51,23 @@
 
 using namespace FieldViewShared;
 
+namespace {
+
+TCtrlView::RunEnd ShownEnd(TFieldStats::RunEnd end)
+{
+    switch (end) {
+    case TFieldStats::RunEnd::kSettled:
+        return TCtrlView::RunEnd::kSettled;
+    case TFieldStats::RunEnd::kDead:
+        return TCtrlView::RunEnd::kDead;
+    case TFieldStats::RunEnd::kNone:
+        break;
+    }
+    return TCtrlView::RunEnd::kNone;
+}
+
+} // namespace
+
 TFieldView::TFieldView(BRect frame)
     : BView(frame, "FieldView", B_FOLLOW_ALL_SIDES, B_WILL_DRAW | B_FRAME_EVENTS)
 {
@@ -90,8 +107,7 @@ void TFieldView::CreateMapArray()
     fColumns = columns;
     fRows = rows;
     // A field made anew starts its generations again.
-    fGeneration = 0;
-    FieldChanged();
+    fStats.Restart();
 }
 
 void TFieldView::DestroyMapArray()
@@ -143,14 +159,11 @@ void TFieldView::NextGeneration()
             StopGeneShift();
         return;
     }
-    int64 populationBefore = fPopulation;
-    bool knownBefore = fPopulationKnown;
     CurMap = next;
     GeneCount = static_cast<int32>(static_cast<uint32>(GeneCount) + 1u);
-    fGeneration++;
-    fPopulation = population;
-    fPopulationKnown = fStatsShown;
-    if (Settled(MapArray[1 - CurMap], populationBefore, knownBefore)) {
+    bool running = gxAppPrivacy != nullptr && gxAppPrivacy->GeneShifting;
+    if (fStats.Generated(MapArray[1 - CurMap], MapArray[CurMap], fColumns, fRows, population,
+            fStatsShown, running)) {
         StopGeneShift();
         return;
     }
@@ -158,59 +171,9 @@ void TFieldView::NextGeneration()
         StopGeneShift();
 }
 
-// Only during a run with the option on. A generation that changed the number of live
-// cells changed the field, so the maps are compared only when the count stayed; cells
-// are compared as live or dead, since a surviving cell keeps whatever byte it had.
-bool TFieldView::Settled(const uint8* const* before, int64 populationBefore, bool populationKnown)
-{
-    if (!fStopWhenSettled || !fPopulationKnown || gxAppPrivacy == nullptr
-        || !gxAppPrivacy->GeneShifting)
-        return false;
-    if (fPopulation == 0) {
-        fRunEnd = TCtrlView::RunEnd::kDead;
-        return true;
-    }
-    if (populationKnown && populationBefore != fPopulation)
-        return false;
-    // The search starts at the column where the last one found a change: an oscillator
-    // or a spaceship changes there again, so a field that goes on changing is usually
-    // told after a column or two rather than the whole field.
-    const uint8* const* after = MapArray[CurMap];
-    int32 start = fChangedColumn < fColumns ? fChangedColumn : 0;
-    for (int32 i = 0; i < fColumns; i++) {
-        int32 x = start + i < fColumns ? start + i : start + i - fColumns;
-        if (std::memcmp(before[x], after[x], static_cast<size_t>(fRows)) == 0)
-            continue;
-        for (int32 y = 0; y < fRows; y++) {
-            if ((before[x][y] != 0) != (after[x][y] != 0)) {
-                fChangedColumn = x;
-                return false;
-            }
-        }
-    }
-    fRunEnd = TCtrlView::RunEnd::kSettled;
-    return true;
-}
-
 int64 TFieldView::Population()
 {
-    if (!fPopulationKnown) {
-        int64 population = 0;
-        for (int32 x = 0; MapArray != nullptr && x < fColumns; x++) {
-            const uint8* column = MapArray[CurMap][x];
-            for (int32 y = 0; y < fRows; y++)
-                population += column[y] != 0;
-        }
-        fPopulation = population;
-        fPopulationKnown = true;
-    }
-    return fPopulation;
-}
-
-void TFieldView::FieldChanged()
-{
-    fPopulationKnown = false;
-    fRunEnd = TCtrlView::RunEnd::kNone;
+    return fStats.Population(CurrentMap(), fColumns, fRows);
 }
 
 // With each drawing of the field. During a run the population comes from the
@@ -220,7 +183,7 @@ void TFieldView::ReportStats()
     if (CtrlView == nullptr || !fStatsShown)
         return;
     bool running = gxAppPrivacy != nullptr && gxAppPrivacy->GeneShifting;
-    CtrlView->ShowStats(fGeneration, Population(), running, fRunEnd);
+    CtrlView->ShowStats(fStats.Generation(), Population(), running, ShownEnd(fStats.End()));
 }
 
 void TFieldView::MenuRandomClicked()
@@ -349,7 +312,7 @@ void TFieldView::StartGeneShift(int32 count)
         return;
     // A whole run is one step back.
     RecordField();
-    fRunEnd = TCtrlView::RunEnd::kNone;
+    fStats.ClearEnd();
     Notify('dctl', CtrlView);
     if (gxAppPrivacy != nullptr)
         gxAppPrivacy->GeneShifting = true;

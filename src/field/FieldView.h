@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CtrlView.h"
+#include "FieldStats.h"
 #include "LifeEngine.h"
 #include "UndoHistory.h"
 
@@ -158,11 +159,11 @@ public:
 
     // Stop When Settled: a run ends by itself once the field is dead or a generation
     // left every cell as it was.
-    void SetStopWhenSettled(bool on) { fStopWhenSettled = on; }
-    bool StopsWhenSettled() const { return fStopWhenSettled; }
+    void SetStopWhenSettled(bool on) { fStats.SetStopWhenSettled(on); }
+    bool StopsWhenSettled() const { return fStats.StopsWhenSettled(); }
     // What the statistics show: the generations since the field was last made anew (New,
     // a file, a field size), and its live cells.
-    int64 Generation() const { return fGeneration; }
+    int64 Generation() const { return fStats.Generation(); }
     int64 Population();
     // Benchmarks compare a run with and without the statistics.
     void SetStatsForTesting(bool on) { fStatsShown = on; }
@@ -194,15 +195,9 @@ private:
 
     // Runs and messages.
     void Notify(uint32 what, BHandler* target);
-    // After a generation: whether the field settled, which ends the run when asked.
-    bool Settled(const uint8* const* before, int64 populationBefore, bool populationKnown);
-    // The cells changed other than by a generation: the population is counted afresh
-    // when next shown, and a settled run is no longer what the field shows.
-    void FieldChanged();
     void ReportStats();
     bool Ask(int32 question, const char* path);
 
-    // Files.
     // Undo: the field as it is now, recorded before a change to it, and put back.
     TFieldSnapshot Snapshot() const;
     // Records the field in the history; RememberField also notes that it will change.
@@ -211,6 +206,7 @@ private:
     void RestoreField(const TFieldSnapshot& snapshot);
     void GoThroughHistory(bool forward);
 
+    // Files.
     // Puts the file first in the list of recent files.
     static void NoteRecent(const BEntry* entry);
 
@@ -251,16 +247,8 @@ private:
     // Generations still to come in a run with a target, 0 in a run without one:
     // the run stops on the count, so no value of GeneCount can end it early or late.
     uint32 fGenesLeft = 0;
-    // Statistics: the population is known after a generation or a count, and kept
-    // exact by a toggle.
-    int64 fGeneration = 0;
-    int64 fPopulation = 0;
-    bool fPopulationKnown = false;
-    bool fStopWhenSettled = false;
+    TFieldStats fStats;
     bool fStatsShown = true;
-    // Where Stop When Settled last saw a generation change a cell.
-    int32 fChangedColumn = 0;
-    TCtrlView::RunEnd fRunEnd = TCtrlView::RunEnd::kNone;
     // The press that MouseDown is handling, for the loops it calls.
     bool fPressKnown = false;
     BPoint fPressWhere;

@@ -122,14 +122,13 @@ void TFieldView::ToggleCell(int32 x, int32 y, int32* lastX, int32* lastY, bool* 
     // The field before the drag's first toggle; the whole drag is one step.
     if (*lastX < 0) {
         RecordField();
-        fRunEnd = TCtrlView::RunEnd::kNone;
+        fStats.ClearEnd();
     }
     uint8& cell = CurrentMap()[x][y];
     bool wasLive = cell != 0;
     cell ^= 1;
     // A toggle keeps the population exact, so a drag never counts the whole field.
-    if (fPopulationKnown)
-        fPopulation += (cell != 0) - wasLive;
+    fStats.Toggled(wasLive, cell != 0);
     *lastX = x;
     *lastY = y;
     *toggled = true;
@@ -440,7 +439,7 @@ TFieldSnapshot TFieldView::Snapshot() const
     if (MapArray == nullptr)
         return TFieldSnapshot();
     TFieldSnapshot snapshot(CurrentMap(), fColumns, fRows);
-    snapshot.SetGeneration(fGeneration);
+    snapshot.SetGeneration(fStats.Generation());
     return snapshot;
 }
 
@@ -454,7 +453,7 @@ void TFieldView::RecordField()
 void TFieldView::RememberField()
 {
     RecordField();
-    FieldChanged();
+    fStats.Changed();
 }
 
 void TFieldView::MenuUndoClicked()
@@ -499,8 +498,8 @@ void TFieldView::RestoreField(const TFieldSnapshot& snapshot)
             return;
     }
     snapshot.Restore(CurrentMap());
-    fGeneration = snapshot.Generation();
-    FieldChanged();
+    fStats.SetGeneration(snapshot.Generation());
+    fStats.Changed();
     RedrawMap();
 }
 
