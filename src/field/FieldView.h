@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CellPainter.h"
 #include "CtrlView.h"
 #include "FieldStats.h"
 #include "LifeEngine.h"
@@ -255,7 +256,6 @@ private:
     uint32 fPressButtons = 0;
     // The pixels of the last drawing, kept for the next one of the same size.
     std::unique_ptr<BBitmap> fCanvas;
-    std::vector<int32> fPixelCells;
-    std::vector<uint8> fBandCells;
+    TCellPainter fPainter;
     bigtime_t fReadProgressDelay = 500000;
 };

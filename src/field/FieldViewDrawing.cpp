@@ -51,16 +51,6 @@
 
 using namespace FieldViewShared;
 
-namespace {
-
-// Rows of cells drawn together, so that the column-wise maps are visited a few cache
-// lines at a time rather than one byte per column.
-constexpr int32 kRowBand = 64;
-// How many columns ahead drawing asks for the band of the next columns.
-constexpr int32 kPrefetchColumns = 16;
-
-} // namespace
-
 // ---------------------------------------------------------------------------
 // View hooks and drawing
 
@@ -209,58 +199,10 @@ void TFieldView::FillCanvas(int32 x0, int32 y0, int32 x1, int32 y1, BRect pixels
 
     const display_pixel colors[2]
         = { Framebuffer::PixelFor(LowColor()), Framebuffer::PixelFor(HighColor()) };
-    display_pixel* bits = static_cast<display_pixel*>(fCanvas->Bits());
-    const int64 stride = fCanvas->BytesPerRow() / static_cast<int64>(sizeof(display_pixel));
-    const int64 width = right - left + 1;
-
-    // The last cell of each axis keeps its far edge; every other cell's far edge is
-    // painted over by the next cell.
-    auto cellAt = [](int64 pixel, int64 block, int64 end) {
-        return std::min(pixel / block, end - 1);
-    };
-    const int32 firstX = static_cast<int32>(cellAt(left, blockWidth, x1));
-    const int32 lastX = static_cast<int32>(cellAt(right, blockWidth, x1));
-    const int32 firstY = static_cast<int32>(cellAt(top, blockHeight, y1));
-    const int32 lastY = static_cast<int32>(cellAt(bottom, blockHeight, y1));
-    const int32 cellsWide = lastX - firstX + 1;
-
-    // Which cell each pixel column shows.
-    fPixelCells.resize(static_cast<size_t>(width));
-    for (int64 p = 0; p < width; p++)
-        fPixelCells[p] = static_cast<int32>(cellAt(left + p, blockWidth, x1) - firstX);
-
-    // The cells are gathered a band of rows at a time into rows of their own, so that
-    // each column is read a cache line at a time, then each pixel row is looked up
-    // from its cell row and copied to the other pixel rows of the same cells.
-    fBandCells.resize(static_cast<size_t>(kRowBand) * cellsWide);
-    int64 pixelRow = top;
-    for (int32 bandTop = firstY; bandTop <= lastY; bandTop += kRowBand) {
-        int32 bandRows = std::min(kRowBand, lastY - bandTop + 1);
-        for (int32 x = firstX; x <= lastX; x++) {
-            // Columns lie apart in memory, so nothing fetches the next ones early
-            // unless asked.
-            if (x + kPrefetchColumns <= lastX)
-                __builtin_prefetch(map[x + kPrefetchColumns] + bandTop);
-            const uint8* column = map[x] + bandTop;
-            uint8* cell = fBandCells.data() + (x - firstX);
-            for (int32 j = 0; j < bandRows; j++, cell += cellsWide)
-                *cell = column[j] != 0 ? 1 : 0;
-        }
-        for (int32 j = 0; j < bandRows; j++) {
-            int32 y = bandTop + j;
-            int64 rowEnd = std::min(y == y1 - 1 ? (y + 1) * blockHeight : (y + 1) * blockHeight - 1,
-                bottom);
-            if (pixelRow > rowEnd)
-                continue;
-            const uint8* cells = fBandCells.data() + static_cast<size_t>(j) * cellsWide;
-            display_pixel* line = bits + (pixelRow - top) * stride;
-            for (int64 p = 0; p < width; p++)
-                line[p] = colors[cells[fPixelCells[p]]];
-            for (int64 row = pixelRow + 1; row <= rowEnd; row++)
-                std::memcpy(bits + (row - top) * stride, line, width * sizeof(display_pixel));
-            pixelRow = rowEnd + 1;
-        }
-    }
+    const TCellPainter::Area area
+        = { x1, y1, blockWidth, blockHeight, left, top, right, bottom };
+    fPainter.Paint(map, area, colors, static_cast<display_pixel*>(fCanvas->Bits()),
+        fCanvas->BytesPerRow() / static_cast<int64>(sizeof(display_pixel)));
     DrawBitmap(fCanvas.get(), BPoint(static_cast<float>(left), static_cast<float>(top)));
 }
 
