@@ -12,6 +12,7 @@
 #include <vector>
 
 class BBitmap;
+class TFieldGeometry;
 class BEntry;
 class BFile;
 class BFilePanel;
@@ -174,11 +175,10 @@ private:
     bool HasCell(int32 x, int32 y) const;
     int32 XBlockSize() const;
     int32 YBlockSize() const;
-    static int32 CellOf(float pixel, int32 blockSize);
     // The selection clamped to the field; false when nothing of it is inside.
     bool SelectionInField(int32* left, int32* top, int32* right, int32* bottom) const;
     bool PasteOrigin(int32* left, int32* top) const;
-    BRect CellsFrame(int32 left, int32 top, int32 right, int32 bottom) const;
+    TFieldGeometry Geometry() const;
     void FillCanvas(int32 x0, int32 y0, int32 x1, int32 y1, BRect pixels);
 
     // Mouse editing.

@@ -1,4 +1,5 @@
 #include "FieldView.h"
+#include "FieldGeometry.h"
 #include "FieldViewShared.h"
 
 #include "CellText.h"
@@ -93,37 +94,28 @@ int32 TFieldView::YBlockSize() const
     return gxCustomSet != nullptr ? std::max<int32>(gxCustomSet->YBlockSize, 1) : 1;
 }
 
+TFieldGeometry TFieldView::Geometry() const
+{
+    return TFieldGeometry(fColumns, fRows, XBlockSize(), YBlockSize());
+}
+
 bool TFieldView::HasCell(int32 x, int32 y) const
 {
     return MapArray != nullptr && x >= 0 && x < fColumns && y >= 0 && y < fRows;
 }
 
-// The column or row of a pixel, truncating toward zero as the field always has: a
-// position less than a block left of or above the field still counts as 0.
-int32 TFieldView::CellOf(float pixel, int32 blockSize)
-{
-    double whole = std::trunc(static_cast<double>(pixel));
-    if (!(whole >= -kFarPixel))
-        whole = -kFarPixel;
-    if (whole > kFarPixel)
-        whole = kFarPixel;
-    return static_cast<int32>(static_cast<int64>(whole) / blockSize);
-}
-
 void TFieldView::SetScrlBar()
 {
     BRect frame = Frame();
-    float width = frame.right - frame.left;
-    float height = frame.bottom - frame.top;
-    float fieldWidth = static_cast<float>(static_cast<int64>(fColumns) * XBlockSize());
-    float fieldHeight = static_cast<float>(static_cast<int64>(fRows) * YBlockSize());
+    TFieldGeometry::ScrollRange range
+        = Geometry().Scrolling(frame.right - frame.left, frame.bottom - frame.top);
     if (HScrlBar != nullptr) {
-        HScrlBar->SetRange(0, std::max(0.0f, fieldWidth - width));
-        HScrlBar->SetProportion(fieldWidth > 0 ? width / fieldWidth : 1);
+        HScrlBar->SetRange(0, range.maxX);
+        HScrlBar->SetProportion(range.proportionX);
     }
     if (VScrlBar != nullptr) {
-        VScrlBar->SetRange(0, std::max(0.0f, fieldHeight - height));
-        VScrlBar->SetProportion(fieldHeight > 0 ? height / fieldHeight : 1);
+        VScrlBar->SetRange(0, range.maxY);
+        VScrlBar->SetProportion(range.proportionY);
     }
 }
 
@@ -148,12 +140,12 @@ void TFieldView::DrawMap()
     BRect frame = Frame();
     float scrollX = HScrlBar != nullptr ? HScrlBar->Value() : Bounds().left;
     float scrollY = VScrlBar != nullptr ? VScrlBar->Value() : Bounds().top;
-    int32 x0 = std::max(CellOf(scrollX, blockWidth), 0);
-    int32 y0 = std::max(CellOf(scrollY, blockHeight), 0);
+    int32 x0 = std::max(TFieldGeometry::CellOf(scrollX, blockWidth), 0);
+    int32 y0 = std::max(TFieldGeometry::CellOf(scrollY, blockHeight), 0);
     int64 x1 = std::min<int64>(
-        static_cast<int64>(CellOf(frame.right - frame.left, blockWidth)) + x0 + 2, fColumns);
+        static_cast<int64>(TFieldGeometry::CellOf(frame.right - frame.left, blockWidth)) + x0 + 2, fColumns);
     int64 y1 = std::min<int64>(
-        static_cast<int64>(CellOf(frame.bottom - frame.top, blockHeight)) + y0 + 2, fRows);
+        static_cast<int64>(TFieldGeometry::CellOf(frame.bottom - frame.top, blockHeight)) + y0 + 2, fRows);
     if (x1 <= x0 || y1 <= y0)
         return;
 
@@ -191,7 +183,7 @@ void TFieldView::FillCanvas(int32 x0, int32 y0, int32 x1, int32 y1, BRect pixels
         fCanvas.reset();
         for (int32 x = x0; x < x1; x++) {
             for (int32 y = y0; y < y1; y++) {
-                FillRect(CellsFrame(x, y, x, y), map[x][y] != 0 ? B_SOLID_HIGH : B_SOLID_LOW);
+                FillRect(Geometry().CellsFrame(x, y, x, y), map[x][y] != 0 ? B_SOLID_HIGH : B_SOLID_LOW);
             }
         }
         return;
@@ -221,30 +213,6 @@ void TFieldView::RedrawMapRqtd()
 // ---------------------------------------------------------------------------
 // Zoom and scroll keys
 
-namespace {
-
-constexpr int32 kZoomSteps[] = { 1, 2, 3, 4, 6, 8, 12, 16, 24, 32 };
-
-// The zoom step `step` places from size; a size between steps counts as the step below
-// it when zooming in and the step above when zooming out. Stops at the ends.
-int32 ZoomedSize(int32 size, int32 step)
-{
-    int32 result = size;
-    for (; step > 0; step--) {
-        const int32* next = std::upper_bound(std::begin(kZoomSteps), std::end(kZoomSteps), result);
-        if (next != std::end(kZoomSteps))
-            result = *next;
-    }
-    for (; step < 0; step++) {
-        const int32* next = std::lower_bound(std::begin(kZoomSteps), std::end(kZoomSteps), result);
-        if (next != std::begin(kZoomSteps))
-            result = *(next - 1);
-    }
-    return result;
-}
-
-} // namespace
-
 BPoint TFieldView::VisibleCentre() const
 {
     BRect frame = Frame();
@@ -257,26 +225,20 @@ bool TFieldView::Zoom(int32 step, BPoint anchor)
 {
     if (gxCustomSet == nullptr)
         return false;
-    int32 oldWidth = XBlockSize();
-    int32 oldHeight = YBlockSize();
-    int32 newWidth = ZoomedSize(oldWidth, step);
-    int32 newHeight = ZoomedSize(oldHeight, step);
-    if (newWidth == oldWidth && newHeight == oldHeight)
+    int32 newWidth = TFieldGeometry::ZoomedSize(XBlockSize(), step);
+    int32 newHeight = TFieldGeometry::ZoomedSize(YBlockSize(), step);
+    if (newWidth == XBlockSize() && newHeight == YBlockSize())
         return false;
-    float scrollX = HScrlBar != nullptr ? HScrlBar->Value() : 0;
-    float scrollY = VScrlBar != nullptr ? VScrlBar->Value() : 0;
-    // The pointer's place in the cell and on the screen stay as they were.
-    double cellX = static_cast<double>(anchor.x) / oldWidth;
-    double cellY = static_cast<double>(anchor.y) / oldHeight;
-    double offsetX = anchor.x - scrollX;
-    double offsetY = anchor.y - scrollY;
+    BPoint scroll(HScrlBar != nullptr ? HScrlBar->Value() : 0,
+        VScrlBar != nullptr ? VScrlBar->Value() : 0);
+    BPoint zoomed = Geometry().ZoomedScroll(anchor, scroll, newWidth, newHeight);
     gxCustomSet->XBlockSize = newWidth;
     gxCustomSet->YBlockSize = newHeight;
     SetScrlBar();
     if (HScrlBar != nullptr)
-        HScrlBar->SetValue(static_cast<float>(std::max(0.0, cellX * newWidth - offsetX)));
+        HScrlBar->SetValue(zoomed.x);
     if (VScrlBar != nullptr)
-        VScrlBar->SetValue(static_cast<float>(std::max(0.0, cellY * newHeight - offsetY)));
+        VScrlBar->SetValue(zoomed.y);
     return true;
 }
 

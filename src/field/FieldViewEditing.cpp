@@ -1,4 +1,5 @@
 #include "FieldView.h"
+#include "FieldGeometry.h"
 #include "FieldViewShared.h"
 
 #include "CellText.h"
@@ -169,8 +170,8 @@ void TFieldView::ManageLife()
     uint32 buttons;
     FirstMouse(&point, &buttons);
     while ((buttons & B_PRIMARY_MOUSE_BUTTON) != 0) {
-        int32 x = CellOf(point.x, blockWidth);
-        int32 y = CellOf(point.y, blockHeight);
+        int32 x = TFieldGeometry::CellOf(point.x, blockWidth);
+        int32 y = TFieldGeometry::CellOf(point.y, blockHeight);
         bool toggled = false;
         if (havePrevious)
             ToggleLine(previousX, previousY, x, y, &lastX, &lastY, &toggled);
@@ -189,34 +190,10 @@ void TFieldView::ManageLife()
 // ---------------------------------------------------------------------------
 // Selection and clipboard
 
-BRect TFieldView::CellsFrame(int32 left, int32 top, int32 right, int32 bottom) const
-{
-    float blockWidth = static_cast<float>(XBlockSize());
-    float blockHeight = static_cast<float>(YBlockSize());
-    return BRect(left * blockWidth, top * blockHeight, (right + 1.0f) * blockWidth,
-        (bottom + 1.0f) * blockHeight);
-}
-
 bool TFieldView::SelectionInField(int32* left, int32* top, int32* right, int32* bottom) const
 {
-    if (gxAppPrivacy == nullptr || MapArray == nullptr)
-        return false;
-    BRect selection = gxAppPrivacy->SelRect;
-    auto whole = [](float value) {
-        double floored = std::floor(static_cast<double>(value));
-        return static_cast<int64>(floored == floored ? std::clamp(floored, -kFarPixel, kFarPixel) : 0);
-    };
-    int64 first = std::max<int64>(whole(selection.left), 0);
-    int64 last = std::min<int64>(whole(selection.right), fColumns - 1);
-    int64 high = std::max<int64>(whole(selection.top), 0);
-    int64 low = std::min<int64>(whole(selection.bottom), fRows - 1);
-    if (first > last || high > low)
-        return false;
-    *left = static_cast<int32>(first);
-    *right = static_cast<int32>(last);
-    *top = static_cast<int32>(high);
-    *bottom = static_cast<int32>(low);
-    return true;
+    return gxAppPrivacy != nullptr && MapArray != nullptr
+        && Geometry().SelectionInField(gxAppPrivacy->SelRect, left, top, right, bottom);
 }
 
 void TFieldView::SelectField()
@@ -228,8 +205,8 @@ void TFieldView::SelectField()
     BPoint point;
     uint32 buttons;
     FirstMouse(&point, &buttons);
-    int32 left = CellOf(point.x, blockWidth);
-    int32 top = CellOf(point.y, blockHeight);
+    int32 left = TFieldGeometry::CellOf(point.x, blockWidth);
+    int32 top = TFieldGeometry::CellOf(point.y, blockHeight);
     BPoint anchor(static_cast<float>(left) * blockWidth, static_cast<float>(top) * blockHeight);
 
     // The outline on screen, inverted back away before the next one is drawn. Its
@@ -249,8 +226,8 @@ void TFieldView::SelectField()
     if (shown)
         StrokeRect(outline, B_SOLID_HIGH);
 
-    int32 right = CellOf(point.x, blockWidth);
-    int32 bottom = CellOf(point.y, blockHeight);
+    int32 right = TFieldGeometry::CellOf(point.x, blockWidth);
+    int32 bottom = TFieldGeometry::CellOf(point.y, blockHeight);
     if (right < left)
         std::swap(left, right);
     if (bottom < top)
@@ -261,7 +238,7 @@ void TFieldView::SelectField()
     bottom = std::min(bottom, fRows - 1);
     if (gxAppPrivacy != nullptr)
         gxAppPrivacy->SelRect = BRect(left, top, right, bottom);
-    StrokeRect(CellsFrame(left, top, right, bottom), B_SOLID_HIGH);
+    StrokeRect(Geometry().CellsFrame(left, top, right, bottom), B_SOLID_HIGH);
 }
 
 void TFieldView::MenuSelAllClicked()
@@ -280,7 +257,7 @@ void TFieldView::ShineField()
     if (!SelectionInField(&left, &top, &right, &bottom))
         return;
     SetDrawingMode(B_OP_INVERT);
-    BRect cells = CellsFrame(left, top, right, bottom);
+    BRect cells = Geometry().CellsFrame(left, top, right, bottom);
     for (int i = 0; i < 4; i++) {
         FillRect(cells, B_SOLID_HIGH);
         if (Window() != nullptr)
@@ -378,15 +355,8 @@ void TFieldView::FieldDataFromClip()
 // starts beyond the field its last column or row. False when there is no field.
 bool TFieldView::PasteOrigin(int32* left, int32* top) const
 {
-    if (MapArray == nullptr || fColumns < 1 || fRows < 1)
-        return false;
-    int32 right, bottom;
-    if (!SelectionInField(left, top, &right, &bottom)) {
-        BRect selection = gxAppPrivacy != nullptr ? gxAppPrivacy->SelRect : BRect(0, 0, 0, 0);
-        *left = std::clamp(CellOf(selection.left, 1), 0, fColumns - 1);
-        *top = std::clamp(CellOf(selection.top, 1), 0, fRows - 1);
-    }
-    return true;
+    BRect selection = gxAppPrivacy != nullptr ? gxAppPrivacy->SelRect : BRect(0, 0, 0, 0);
+    return MapArray != nullptr && Geometry().PasteOrigin(selection, left, top);
 }
 
 // RLE, plaintext or Life 1.06 text from the desktop's clipboard, pasted as Paste does:

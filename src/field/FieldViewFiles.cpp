@@ -1,4 +1,5 @@
 #include "FieldView.h"
+#include "FieldGeometry.h"
 #include "FieldViewShared.h"
 
 #include "CellText.h"
@@ -314,15 +315,9 @@ void TFieldView::ExportRequested(BMessage* message)
 // A selection of one cell is what every click leaves, so it stands for the whole field.
 void TFieldView::ExportRegion(int32* left, int32* top, int32* width, int32* height) const
 {
-    int32 right, bottom;
-    if (!SelectionInField(left, top, &right, &bottom) || (right == *left && bottom == *top)) {
-        *left = 0;
-        *top = 0;
-        right = fColumns - 1;
-        bottom = fRows - 1;
-    }
-    *width = right - *left + 1;
-    *height = bottom - *top + 1;
+    bool selected = gxAppPrivacy != nullptr && MapArray != nullptr;
+    Geometry().ExportRegion(
+        selected ? &gxAppPrivacy->SelRect : nullptr, left, top, width, height);
 }
 
 void TFieldView::ExportRle(BEntry* entry)

@@ -5,13 +5,8 @@
 
 #include <SupportDefs.h>
 
-// What the field view's source files share: the program's texts and the bound on
-// pointer positions.
+// What the field view's source files share: the program's texts.
 namespace FieldViewShared {
-
-// Pointer positions are clamped to this many pixels either way before they become
-// cells, which keeps every product and difference of them inside 64 bits.
-constexpr double kFarPixel = 1 << 30;
 
 inline const char* Msg(int32 entry)
 {
