@@ -1,5 +1,6 @@
 #include "FieldView.h"
 #include "FieldViewShared.h"
+#include "MessageCodes.h"
 
 #include "CellText.h"
 #include "Common.h"
@@ -207,16 +208,16 @@ void TFieldView::MenuRandomClicked()
 void TFieldView::MessageReceived(BMessage* message)
 {
     switch (message->what) {
-    case 'new':
+    case MessageCode::kNew:
         MenuNewClicked();
         break;
-    case 'open':
+    case MessageCode::kOpen:
         MenuOpenClicked();
         break;
-    case 'save':
+    case MessageCode::kSave:
         MenuSaveClicked();
         break;
-    case 'svas':
+    case MessageCode::kSaveAs:
         MenuSaveAsClicked();
         break;
     case B_CUT:
@@ -231,25 +232,25 @@ void TFieldView::MessageReceived(BMessage* message)
     case B_SELECT_ALL:
         MenuSelAllClicked();
         break;
-    case 'gost':
+    case MessageCode::kGoStop:
         MenuGoStopClicked();
         break;
-    case 'step':
+    case MessageCode::kStep:
         MenuStepClicked();
         break;
-    case 'bloc':
+    case MessageCode::kEnbloc:
         MenuEnblocClicked();
         break;
-    case 'rndm':
+    case MessageCode::kRandom:
         MenuRandomClicked();
         break;
-    case 'cmar':
+    case MessageCode::kCreateMaps:
         CreateMapArrayRqtd();
         break;
-    case 'dmar':
+    case MessageCode::kDestroyMaps:
         DestroyMapArrayRqtd();
         break;
-    case 'rdmp':
+    case MessageCode::kRedrawMap:
         RedrawMapRqtd();
         break;
     case B_SAVE_REQUESTED:
@@ -258,26 +259,26 @@ void TFieldView::MessageReceived(BMessage* message)
     case B_REFS_RECEIVED:
         RefsReceived(message);
         break;
-    case kOpenSample:
+    case MessageCode::kOpenSample:
         OpenSample(message);
         break;
-    case kPastePatternText:
+    case MessageCode::kPastePatternText:
         MenuPastePatternTextClicked();
         break;
-    case kExportRle:
+    case MessageCode::kExportRle:
         MenuExportRleClicked();
         break;
-    case kExportPng:
+    case MessageCode::kExportPng:
         MenuExportPngClicked();
         break;
-    case kExportRleTo:
-    case kExportPngTo:
+    case MessageCode::kExportRleTo:
+    case MessageCode::kExportPngTo:
         ExportRequested(message);
         break;
-    case kUndo:
+    case MessageCode::kUndo:
         MenuUndoClicked();
         break;
-    case kRedo:
+    case MessageCode::kRedo:
         MenuRedoClicked();
         break;
     case B_SIMPLE_DATA: {
@@ -313,7 +314,7 @@ void TFieldView::StartGeneShift(int32 count)
     // A whole run is one step back.
     RecordField();
     fStats.ClearEnd();
-    Notify('dctl', CtrlView);
+    NotifyNow(MessageCode::kDisableControls, CtrlView);
     if (gxAppPrivacy != nullptr)
         gxAppPrivacy->GeneShifting = true;
     GeneTarget
@@ -334,8 +335,8 @@ void TFieldView::StopGeneShift()
         gxAppPrivacy->GeneShifting = false;
     fGenesLeft = 0;
     SetFlags(Flags() & ~uint32(B_PULSE_NEEDED));
-    Notify('ectl', CtrlView);
-    Notify('cmnb', Window());
+    NotifyNow(MessageCode::kEnableControls, CtrlView);
+    NotifyNow(MessageCode::kMenuBarState, Window());
     // The speed goes with the run, also when it ends between two drawings.
     ReportStats();
 }
@@ -356,7 +357,7 @@ void TFieldView::MenuGoStopClicked()
 
 void TFieldView::MenuStepClicked()
 {
-    Notify('dctl', CtrlView);
+    NotifyNow(MessageCode::kDisableControls, CtrlView);
     StartGeneShift(1);
 }
 
@@ -369,7 +370,7 @@ void TFieldView::MenuEnblocClicked()
 
 void TFieldView::MenuNewClicked()
 {
-    if (!Ask(LL::AskNew, nullptr))
+    if (!AskQuestion(LL::AskNew, nullptr))
         return;
     RememberField();
     DestroyMapArray();
@@ -377,30 +378,5 @@ void TFieldView::MenuNewClicked()
     if (gxAppPrivacy != nullptr)
         gxAppPrivacy->Untitled = true;
     DrawMap();
-}
-
-// Hands a data-less message to its receiver in this thread; the receiver has acted
-// when this returns.
-void TFieldView::Notify(uint32 what, BHandler* target)
-{
-    if (target == nullptr || be_app == nullptr)
-        return;
-    BMessage message(what);
-    be_app->DispatchMessage(&message, target);
-}
-
-// A question with the declining button first; true only for the accepting one, so an
-// alert that goes away unanswered changes nothing.
-bool TFieldView::Ask(int32 question, const char* path)
-{
-    BString text(Caption());
-    text += Msg(question);
-    if (path != nullptr) {
-        text += "\n";
-        text += path;
-    }
-    BAlert* alert = new BAlert("Title", text.String(), Msg(LL::No), Msg(LL::Yes), nullptr,
-        B_WIDTH_AS_USUAL, B_OFFSET_SPACING, B_WARNING_ALERT);
-    return alert->Go() == 1;
 }
 

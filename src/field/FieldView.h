@@ -36,25 +36,6 @@ class TTOVFile;
 // was changed behind the view's back.
 class TFieldView : public BView {
 public:
-    // Commands beyond the five menus. kOpenSample carries the sample file's "path".
-    static constexpr uint32 kOpenSample = 'smpl';
-    static constexpr uint32 kPastePatternText = 'pptx';
-    static constexpr uint32 kExportRle = 'xrle';
-    static constexpr uint32 kExportPng = 'xpng';
-    static constexpr uint32 kUndo = 'undo';
-    // Handled by the window, which applies the new block size as the settings dialog does.
-    // A zoom may carry kZoomAnchor, a BPoint in the field view's coordinates whose cell
-    // stays in place (Ctrl+wheel sends the pointer's); without it the middle one does.
-    static constexpr uint32 kZoomIn = 'zmin';
-    static constexpr uint32 kZoomOut = 'zmot';
-    static constexpr const char* kZoomAnchor = "anchor";
-    static constexpr uint32 kRedo = 'redo';
-    // What the two export panels send, with the "directory" and "name" a save panel gives.
-    static constexpr uint32 kExportRleTo = 'xrlt';
-    static constexpr uint32 kExportPngTo = 'xpnt';
-    // Turns Stop When Settled on or off; the window keeps its menu item's mark.
-    static constexpr uint32 kStopWhenSettled = 'stst';
-
     explicit TFieldView(BRect frame);
     ~TFieldView() override;
 
@@ -154,7 +135,7 @@ public:
     // For the tests and the window: the current map's cell (x, y), and the counters.
     uint8** CurrentMap() const;
     int32 GetGeneCount() const { return GeneCount; }
-    int32 GetCurMap() const { return CurMap; }
+    int32 CurrentMapIndex() const { return CurMap; }
     int32 GetGeneTarget() const { return GeneTarget; }
     // Runs that start near the end of 32 bits are tested without 2^31 generations.
     void SetGeneCountForTesting(int32 count) { GeneCount = count; }
@@ -195,9 +176,7 @@ private:
     bool ZoomByWheel(BMessage* message);
 
     // Runs and messages.
-    void Notify(uint32 what, BHandler* target);
     void ReportStats();
-    bool Ask(int32 question, const char* path);
 
     // Undo: the field as it is now, recorded before a change to it, and put back.
     TFieldSnapshot Snapshot() const;

@@ -1,6 +1,7 @@
 #include "FieldView.h"
 #include "FieldGeometry.h"
 #include "FieldViewShared.h"
+#include "MessageCodes.h"
 
 #include "CellText.h"
 #include "Common.h"
@@ -256,8 +257,8 @@ bool TFieldView::ZoomByWheel(BMessage* message)
     BPoint pointer;
     uint32 buttons = 0;
     GetMouse(&pointer, &buttons, false);
-    BMessage zoom(delta < 0 ? kZoomIn : kZoomOut);
-    zoom.AddPoint(kZoomAnchor, pointer);
+    BMessage zoom(delta < 0 ? MessageCode::kZoomIn : MessageCode::kZoomOut);
+    zoom.AddPoint(MessageCode::kZoomAnchor, pointer);
     be_app->DispatchMessage(&zoom, Window());
     return true;
 }

@@ -1,6 +1,7 @@
 #include "FieldView.h"
 #include "FieldGeometry.h"
 #include "FieldViewShared.h"
+#include "MessageCodes.h"
 
 #include "CellText.h"
 #include "Common.h"
@@ -281,7 +282,7 @@ bool TFieldView::AskToReplace(const BEntry* entry)
         ReportFileError(LL::ErrWrite, entry);
         return false;
     }
-    return Ask(LL::AskOverwrite, replaced.Path() != nullptr ? replaced.Path() : "");
+    return AskQuestion(LL::AskOverwrite, replaced.Path() != nullptr ? replaced.Path() : "");
 }
 
 // ---------------------------------------------------------------------------
@@ -302,7 +303,7 @@ void TFieldView::MenuExportPngClicked()
 
 void TFieldView::ExportRequested(BMessage* message)
 {
-    bool png = message->what == kExportPngTo;
+    bool png = message->what == MessageCode::kExportPngTo;
     BEntry entry;
     if (!RequestedEntry(message, png ? ".png" : ".rle", &entry))
         return;
@@ -478,8 +479,8 @@ void TFieldView::MakePanels()
         int32 title;
     };
     const Export exports[]
-        = { { &fExportRlePanel, kExportRleTo, XM::ExportRleTitle },
-              { &fExportPngPanel, kExportPngTo, XM::ExportPngTitle } };
+        = { { &fExportRlePanel, MessageCode::kExportRleTo, XM::ExportRleTitle },
+              { &fExportPngPanel, MessageCode::kExportPngTo, XM::ExportPngTitle } };
     for (const Export& setup : exports) {
         if (*setup.panel != nullptr)
             continue;
