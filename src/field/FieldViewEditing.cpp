@@ -1,53 +1,23 @@
 #include "FieldView.h"
-#include "FieldGeometry.h"
-#include "FieldViewShared.h"
 
 #include "CellText.h"
 #include "Common.h"
-#include "CtrlView.h"
 #include "ExtraMsg.h"
-#include "FieldImage.h"
-#include "PatternFileReader.h"
+#include "FieldGeometry.h"
+#include "FieldViewShared.h"
 #include "PatternText.h"
-#include "ReadProgress.h"
-#include "RecentFiles.h"
 #include "RleWriter.h"
-#include "SafeSaveFile.h"
-#include "TOVFile.h"
-#include "TOVString.h"
 
-#include <Alert.h>
 #include <AppDefs.h>
-#include <Application.h>
-#include <Bitmap.h>
 #include <Clipboard.h>
-#include <Directory.h>
-#include <Display.h>
-#include <Entry.h>
-#include <File.h>
-#include <FilePanel.h>
 #include <Message.h>
-#include <Messenger.h>
 #include <OS.h>
-#include <PngWriter.h>
-#include <Path.h>
-#include <ScrollBar.h>
 #include <TextControl.h>
 #include <Window.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
-#include <climits>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <iterator>
-#include <new>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 using namespace FieldViewShared;

@@ -1,14 +1,12 @@
 #include "FieldView.h"
-#include "FieldGeometry.h"
-#include "FieldViewShared.h"
-#include "MessageCodes.h"
 
-#include "CellText.h"
 #include "Common.h"
-#include "CtrlView.h"
 #include "ExtraMsg.h"
+#include "FieldGeometry.h"
 #include "FieldImage.h"
+#include "FieldViewShared.h"
 #include "LifeReader.h"
+#include "MessageCodes.h"
 #include "NativeFormat.h"
 #include "PatternFileReader.h"
 #include "PatternText.h"
@@ -19,11 +17,7 @@
 #include "TOVFile.h"
 #include "TOVString.h"
 
-#include <Alert.h>
 #include <AppDefs.h>
-#include <Application.h>
-#include <Bitmap.h>
-#include <Clipboard.h>
 #include <Directory.h>
 #include <Display.h>
 #include <Entry.h>
@@ -31,26 +25,12 @@
 #include <FilePanel.h>
 #include <Message.h>
 #include <Messenger.h>
-#include <OS.h>
-#include <PngWriter.h>
 #include <Path.h>
-#include <ScrollBar.h>
-#include <TextControl.h>
+#include <PngWriter.h>
 #include <Window.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
-#include <climits>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <iterator>
-#include <new>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 using namespace FieldViewShared;
@@ -288,7 +268,6 @@ bool TFieldView::AskToReplace(const BEntry* entry)
 // ---------------------------------------------------------------------------
 // Exports
 
-
 void TFieldView::MenuExportRleClicked()
 {
     if (fExportRlePanel != nullptr)
@@ -369,7 +348,6 @@ bool TFieldView::WriteSafely(BEntry* entry, const void* bytes, size_t size)
 }
 // ---------------------------------------------------------------------------
 // Opening and saving from the menus and panels
-
 
 void TFieldView::RefsReceived(BMessage* message)
 {
