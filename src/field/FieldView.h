@@ -159,6 +159,7 @@ private:
     // The selection clamped to the field; false when nothing of it is inside.
     bool SelectionInField(int32* left, int32* top, int32* right, int32* bottom) const;
     bool PasteOrigin(int32* left, int32* top) const;
+    // Where the cells lie at the maps' size and the block size of gxCustomSet.
     TFieldGeometry Geometry() const;
     void FillCanvas(int32 x0, int32 y0, int32 x1, int32 y1, BRect pixels);
 
@@ -175,7 +176,7 @@ private:
     // Ctrl+wheel: asks the window to zoom around the pointer; false without Ctrl.
     bool ZoomByWheel(BMessage* message);
 
-    // Runs and messages.
+    // Statistics: shown on the control panel with each drawing.
     void ReportStats();
 
     // Undo: the field as it is now, recorded before a change to it, and put back.
@@ -199,6 +200,7 @@ private:
     // Asks before a save replaces the file entry names; false when the user declines
     // or the save could not go through the entry's links.
     bool AskToReplace(const BEntry* entry);
+    // The selection, or the whole field while the selection is one cell.
     void ExportRegion(int32* left, int32* top, int32* width, int32* height) const;
     bool WriteSafely(BEntry* entry, const void* bytes, size_t size);
     bool WriteRows(TTOVFile& file);
