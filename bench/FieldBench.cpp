@@ -23,6 +23,7 @@
 
 #include <CellText.h>
 #include <FieldView.h>
+#include <MessageCodes.h>
 #include <PatternText.h>
 #include <RleWriter.h>
 
@@ -370,7 +371,7 @@ void PasteRle(benchmark::State& state)
     bench.Lock();
     gxAppPrivacy->SelRect = BRect(0, 0, 0, 0);
     bench.Unlock();
-    BMessage paste(TFieldView::kPastePatternText);
+    BMessage paste(MessageCode::kPastePatternText);
     for (auto _ : state) {
         bench.Lock();
         bench.fField->MessageReceived(&paste);

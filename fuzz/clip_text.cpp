@@ -8,11 +8,11 @@
 // and the columns and rows beside them are met: each character and cell is checked
 // against the one-at-a-time form, and the rows outside the band are left alone.
 
-#include "FieldFuzz.h"
+#include "FuzzCheck.h"
 
 #include <CellText.h>
 
-#include "../tests/field/CellMap.h"
+#include "CellMap.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -5,13 +5,13 @@
 // centre), whose rows set "*" live and everything else dead, wrapping; other lines
 // are "x y" cells around the centre, ignored without both numbers. Numbers of any
 // length keep their exact places on the torus. A "#R" line that names a rule other
-// than Conway's must be reported. The file is read in pieces of a few bytes.
+// than Conway's must be reported.
 
-#include "FieldFuzz.h"
-#include "TempFolder.h"
+#include "CellMap.h"
+#include "FuzzCheck.h"
 
-#include <File.h>
-#include <PatternFileReader.h>
+#include <LifeReader.h>
+#include <MemoryLineSource.h>
 
 #include <cctype>
 #include <cstddef>
@@ -120,19 +120,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
 
-    static TempFolder folder;
-    std::string path = folder / "life";
-    Check(TempFolder::Write(path, "#Life 1.05\n" + bytes));
-    auto field = MakeField(columns, rows);
-    BFile source(path.c_str(), B_READ_ONLY);
-    TPatternFileReader file(source, nullptr, 1 + size % 37);
-    char first[26];
-    file.ReadLine(first, sizeof first);
+    TMemoryLineSource source(bytes.data(), bytes.size());
+    CellMap cells(columns, rows);
+    cells.Fill(0);
     bool reported = false;
-    field->LoadLife(file, &reported);
+    TLifeReader::Read(source, cells.Map(), columns, rows, &reported);
     Check(reported == otherRule);
-    Check(gxCustomSet->XBlocks == columns && gxCustomSet->YBlocks == rows);
-    uint8** map = field->CurrentMap();
+    uint8* const* map = cells.Map();
     for (int32 x = 0; x < columns; x++)
         for (int32 y = 0; y < rows; y++)
             Check(map[x][y] == model[x][y]);

@@ -1,15 +1,14 @@
 // Reads arbitrary bytes as the rest of a native pattern file (after its "QVMD$1" line)
-// and checks the field against a plain reading of the same bytes: a header outside 1
-// to 10000 changes nothing; otherwise the field takes the declared size and each cell
-// is its row's character minus "0", dead past a row's end, for a NUL, or for a missing
-// row. Rows are lines of at most XBlocks + 19 characters, as the loader reads them,
-// through a reader whose pieces are a few bytes long.
+// and checks the cells against a plain reading of the same bytes: a header outside 1
+// to 10000 is refused; otherwise the map has the declared size and each cell is its
+// row's character minus "0", dead past a row's end, for a NUL, or for a missing row.
+// Rows are lines of at most columns + 19 characters, as the reader takes them.
 
-#include "FieldFuzz.h"
-#include "TempFolder.h"
+#include "CellMap.h"
+#include "FuzzCheck.h"
 
-#include <File.h>
-#include <PatternFileReader.h>
+#include <MemoryLineSource.h>
+#include <NativeFormat.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -61,27 +60,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (valid && columns * rows > 1 << 16)
         return 0;
 
-    static TempFolder folder;
-    std::string path = folder / "native";
-    Check(TempFolder::Write(path, "QVMD$1\n" + bytes));
-    auto field = MakeField(7, 5);
-    field->CurrentMap()[3][2] = 9;
-    BFile source;
-    Check(source.SetTo(path.c_str(), B_READ_ONLY) == B_OK);
-    // Pieces of a few bytes, so that rows and numbers cross their edges.
-    TPatternFileReader file(source, nullptr, 1 + size % 37);
-    char first[26];
-    file.ReadLine(first, sizeof first);
-    bool loaded = field->LoadQVMD1(file);
+    TMemoryLineSource source(bytes.data(), bytes.size());
+    int32 readColumns = 7;
+    int32 readRows = 5;
+    bool sized = TNativeFormat::ReadSize(source, &readColumns, &readRows);
 
-    Check(loaded == valid);
+    Check(sized == valid);
     if (!valid) {
-        Check(gxCustomSet->XBlocks == 7 && gxCustomSet->YBlocks == 5);
-        Check(field->CurrentMap()[3][2] == 9);
+        Check(readColumns == 7 && readRows == 5);
         return 0;
     }
-    Check(gxCustomSet->XBlocks == columns && gxCustomSet->YBlocks == rows);
-    uint8** map = field->CurrentMap();
+    Check(readColumns == columns && readRows == rows);
+    CellMap cells(readColumns, readRows);
+    // Every cell is written, whatever the map held.
+    cells.Fill(9);
+    uint8* const* map = cells.Map();
+    TNativeFormat::ReadCells(source, map, readColumns, readRows);
     for (long y = 0; y < rows; y++) {
         std::string line = model.Next(static_cast<size_t>(columns) + 20);
         for (long x = 0; x < columns; x++) {

@@ -111,6 +111,27 @@ void AlertErr(BString& message)
     alert->Go();
 }
 
+bool AskQuestion(int32 question, const char* detail)
+{
+    BString text(AlertCaption());
+    text += Catalogue(question);
+    if (detail != nullptr) {
+        text += "\n";
+        text += detail;
+    }
+    auto* alert = new BAlert("Title", text.String(), Catalogue(LL::No), Catalogue(LL::Yes),
+        nullptr, B_WIDTH_AS_USUAL, B_OFFSET_SPACING, B_WARNING_ALERT);
+    return alert->Go() == 1;
+}
+
+void NotifyNow(uint32 what, BHandler* target)
+{
+    if (target == nullptr || be_app == nullptr)
+        return;
+    BMessage message(what);
+    be_app->DispatchMessage(&message, target);
+}
+
 void ShowHelp()
 {
     BDirectory folder;

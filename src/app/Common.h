@@ -7,6 +7,7 @@
 #include <SupportDefs.h>
 
 class BDirectory;
+class BHandler;
 
 // The user's settings. A plain value record: the settings dialog works on a copy
 // and the whole record is copied back when the dialog is confirmed. The field
@@ -133,6 +134,13 @@ const char* AlertCaption();
 // An error alert of the caption followed by message, with one OK button; returns when
 // the user has closed it.
 void AlertErr(BString& message);
+// A question alert of the caption, the question's entry and a line of detail (none when
+// null), with the declining button first; true only for the accepting one, so an alert
+// that goes away unanswered changes nothing.
+bool AskQuestion(int32 question, const char* detail);
+// Hands a data-less message to its target in this thread; the target has acted when
+// this returns. Nothing happens without a target or an application object.
+void NotifyNow(uint32 what, BHandler* target);
 // Opens "Quelvo.htm" beside the executable in the desktop's viewer; an alert when that fails.
 void ShowHelp();
 // True when the clipboard holds a "QuelvoFieldData" string.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "CellPainter.h"
 #include "CtrlView.h"
+#include "FieldStats.h"
 #include "LifeEngine.h"
 #include "UndoHistory.h"
 
@@ -10,6 +12,7 @@
 #include <vector>
 
 class BBitmap;
+class TFieldGeometry;
 class BEntry;
 class BFile;
 class BFilePanel;
@@ -33,25 +36,6 @@ class TTOVFile;
 // was changed behind the view's back.
 class TFieldView : public BView {
 public:
-    // Commands beyond the five menus. kOpenSample carries the sample file's "path".
-    static constexpr uint32 kOpenSample = 'smpl';
-    static constexpr uint32 kPastePatternText = 'pptx';
-    static constexpr uint32 kExportRle = 'xrle';
-    static constexpr uint32 kExportPng = 'xpng';
-    static constexpr uint32 kUndo = 'undo';
-    // Handled by the window, which applies the new block size as the settings dialog does.
-    // A zoom may carry kZoomAnchor, a BPoint in the field view's coordinates whose cell
-    // stays in place (Ctrl+wheel sends the pointer's); without it the middle one does.
-    static constexpr uint32 kZoomIn = 'zmin';
-    static constexpr uint32 kZoomOut = 'zmot';
-    static constexpr const char* kZoomAnchor = "anchor";
-    static constexpr uint32 kRedo = 'redo';
-    // What the two export panels send, with the "directory" and "name" a save panel gives.
-    static constexpr uint32 kExportRleTo = 'xrlt';
-    static constexpr uint32 kExportPngTo = 'xpnt';
-    // Turns Stop When Settled on or off; the window keeps its menu item's mark.
-    static constexpr uint32 kStopWhenSettled = 'stst';
-
     explicit TFieldView(BRect frame);
     ~TFieldView() override;
 
@@ -151,18 +135,18 @@ public:
     // For the tests and the window: the current map's cell (x, y), and the counters.
     uint8** CurrentMap() const;
     int32 GetGeneCount() const { return GeneCount; }
-    int32 GetCurMap() const { return CurMap; }
+    int32 CurrentMapIndex() const { return CurMap; }
     int32 GetGeneTarget() const { return GeneTarget; }
     // Runs that start near the end of 32 bits are tested without 2^31 generations.
     void SetGeneCountForTesting(int32 count) { GeneCount = count; }
 
     // Stop When Settled: a run ends by itself once the field is dead or a generation
     // left every cell as it was.
-    void SetStopWhenSettled(bool on) { fStopWhenSettled = on; }
-    bool StopsWhenSettled() const { return fStopWhenSettled; }
+    void SetStopWhenSettled(bool on) { fStats.SetStopWhenSettled(on); }
+    bool StopsWhenSettled() const { return fStats.StopsWhenSettled(); }
     // What the statistics show: the generations since the field was last made anew (New,
     // a file, a field size), and its live cells.
-    int64 Generation() const { return fGeneration; }
+    int64 Generation() const { return fStats.Generation(); }
     int64 Population();
     // Benchmarks compare a run with and without the statistics.
     void SetStatsForTesting(bool on) { fStatsShown = on; }
@@ -172,11 +156,11 @@ private:
     bool HasCell(int32 x, int32 y) const;
     int32 XBlockSize() const;
     int32 YBlockSize() const;
-    static int32 CellOf(float pixel, int32 blockSize);
     // The selection clamped to the field; false when nothing of it is inside.
     bool SelectionInField(int32* left, int32* top, int32* right, int32* bottom) const;
     bool PasteOrigin(int32* left, int32* top) const;
-    BRect CellsFrame(int32 left, int32 top, int32 right, int32 bottom) const;
+    // Where the cells lie at the maps' size and the block size of gxCustomSet.
+    TFieldGeometry Geometry() const;
     void FillCanvas(int32 x0, int32 y0, int32 x1, int32 y1, BRect pixels);
 
     // Mouse editing.
@@ -192,17 +176,9 @@ private:
     // Ctrl+wheel: asks the window to zoom around the pointer; false without Ctrl.
     bool ZoomByWheel(BMessage* message);
 
-    // Runs and messages.
-    void Notify(uint32 what, BHandler* target);
-    // After a generation: whether the field settled, which ends the run when asked.
-    bool Settled(const uint8* const* before, int64 populationBefore, bool populationKnown);
-    // The cells changed other than by a generation: the population is counted afresh
-    // when next shown, and a settled run is no longer what the field shows.
-    void FieldChanged();
+    // Statistics: shown on the control panel with each drawing.
     void ReportStats();
-    bool Ask(int32 question, const char* path);
 
-    // Files.
     // Undo: the field as it is now, recorded before a change to it, and put back.
     TFieldSnapshot Snapshot() const;
     // Records the field in the history; RememberField also notes that it will change.
@@ -211,6 +187,7 @@ private:
     void RestoreField(const TFieldSnapshot& snapshot);
     void GoThroughHistory(bool forward);
 
+    // Files.
     // Puts the file first in the list of recent files.
     static void NoteRecent(const BEntry* entry);
 
@@ -223,6 +200,7 @@ private:
     // Asks before a save replaces the file entry names; false when the user declines
     // or the save could not go through the entry's links.
     bool AskToReplace(const BEntry* entry);
+    // The selection, or the whole field while the selection is one cell.
     void ExportRegion(int32* left, int32* top, int32* width, int32* height) const;
     bool WriteSafely(BEntry* entry, const void* bytes, size_t size);
     bool WriteRows(TTOVFile& file);
@@ -251,23 +229,14 @@ private:
     // Generations still to come in a run with a target, 0 in a run without one:
     // the run stops on the count, so no value of GeneCount can end it early or late.
     uint32 fGenesLeft = 0;
-    // Statistics: the population is known after a generation or a count, and kept
-    // exact by a toggle.
-    int64 fGeneration = 0;
-    int64 fPopulation = 0;
-    bool fPopulationKnown = false;
-    bool fStopWhenSettled = false;
+    TFieldStats fStats;
     bool fStatsShown = true;
-    // Where Stop When Settled last saw a generation change a cell.
-    int32 fChangedColumn = 0;
-    TCtrlView::RunEnd fRunEnd = TCtrlView::RunEnd::kNone;
     // The press that MouseDown is handling, for the loops it calls.
     bool fPressKnown = false;
     BPoint fPressWhere;
     uint32 fPressButtons = 0;
     // The pixels of the last drawing, kept for the next one of the same size.
     std::unique_ptr<BBitmap> fCanvas;
-    std::vector<int32> fPixelCells;
-    std::vector<uint8> fBandCells;
+    TCellPainter fPainter;
     bigtime_t fReadProgressDelay = 500000;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LineSource.h"
+
 #include <SupportDefs.h>
 
 #include <functional>
@@ -13,7 +15,7 @@ class BFile;
 // reader was made is read. After each piece the reader tells its progress function how
 // far it has come; once that answers false, or a read fails, the file counts as ended
 // and the piece is dropped.
-class TPatternFileReader {
+class TPatternFileReader : public TLineSource {
 public:
     // Bytes taken from the file so far and the file's size; false stops the reading.
     using Progress = std::function<bool(off_t done, off_t total)>;
@@ -27,11 +29,11 @@ public:
 
     off_t Size() const { return fSize; }
     // True once every byte has been handed out, or the reading stopped or failed.
-    bool Eof();
+    bool Eof() override;
     // As TTOVFile::ReadLine: stores at most size - 1 characters and a NUL and returns
     // the characters stored; the line feed that ends a line is consumed, not stored,
     // and one that does not fit is left for the next call.
-    int32 ReadLine(char* buffer, int32 size);
+    int32 ReadLine(char* buffer, int32 size) override;
     // The whole file from its start, whatever has been read of it already; false when
     // the reading stopped or failed.
     bool ReadWhole(std::vector<char>* text);

@@ -1,5 +1,6 @@
 #include "ReadProgress.h"
 
+#include "MessageCodes.h"
 #include "ReadProgressWindow.h"
 
 #include <Application.h>
@@ -42,7 +43,7 @@ bool TReadProgress::Continue(off_t done, off_t total)
     int32 percent = total > 0 ? static_cast<int32>(done * 100 / total) : 0;
     if (percent != fPercent) {
         fPercent = percent;
-        BMessage progress(TReadProgressWindow::kProgress);
+        BMessage progress(MessageCode::kReadProgress);
         progress.AddInt32("percent", percent);
         fWindow.SendMessage(&progress);
     }

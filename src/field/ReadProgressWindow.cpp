@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "ExtraMsg.h"
+#include "MessageCodes.h"
 
 #include <AppDefs.h>
 #include <Button.h>
@@ -48,7 +49,7 @@ TReadProgressWindow::TReadProgressWindow(
     background->AddChild(fText);
     BRect button(bounds.right - kMargin - kButtonWidth, bounds.bottom - kMargin - kButtonHeight,
         bounds.right - kMargin, bounds.bottom - kMargin);
-    auto* cancel = new BButton(button, "ReadCancel", CancelLabel(), new BMessage(kCancel));
+    auto* cancel = new BButton(button, "ReadCancel", CancelLabel(), new BMessage(MessageCode::kReadCancel));
     background->AddChild(cancel);
     ShowPercent(0);
 
@@ -66,13 +67,13 @@ TReadProgressWindow::~TReadProgressWindow()
 void TReadProgressWindow::MessageReceived(BMessage* message)
 {
     switch (message->what) {
-    case kProgress: {
+    case MessageCode::kReadProgress: {
         int32 percent = 0;
         if (message->FindInt32("percent", &percent) == B_OK)
             ShowPercent(percent);
         break;
     }
-    case kCancel:
+    case MessageCode::kReadCancel:
         Cancel();
         break;
     default:

@@ -14,10 +14,6 @@ class BStringView;
 // be gone by the time the reader looks.
 class TReadProgressWindow : public BWindow {
 public:
-    // Carries "percent", an int32 from 0 to 100.
-    static constexpr uint32 kProgress = 'rdpg';
-    static constexpr uint32 kCancel = 'rdcn';
-
     TReadProgressWindow(const char* title, std::shared_ptr<std::atomic<bool>> cancelled);
     ~TReadProgressWindow() override;
 

@@ -1,6 +1,7 @@
 #include "SettingView.h"
 
 #include <Common.h>
+#include <MessageCodes.h>
 
 #include <Box.h>
 #include <Button.h>
@@ -59,25 +60,25 @@ TSettingView::~TSettingView() = default;
 void TSettingView::MessageReceived(BMessage* message)
 {
     switch (message->what) {
-    case kOk:
+    case MessageCode::kSettingOk:
         ButtonOKClicked();
         break;
-    case kCancel:
+    case MessageCode::kSettingCancel:
         ButtonCancelClicked();
         break;
-    case kColorChanged:
+    case MessageCode::kColorChanged:
         ColCtrlChanged();
         break;
-    case kPanelColor:
+    case MessageCode::kPanelColor:
         ButtonPanelColClicked();
         break;
-    case kLifeColor:
+    case MessageCode::kLifeColor:
         ButtonLifeColClicked();
         break;
-    case kEmptyColor:
+    case MessageCode::kEmptyColor:
         ButtonEmptyColClicked();
         break;
-    case kHelp:
+    case MessageCode::kHelp:
         ButtonHelpClicked();
         break;
     default:
@@ -152,19 +153,19 @@ void TSettingView::AddColorBox(BPoint leftTop)
     BoxCol = new BBox(At(BRect(0, 0, 0, 0), leftTop.x, leftTop.y), "BoxCol");
     BoxCol->SetLabel(Text(LL::SetColorBox));
     ColCtrl = new BColorControl(BPoint(kGap, kBoxTop), B_CELLS_32x8,
-        TxtCtrlXBlocks->Frame().Height() / 2, nullptr, new BMessage(kColorChanged), false);
+        TxtCtrlXBlocks->Frame().Height() / 2, nullptr, new BMessage(MessageCode::kColorChanged), false);
     BoxCol->AddChild(ColCtrl);
 
     BRect button(0, 0, kButtonWidth, kButtonHeight);
     float row = ColCtrl->Frame().bottom + kGap;
     ButtonPanelCol = new BButton(
-        At(button, kGap, row), nullptr, Text(LL::SetCtrlColor), new BMessage(kPanelColor));
+        At(button, kGap, row), nullptr, Text(LL::SetCtrlColor), new BMessage(MessageCode::kPanelColor));
     BoxCol->AddChild(ButtonPanelCol);
     ButtonLifeCol = new BButton(At(button, ButtonPanelCol->Frame().right + kGap, row), nullptr,
-        Text(LL::SetLifeColor), new BMessage(kLifeColor));
+        Text(LL::SetLifeColor), new BMessage(MessageCode::kLifeColor));
     BoxCol->AddChild(ButtonLifeCol);
     ButtonEmptyCol = new BButton(At(button, ButtonLifeCol->Frame().right + kGap, row), nullptr,
-        Text(LL::SetEmptyColor), new BMessage(kEmptyColor));
+        Text(LL::SetEmptyColor), new BMessage(MessageCode::kEmptyColor));
     BoxCol->AddChild(ButtonEmptyCol);
 
     BoxCol->ResizeTo(Max(ColCtrl->Frame().right + kGap, LabelRoom(Text(LL::SetColorBox))),
@@ -215,14 +216,14 @@ void TSettingView::AddButtons(float right, float bottom)
 {
     BRect button(0, 0, kButtonWidth, kButtonHeight);
     ButtonHelp = new BButton(At(button, right - kButtonWidth, bottom - 2 * kButtonHeight - kGap),
-        nullptr, Text(LL::SetHelpButton), new BMessage(kHelp));
+        nullptr, Text(LL::SetHelpButton), new BMessage(MessageCode::kHelp));
     AddChild(ButtonHelp);
     ButtonCancel = new BButton(
         At(button, right - 2 * kButtonWidth - kGap, bottom - kButtonHeight), nullptr,
-        Text(LL::Cancel), new BMessage(kCancel));
+        Text(LL::Cancel), new BMessage(MessageCode::kSettingCancel));
     AddChild(ButtonCancel);
     ButtonOK = new BButton(At(button, right - kButtonWidth, bottom - kButtonHeight), "ButtonOK",
-        Text(LL::Ok), new BMessage(kOk));
+        Text(LL::Ok), new BMessage(MessageCode::kSettingOk));
     ButtonOK->MakeDefault(true);
     AddChild(ButtonOK);
 }

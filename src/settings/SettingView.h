@@ -21,14 +21,6 @@ struct TCustomSet;
 // once, OK writes the numbers (each kept to its minimum) and the language.
 class TSettingView : public BView {
 public:
-    static constexpr uint32 kOk = 'ok';
-    static constexpr uint32 kCancel = 'cncl';
-    static constexpr uint32 kColorChanged = 'colc';
-    static constexpr uint32 kPanelColor = 'pnlc';
-    static constexpr uint32 kLifeColor = 'lifc';
-    static constexpr uint32 kEmptyColor = 'eptc';
-    static constexpr uint32 kHelp = 'help';
-
     // The record must outlive the view; it stays the caller's.
     TSettingView(BRect frame, TCustomSet* customSet);
     ~TSettingView() override;

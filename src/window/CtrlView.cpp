@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "ExtraMsg.h"
+#include "MessageCodes.h"
 
 #include <Button.h>
 #include <ControlLook.h>
@@ -53,17 +54,17 @@ TCtrlView::TCtrlView(BRect frame)
     // Each control is placed below the actual frame of the one above it, which the
     // platform may have made taller for its font.
     fGoStop = new BButton(BRect(10, 10, 90, 40), "ButtonGoStop", Catalogue(LL::GoButton),
-        new BMessage('gost'), kControlMode, kControlFlags);
+        new BMessage(MessageCode::kGoStop), kControlMode, kControlFlags);
     AddChild(fGoStop);
     float bottom = fGoStop->Frame().bottom;
 
     fStep = new BButton(BRect(10, bottom + 10, 90, bottom + 40), "ButtonStep",
-        Catalogue(LL::StepButton), new BMessage('step'), kControlMode, kControlFlags);
+        Catalogue(LL::StepButton), new BMessage(MessageCode::kStep), kControlMode, kControlFlags);
     AddChild(fStep);
     bottom = fStep->Frame().bottom;
 
     fEnbloc = new BButton(BRect(10, bottom + 10, 90, bottom + 40), "ButtonEnbloc",
-        Catalogue(LL::EnblocButton), new BMessage('bloc'), kControlMode, kControlFlags);
+        Catalogue(LL::EnblocButton), new BMessage(MessageCode::kEnbloc), kControlMode, kControlFlags);
     AddChild(fEnbloc);
     bottom = fEnbloc->Frame().bottom;
 
@@ -90,13 +91,13 @@ TCtrlView::~TCtrlView() = default;
 void TCtrlView::MessageReceived(BMessage* message)
 {
     switch (message->what) {
-    case 'cvcl':
+    case MessageCode::kControlColours:
         ChangeViewColRqtd();
         break;
-    case 'dctl':
+    case MessageCode::kDisableControls:
         DisableCtrlRqtd();
         break;
-    case 'ectl':
+    case MessageCode::kEnableControls:
         EnableCtrlRqtd();
         break;
     default:

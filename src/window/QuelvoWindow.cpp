@@ -3,6 +3,7 @@
 #include "CtrlView.h"
 #include "EnblocLabel.h"
 #include "FieldKeyFilter.h"
+#include "MessageCodes.h"
 #include "PulseFilter.h"
 #include "QuelvoView.h"
 
@@ -97,14 +98,14 @@ BMenuItem* TQuelvoWindow::AddItem(BMenu* menu, int32 label, uint32 command, char
 void TQuelvoWindow::BuildFileMenu()
 {
     fFileMenu = new BMenu(Text(LL::FileMenu), B_ITEMS_IN_COLUMN);
-    fNewItem = AddItem(fFileMenu, LL::FileMenu + 1, 'new', 'N');
+    fNewItem = AddItem(fFileMenu, LL::FileMenu + 1, MessageCode::kNew, 'N');
     fNewItem->SetTarget(fFieldView);
-    fOpenItem = AddItem(fFileMenu, LL::FileMenu + 2, 'open', 'O');
+    fOpenItem = AddItem(fFileMenu, LL::FileMenu + 2, MessageCode::kOpen, 'O');
     fOpenItem->SetTarget(fFieldView);
     fFileMenu->AddSeparatorItem();
-    fSaveItem = AddItem(fFileMenu, LL::FileMenu + 3, 'save', 'S');
+    fSaveItem = AddItem(fFileMenu, LL::FileMenu + 3, MessageCode::kSave, 'S');
     fSaveItem->SetTarget(fFieldView);
-    fSaveAsItem = AddItem(fFileMenu, LL::FileMenu + 4, 'svas', '2');
+    fSaveAsItem = AddItem(fFileMenu, LL::FileMenu + 4, MessageCode::kSaveAs, '2');
     fSaveAsItem->SetTarget(fFieldView);
     fFileMenu->AddSeparatorItem();
     AddItem(fFileMenu, LL::FileMenu + 5, B_QUIT_REQUESTED, 'Q');
@@ -126,11 +127,11 @@ void TQuelvoWindow::BuildEditMenu()
 void TQuelvoWindow::BuildGeneMenu()
 {
     fGeneMenu = new BMenu(Text(LL::GeneMenu), B_ITEMS_IN_COLUMN);
-    fGoItem = AddItem(fGeneMenu, LL::GeneMenu + 1, 'gost', 'G');
+    fGoItem = AddItem(fGeneMenu, LL::GeneMenu + 1, MessageCode::kGoStop, 'G');
     // Go and Stop send the same command; the field view knows which one it is.
-    fStopItem = AddItem(fGeneMenu, LL::GeneMenu + 2, 'gost', 'N');
-    fStepItem = AddItem(fGeneMenu, LL::GeneMenu + 3, 'step', 'T');
-    fEnblocItem = AddItem(fGeneMenu, LL::GeneMenu + 4, 'bloc', 'E');
+    fStopItem = AddItem(fGeneMenu, LL::GeneMenu + 2, MessageCode::kGoStop, 'N');
+    fStepItem = AddItem(fGeneMenu, LL::GeneMenu + 3, MessageCode::kStep, 'T');
+    fEnblocItem = AddItem(fGeneMenu, LL::GeneMenu + 4, MessageCode::kEnbloc, 'E');
     fGeneMenu->SetTargetForItems(fFieldView);
     fMenuBar->AddItem(fGeneMenu);
 }
@@ -138,10 +139,10 @@ void TQuelvoWindow::BuildGeneMenu()
 void TQuelvoWindow::BuildToolMenu()
 {
     fToolMenu = new BMenu(Text(LL::ToolMenu), B_ITEMS_IN_COLUMN);
-    fSettingItem = AddItem(fToolMenu, LL::ToolMenu + 1, 'eset', 'P');
-    AddItem(fToolMenu, LL::ToolMenu + 2, 'rsiz', 'F');
+    fSettingItem = AddItem(fToolMenu, LL::ToolMenu + 1, MessageCode::kSettings, 'P');
+    AddItem(fToolMenu, LL::ToolMenu + 2, MessageCode::kResizeToFit, 'F');
     fToolMenu->AddSeparatorItem();
-    fRandomItem = AddItem(fToolMenu, LL::ToolMenu + 3, 'rndm', 'R');
+    fRandomItem = AddItem(fToolMenu, LL::ToolMenu + 3, MessageCode::kRandom, 'R');
     fRandomItem->SetTarget(fFieldView);
     fMenuBar->AddItem(fToolMenu);
 }
@@ -154,13 +155,13 @@ void TQuelvoWindow::BuildPatternMenu()
         fPatternMenu->AddItem(item);
         return item;
     };
-    fUndoItem = add(XM::Undo, TFieldView::kUndo, 'Z', 0);
-    fRedoItem = add(XM::Redo, TFieldView::kRedo, 'Z', B_SHIFT_KEY);
+    fUndoItem = add(XM::Undo, MessageCode::kUndo, 'Z', 0);
+    fRedoItem = add(XM::Redo, MessageCode::kRedo, 'Z', B_SHIFT_KEY);
     fPatternMenu->AddSeparatorItem();
-    fPastePatternItem = add(XM::PastePatternText, TFieldView::kPastePatternText, 'V', B_SHIFT_KEY);
+    fPastePatternItem = add(XM::PastePatternText, MessageCode::kPastePatternText, 'V', B_SHIFT_KEY);
     fPatternMenu->AddSeparatorItem();
-    fExportRleItem = add(XM::ExportRle, TFieldView::kExportRle, 0, 0);
-    fExportPngItem = add(XM::ExportPng, TFieldView::kExportPng, 0, 0);
+    fExportRleItem = add(XM::ExportRle, MessageCode::kExportRle, 0, 0);
+    fExportPngItem = add(XM::ExportPng, MessageCode::kExportPng, 0, 0);
     fPatternMenu->AddSeparatorItem();
     fSamplesMenu = new BMenu(Extra(XM::SamplesMenu), B_ITEMS_IN_COLUMN);
     BuildSamplesMenu(fSamplesMenu);
@@ -172,7 +173,7 @@ void TQuelvoWindow::BuildPatternMenu()
     fPatternMenu->AddSeparatorItem();
     // The window keeps the item's mark, so it goes to the window.
     fSettledItem
-        = new BMenuItem(Extra(XM::StopWhenSettled), new BMessage(TFieldView::kStopWhenSettled));
+        = new BMenuItem(Extra(XM::StopWhenSettled), new BMessage(MessageCode::kStopWhenSettled));
     fPatternMenu->AddItem(fSettledItem);
     fMenuBar->AddItem(fPatternMenu);
 }
@@ -181,7 +182,7 @@ void TQuelvoWindow::BuildPatternMenu()
 void TQuelvoWindow::BuildSamplesMenu(BMenu* menu)
 {
     for (const TSampleList::Sample& sample : TSampleList::Installed()) {
-        auto* message = new BMessage(TFieldView::kOpenSample);
+        auto* message = new BMessage(MessageCode::kOpenSample);
         message->AddString("path", sample.path.c_str());
         auto* item = new BMenuItem(sample.label.c_str(), message);
         item->SetTarget(fFieldView);
@@ -220,8 +221,8 @@ void TQuelvoWindow::BuildRecentMenu()
 void TQuelvoWindow::BuildViewMenu()
 {
     fViewMenu = new BMenu(Extra(XM::ViewMenu), B_ITEMS_IN_COLUMN);
-    fViewMenu->AddItem(new BMenuItem(Extra(XM::ZoomIn), new BMessage(TFieldView::kZoomIn)));
-    fViewMenu->AddItem(new BMenuItem(Extra(XM::ZoomOut), new BMessage(TFieldView::kZoomOut)));
+    fViewMenu->AddItem(new BMenuItem(Extra(XM::ZoomIn), new BMessage(MessageCode::kZoomIn)));
+    fViewMenu->AddItem(new BMenuItem(Extra(XM::ZoomOut), new BMessage(MessageCode::kZoomOut)));
     fMenuBar->AddItem(fViewMenu);
 }
 
@@ -256,7 +257,7 @@ void TQuelvoWindow::ZoomClicked(int32 step, const BMessage* message)
     if (fFieldView == nullptr)
         return;
     BPoint anchor;
-    if (message->FindPoint(TFieldView::kZoomAnchor, &anchor) != B_OK || !std::isfinite(anchor.x)
+    if (message->FindPoint(MessageCode::kZoomAnchor, &anchor) != B_OK || !std::isfinite(anchor.x)
         || !std::isfinite(anchor.y)) {
         anchor = fFieldView->VisibleCentre();
     }
@@ -267,7 +268,7 @@ void TQuelvoWindow::ZoomClicked(int32 step, const BMessage* message)
 void TQuelvoWindow::BuildHelpMenu()
 {
     auto* helpMenu = new BMenu(Text(LL::HelpMenu), B_ITEMS_IN_COLUMN);
-    AddItem(helpMenu, LL::HelpMenu + 1, 'help', 'H')->SetTarget(be_app);
+    AddItem(helpMenu, LL::HelpMenu + 1, MessageCode::kHelp, 'H')->SetTarget(be_app);
     helpMenu->AddSeparatorItem();
     AddItem(helpMenu, LL::HelpMenu + 2, B_ABOUT_REQUESTED, 0)->SetTarget(be_app);
     fMenuBar->AddItem(helpMenu);
@@ -276,22 +277,22 @@ void TQuelvoWindow::BuildHelpMenu()
 void TQuelvoWindow::MessageReceived(BMessage* message)
 {
     switch (message->what) {
-    case 'cmnb':
+    case MessageCode::kMenuBarState:
         ChangeMBarStateRqtd();
         break;
-    case 'eset':
+    case MessageCode::kSettings:
         MenuSettingClicked();
         break;
-    case 'rsiz':
+    case MessageCode::kResizeToFit:
         MenuResizeToFitClicked();
         break;
-    case TFieldView::kZoomIn:
+    case MessageCode::kZoomIn:
         ZoomClicked(1, message);
         break;
-    case TFieldView::kZoomOut:
+    case MessageCode::kZoomOut:
         ZoomClicked(-1, message);
         break;
-    case TFieldView::kStopWhenSettled:
+    case MessageCode::kStopWhenSettled:
         MenuStopWhenSettledClicked();
         break;
     default:
@@ -422,9 +423,9 @@ void TQuelvoWindow::MenuSettingClicked()
         return;
     if (edited->XBlocks != gxCustomSet->XBlocks || edited->YBlocks != gxCustomSet->YBlocks) {
         // The old map is freed while the record still gives its size.
-        Notify('dmar', fFieldView);
+        NotifyNow(MessageCode::kDestroyMaps, fFieldView);
         *gxCustomSet = *edited;
-        Notify('cmar', fFieldView);
+        NotifyNow(MessageCode::kCreateMaps, fFieldView);
     } else {
         *gxCustomSet = *edited;
     }
@@ -433,14 +434,7 @@ void TQuelvoWindow::MenuSettingClicked()
 
 void TQuelvoWindow::ReflectSetting()
 {
-    Notify('cvcl', fCtrlView);
-    Notify('rdmp', fFieldView);
+    NotifyNow(MessageCode::kControlColours, fCtrlView);
+    NotifyNow(MessageCode::kRedrawMap, fFieldView);
 }
 
-void TQuelvoWindow::Notify(uint32 command, BHandler* target)
-{
-    if (target == nullptr)
-        return;
-    BMessage message(command);
-    be_app->DispatchMessage(&message, target);
-}

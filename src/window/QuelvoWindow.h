@@ -68,9 +68,6 @@ private:
     void ZoomClicked(int32 step, const BMessage* message);
     void MenuStopWhenSettledClicked();
     BMenuItem* AddItem(BMenu* menu, int32 label, uint32 command, char shortcut);
-    // Hands a data-less message with the code to the target and returns once the
-    // target has acted on it.
-    void Notify(uint32 command, BHandler* target);
 
     BMenu* fEditMenu = nullptr;
     BMenu* fFileMenu = nullptr;

@@ -3,6 +3,7 @@
 #include <Button.h>
 #include <Clipboard.h>
 #include <Message.h>
+#include <MessageCodes.h>
 #include <TextControl.h>
 
 #include <vector>
@@ -252,11 +253,11 @@ TEST_F(MenuStateTest, PatternMenuUndoesAndRedoesByItsShortcutsAndWaitsForARunToE
         uint32 modifiers;
     };
     const Expected items[] = {
-        { 0, XM::Undo, TFieldView::kUndo, 'Z', 0 },
-        { 1, XM::Redo, TFieldView::kRedo, 'Z', B_SHIFT_KEY },
-        { 3, XM::PastePatternText, TFieldView::kPastePatternText, 'V', B_SHIFT_KEY },
-        { 5, XM::ExportRle, TFieldView::kExportRle, 0, 0 },
-        { 6, XM::ExportPng, TFieldView::kExportPng, 0, 0 },
+        { 0, XM::Undo, MessageCode::kUndo, 'Z', 0 },
+        { 1, XM::Redo, MessageCode::kRedo, 'Z', B_SHIFT_KEY },
+        { 3, XM::PastePatternText, MessageCode::kPastePatternText, 'V', B_SHIFT_KEY },
+        { 5, XM::ExportRle, MessageCode::kExportRle, 0, 0 },
+        { 6, XM::ExportPng, MessageCode::kExportPng, 0, 0 },
     };
     Locked([&] {
         BMenu* menu = PatternMenu();
@@ -276,7 +277,7 @@ TEST_F(MenuStateTest, PatternMenuUndoesAndRedoesByItsShortcutsAndWaitsForARunToE
         ASSERT_NE(samples, nullptr);
         EXPECT_STREQ(menu->ItemAt(8)->Label(), gxExtraMsg->Text(XM::SamplesMenu));
         EXPECT_EQ(samples->CountItems(), 12);
-        EXPECT_EQ(samples->ItemAt(0)->Command(), TFieldView::kOpenSample);
+        EXPECT_EQ(samples->ItemAt(0)->Command(), MessageCode::kOpenSample);
         EXPECT_EQ(samples->ItemAt(0)->Target(), Field());
     });
 

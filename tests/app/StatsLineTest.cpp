@@ -1,6 +1,7 @@
 #include "QuelvoAppTest.h"
 
 #include <Framebuffer.h>
+#include <MessageCodes.h>
 #include <TextControl.h>
 
 #include <cstdlib>
@@ -89,7 +90,7 @@ protected:
         ASSERT_TRUE(fDriver->WaitForIdle());
     }
 
-    void TurnOnStopWhenSettled() { Post(TFieldView::kStopWhenSettled, fWindow); }
+    void TurnOnStopWhenSettled() { Post(MessageCode::kStopWhenSettled, fWindow); }
 };
 
 TEST_P(StatsLineTest, NumbersFollowStepsEnblocAndEdits)
@@ -123,12 +124,12 @@ TEST_P(StatsLineTest, NumbersFollowStepsEnblocAndEdits)
     EXPECT_GT(LiveCells(), 3);
 
     // Undo gives back the field and the generation it was at.
-    Post(TFieldView::kUndo, Field());
+    Post(MessageCode::kUndo, Field());
     EXPECT_EQ(Stats(TCtrlView::kPopulation), "3");
     EXPECT_EQ(Stats(TCtrlView::kGeneration), "6");
-    Post(TFieldView::kUndo, Field());
+    Post(MessageCode::kUndo, Field());
     EXPECT_EQ(Stats(TCtrlView::kGeneration), "1");
-    Post(TFieldView::kRedo, Field());
+    Post(MessageCode::kRedo, Field());
     EXPECT_EQ(Stats(TCtrlView::kGeneration), "6");
 
     // A paste of the selection's cells over itself after a cut: the cut empties them.

@@ -4,6 +4,7 @@
 #include <Entry.h>
 #include <Menu.h>
 #include <MenuItem.h>
+#include <MessageCodes.h>
 #include <ScrollBar.h>
 #include <ScrollView.h>
 
@@ -358,8 +359,8 @@ TEST_F(WindowTest, ZoomStepsTheBlockSizeAroundTheMiddleCellAndTheSettingsKeepIt)
         int32 width;
         int32 height;
     };
-    const Step steps[] = { { TFieldView::kZoomIn, 12, 6 }, { TFieldView::kZoomIn, 16, 8 },
-        { TFieldView::kZoomOut, 12, 6 }, { TFieldView::kZoomOut, 8, 4 } };
+    const Step steps[] = { { MessageCode::kZoomIn, 12, 6 }, { MessageCode::kZoomIn, 16, 8 },
+        { MessageCode::kZoomOut, 12, 6 }, { MessageCode::kZoomOut, 8, 4 } };
     for (const Step& step : steps) {
         Post(step.command, fWindow);
         Locked([&] {
@@ -369,7 +370,7 @@ TEST_F(WindowTest, ZoomStepsTheBlockSizeAroundTheMiddleCellAndTheSettingsKeepIt)
         EXPECT_EQ(middleCell(), before);
     }
     for (int i = 0; i < 12; i++)
-        Post(TFieldView::kZoomOut, fWindow);
+        Post(MessageCode::kZoomOut, fWindow);
     Locked([&] {
         EXPECT_EQ(gxCustomSet->XBlockSize, 1);
         EXPECT_EQ(gxCustomSet->YBlockSize, 1);
@@ -378,10 +379,10 @@ TEST_F(WindowTest, ZoomStepsTheBlockSizeAroundTheMiddleCellAndTheSettingsKeepIt)
         BMenu* view = ViewMenu();
         ASSERT_NE(view, nullptr);
         EXPECT_STREQ(view->Superitem()->Label(), gxExtraMsg->Text(XM::ViewMenu));
-        EXPECT_EQ(view->ItemAt(0)->Command(), TFieldView::kZoomIn);
-        EXPECT_EQ(view->ItemAt(1)->Command(), TFieldView::kZoomOut);
+        EXPECT_EQ(view->ItemAt(0)->Command(), MessageCode::kZoomIn);
+        EXPECT_EQ(view->ItemAt(1)->Command(), MessageCode::kZoomOut);
     });
-    Post(TFieldView::kZoomIn, fWindow);
+    Post(MessageCode::kZoomIn, fWindow);
     QuitWithShortcut();
     std::string settings = TempFolder::Read(SettingsFile());
     EXPECT_NE(settings.find("XBlockSize = 2\nYBlockSize = 2\n"), std::string::npos) << settings;

@@ -13,6 +13,7 @@
 #include <Common.h>
 #include <ExtraMsg.h>
 #include <FieldView.h>
+#include <MessageCodes.h>
 #include <QuelvoApp.h>
 #include <QuelvoWindow.h>
 #include <SettingView.h>
@@ -170,7 +171,7 @@ private:
     bool Menus()
     {
         // The Pattern menu shows Stop When Settled marked.
-        if (Post(TFieldView::kStopWhenSettled, fWindow) != B_OK || !Settled())
+        if (Post(MessageCode::kStopWhenSettled, fWindow) != B_OK || !Settled())
             return Fail("Stop When Settled was not turned on");
         for (int32 i = 0, count = MenuCount(); i < count; i++) {
             if (!fDriver->Click(TitleCentre(i)) || !Settled())

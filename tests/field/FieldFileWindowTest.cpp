@@ -1,6 +1,7 @@
 #include "FieldCells.h"
 #include "FieldWindow.h"
 
+#include <MessageCodes.h>
 #include <PanelDriver.h>
 
 #include <ExtraMsg.h>
@@ -326,7 +327,7 @@ TEST_F(FieldFileWindowTest, SamplesBesideTheProgramAreImportedByPath)
         [](const TSampleList::Sample& sample) { return sample.label == "Glider"; });
     ASSERT_NE(glider, samples.end());
     Locked([&] { SetCells(*fField, { { 0, 0 } }); });
-    BMessage open(TFieldView::kOpenSample);
+    BMessage open(MessageCode::kOpenSample);
     open.AddString("path", glider->path.c_str());
     Send(&open);
     EXPECT_EQ(Live(), (CellSet { { 10, 9 }, { 11, 10 }, { 9, 11 }, { 10, 11 }, { 11, 11 } }));
@@ -334,7 +335,7 @@ TEST_F(FieldFileWindowTest, SamplesBesideTheProgramAreImportedByPath)
 
     // A sample that has gone is reported as a file that cannot be opened.
     std::string gone = fFolder / "patterns/gone.rle";
-    BMessage missing(TFieldView::kOpenSample);
+    BMessage missing(MessageCode::kOpenSample);
     missing.AddString("path", gone.c_str());
     BMessenger(fField).SendMessage(&missing);
     EXPECT_EQ(Answer(0).text, Caption() + "text56\n" + gone);
@@ -377,9 +378,9 @@ TEST_F(FieldExportTest, RleOfTheSelectionOrOfTheWholeFieldReadsBackAsTheCells)
 {
     Show();
     Locked([&] { SetCells(*fField, { { 2, 1 }, { 3, 2 }, { 1, 3 }, { 2, 3 }, { 3, 3 } }); });
-    Export(TFieldView::kExportRle, "glider", BRect(1, 1, 3, 3));
+    Export(MessageCode::kExportRle, "glider", BRect(1, 1, 3, 3));
     EXPECT_EQ(fPanels.Title(), TExtraMsg::kEnglish[XM::ExportRleTitle]);
-    Export(TFieldView::kExportRle, "field.rle", BRect(5, 5, 5, 5));
+    Export(MessageCode::kExportRle, "field.rle", BRect(5, 5, 5, 5));
 
     struct Case {
         const char* name;
@@ -403,12 +404,12 @@ TEST_F(FieldExportTest, PngHasTheCellsAtTheBlockSizeAndReplacesAFileOnlyWhenAllo
     gxCustomSet->XBlockSize = 3;
     gxCustomSet->YBlockSize = 5;
     Show();
-    Export(TFieldView::kExportPng, "part", BRect(2, 2, 5, 3));
+    Export(MessageCode::kExportPng, "part", BRect(2, 2, 5, 3));
     EXPECT_EQ(PngSize(fFolder / "patterns/part.png"), (std::pair<uint32, uint32>(12, 10)));
     EXPECT_EQ(fPanels.Title(), TExtraMsg::kEnglish[XM::ExportPngTitle]);
 
     for (int32 button : { 0, 1 }) {
-        Export(TFieldView::kExportPng, "shot", BRect(0, 0, 0, 0), true);
+        Export(MessageCode::kExportPng, "shot", BRect(0, 0, 0, 0), true);
         EXPECT_EQ(Answer(button).text, Caption() + "text59\n" + existing);
         using Size = std::pair<uint32, uint32>;
         Size expected = button == 1 ? Size { 60, 100 } : Size { 0, 0 };
@@ -424,7 +425,7 @@ TEST_F(FieldExportTest, ImageBeyondTheLimitIsRefusedAndNoFileIsLeft)
     gxCustomSet->XBlockSize = 32;
     gxCustomSet->YBlockSize = 32;
     Show();
-    Export(TFieldView::kExportPng, "huge", BRect(0, 0, 0, 0), true);
+    Export(MessageCode::kExportPng, "huge", BRect(0, 0, 0, 0), true);
     std::string path = fFolder / "patterns/huge.png";
     EXPECT_EQ(Answer(0).text,
         Caption() + TExtraMsg::kEnglish[XM::ErrImageTooLarge] + "\n" + path);

@@ -1,6 +1,7 @@
 #include "FieldWindow.h"
 #include "SharedFolderLink.h"
 
+#include <MessageCodes.h>
 #include <PanelDriver.h>
 
 #include <Entry.h>
@@ -102,8 +103,8 @@ TEST_F(FieldSaveSafetyTest, ALinkPlantedInASharedFolderIsRefusedBySaveAndTheExpo
     const Case cases[] = {
         { 'svas', &field, "planted" },
         { 'svas', &fresh, "fresh" },
-        { TFieldView::kExportRle, &rle, "planted" },
-        { TFieldView::kExportPng, &png, "planted" },
+        { MessageCode::kExportRle, &rle, "planted" },
+        { MessageCode::kExportPng, &png, "planted" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link->Path());

@@ -34,7 +34,7 @@ TEST_F(FieldViewTest, StartsWithDeadCellsAndCountersAtZero)
     EXPECT_TRUE(LiveCells(view).empty());
     EXPECT_EQ(view.GetGeneCount(), 0);
     EXPECT_EQ(view.GetGeneTarget(), 0);
-    EXPECT_EQ(view.GetCurMap(), 0);
+    EXPECT_EQ(view.CurrentMapIndex(), 0);
     EXPECT_EQ(view.Name(), std::string("FieldView"));
     EXPECT_EQ(view.ViewColor(), make_color(0, 0, 0, 0));
     EXPECT_EQ(view.ResizingMode(), uint32(B_FOLLOW_ALL_SIDES));
@@ -49,11 +49,11 @@ TEST_F(FieldViewTest, BlinkerTurnsAndTurnsBackFlippingTheCurrentMap)
     SetCells(view, across);
     view.NextGeneration();
     EXPECT_EQ(LiveCells(view), down);
-    EXPECT_EQ(view.GetCurMap(), 1);
+    EXPECT_EQ(view.CurrentMapIndex(), 1);
     EXPECT_EQ(view.GetGeneCount(), 1);
     view.NextGeneration();
     EXPECT_EQ(LiveCells(view), across);
-    EXPECT_EQ(view.GetCurMap(), 0);
+    EXPECT_EQ(view.CurrentMapIndex(), 0);
     EXPECT_EQ(view.GetGeneCount(), 2);
 }
 
@@ -156,7 +156,7 @@ TEST_F(FieldViewTest, RemadeMapsTakeTheNewSizeAllDeadAndKeepTheCurrentIndex)
     gxCustomSet->YBlocks = 7;
     BMessage create('cmar');
     view.MessageReceived(&create);
-    EXPECT_EQ(view.GetCurMap(), 1);
+    EXPECT_EQ(view.CurrentMapIndex(), 1);
     EXPECT_TRUE(LiveCells(view).empty());
     // Both maps have the new size: generations read one and write the other.
     SetCells(view, { { 29, 6 }, { 30, 6 }, { 0, 6 } });
@@ -211,7 +211,7 @@ TEST_F(FieldViewTest, RefusedGenerationLeavesTheMapAndCountAndEndsTheRun)
     TFieldView& view = Field(0, 5);
     view.StartGeneShift(3);
     EXPECT_EQ(view.GetGeneCount(), 0);
-    EXPECT_EQ(view.GetCurMap(), 0);
+    EXPECT_EQ(view.CurrentMapIndex(), 0);
     EXPECT_FALSE(gxAppPrivacy->GeneShifting);
     view.MenuRandomClicked();
     EXPECT_EQ(view.GetGeneCount(), 0);

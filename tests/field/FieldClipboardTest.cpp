@@ -3,6 +3,7 @@
 
 #include <Clipboard.h>
 #include <ExtraMsg.h>
+#include <MessageCodes.h>
 #include <PatternText.h>
 
 #include <cerrno>
@@ -260,7 +261,7 @@ TEST_F(FieldClipboardTest, CopyAndCutPutTheSelectionOnTheDesktopClipboardAsRle)
 
     // Pasted back elsewhere, the same glider; then a cut sends the cells again.
     Select(BRect(10, 10, 10, 10));
-    Send(TFieldView::kPastePatternText);
+    Send(MessageCode::kPastePatternText);
     Select(BRect(1, 1, 3, 3));
     fApplication.Display().SetClipboardText("");
     Send(B_CUT);
@@ -289,7 +290,7 @@ TEST_F(FieldClipboardTest, PatternTextPastesItsWholeBlockAtTheSelectionWrapping)
         Locked([&] { SetCells(*fField, { { 19, 19 }, { 2, 19 }, { 1, 0 } }); });
         Select(BRect(18, 19, 18, 19));
         fApplication.Display().SetClipboardText(c.text);
-        Send(TFieldView::kPastePatternText);
+        Send(MessageCode::kPastePatternText);
         EXPECT_EQ(Live(), (CellSet { { 18, 19 }, { 0, 19 }, { 19, 0 }, { 2, 19 }, { 1, 0 } }));
         Locked([&] { SetCells(*fField, LiveCells(*fField), 0); });
     }
@@ -313,7 +314,7 @@ TEST_F(FieldClipboardTest, PatternTextThatCannotBePastedIsReportedAndChangesNoth
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         fApplication.Display().SetClipboardText(c.text);
-        BMessenger(fField).SendMessage(TFieldView::kPastePatternText);
+        BMessenger(fField).SendMessage(MessageCode::kPastePatternText);
         AlertDriver::Seen seen;
         ASSERT_TRUE(fAlerts.Answer(0, &seen));
         ASSERT_TRUE(fDriver->WaitForIdle());

@@ -2,6 +2,7 @@
 #include "FieldWindow.h"
 
 #include <Entry.h>
+#include <MessageCodes.h>
 
 #include <string>
 #include <vector>
@@ -77,7 +78,7 @@ TEST_F(FieldUndoTest, EveryKindOfChangeIsOneStepBackAndForward)
     step("pattern text", [&] {
         fApplication.Display().SetClipboardText("x = 3, y = 1\n3o!");
         Select(BRect(0, 0, 0, 0));
-        Send(TFieldView::kPastePatternText);
+        Send(MessageCode::kPastePatternText);
     });
     step("step", [&] {
         Send('step');
@@ -102,14 +103,14 @@ TEST_F(FieldUndoTest, EveryKindOfChangeIsOneStepBackAndForward)
     const FieldState last = State();
 
     for (size_t n = states.size(); n-- > 0;) {
-        Send(TFieldView::kUndo);
+        Send(MessageCode::kUndo);
         EXPECT_EQ(State(), states[n]) << "undo back to before step " << n;
     }
     Locked([&] { EXPECT_FALSE(fField->CanUndo()); });
-    Send(TFieldView::kUndo);
+    Send(MessageCode::kUndo);
     EXPECT_EQ(State(), states[0]);
     for (size_t n = 1; n <= states.size(); n++) {
-        Send(TFieldView::kRedo);
+        Send(MessageCode::kRedo);
         EXPECT_EQ(State(), n < states.size() ? states[n] : last) << "redo of step " << n - 1;
     }
     Locked([&] { EXPECT_FALSE(fField->CanRedo()); });
@@ -120,7 +121,7 @@ TEST_F(FieldUndoTest, ANewChangeEndsTheRedoAndARunIsNotDisturbed)
     Show();
     Send('rndm');
     FieldState random = State();
-    Send(TFieldView::kUndo);
+    Send(MessageCode::kUndo);
     Locked([&] { EXPECT_TRUE(fField->CanRedo()); });
     Drag({ { 2, 2 } });
     Locked([&] {
@@ -131,14 +132,14 @@ TEST_F(FieldUndoTest, ANewChangeEndsTheRedoAndARunIsNotDisturbed)
     // During a run undo and redo do nothing.
     Send('gost');
     ASSERT_TRUE(Running());
-    Send(TFieldView::kUndo);
+    Send(MessageCode::kUndo);
     EXPECT_TRUE(Running());
     Send('gost');
     ASSERT_TRUE(WaitForRunEnd());
     FieldState stopped = State();
-    Send(TFieldView::kUndo);
+    Send(MessageCode::kUndo);
     EXPECT_EQ(State().live, (CellSet { { 2, 2 } }));
-    Send(TFieldView::kRedo);
+    Send(MessageCode::kRedo);
     EXPECT_EQ(State(), stopped);
     EXPECT_NE(State(), random);
 }

@@ -1,6 +1,6 @@
 #include <CellText.h>
 
-#include "../field/CellMap.h"
+#include "CellMap.h"
 
 #include <gtest/gtest.h>
 

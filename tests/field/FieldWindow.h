@@ -15,6 +15,7 @@
 #include <FieldView.h>
 #include <TestApplication.h>
 #include <WindowDriver.h>
+#include <WindowLock.h>
 #include <WindowSearch.h>
 
 #include <Application.h>
@@ -92,9 +93,7 @@ protected:
 
     template <class Function> void Locked(Function function)
     {
-        ASSERT_TRUE(fWindow->Lock());
-        function();
-        fWindow->Unlock();
+        ASSERT_TRUE(RunLocked(fWindow, function));
     }
 
     // Sends a command to the field view as a menu item would, and waits until the

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <SupportDefs.h>
+
+// Every message code Quelvo's windows, views and dialogs send one another, in one
+// place so that a sender and its receiver cannot drift apart. The values are the
+// four-character codes the program has always used.
+namespace MessageCode {
+
+// The File menu, handled by the field view. kOpenSample carries the sample file's "path".
+constexpr uint32 kNew = 'new';
+constexpr uint32 kOpen = 'open';
+constexpr uint32 kSave = 'save';
+constexpr uint32 kSaveAs = 'svas';
+constexpr uint32 kOpenSample = 'smpl';
+constexpr uint32 kExportRle = 'xrle';
+constexpr uint32 kExportPng = 'xpng';
+// What the two export panels send, with the "directory" and "name" a save panel gives.
+constexpr uint32 kExportRleTo = 'xrlt';
+constexpr uint32 kExportPngTo = 'xpnt';
+
+// The Edit menu beyond the system's cut, copy, paste and select all.
+constexpr uint32 kPastePatternText = 'pptx';
+constexpr uint32 kUndo = 'undo';
+constexpr uint32 kRedo = 'redo';
+
+// The Generation menu and the control panel's buttons, handled by the field view.
+constexpr uint32 kGoStop = 'gost';
+constexpr uint32 kStep = 'step';
+constexpr uint32 kEnbloc = 'bloc';
+// Turns Stop When Settled on or off; the window keeps its menu item's mark.
+constexpr uint32 kStopWhenSettled = 'stst';
+
+// The Tools menu: the settings dialog, the window fitted to the field, a random field.
+constexpr uint32 kSettings = 'eset';
+constexpr uint32 kResizeToFit = 'rsiz';
+constexpr uint32 kRandom = 'rndm';
+
+// Handled by the window, which applies the new block size as the settings dialog does.
+// A zoom may carry kZoomAnchor, a BPoint in the field view's coordinates whose cell
+// stays in place (Ctrl+wheel sends the pointer's); without it the middle one does.
+constexpr uint32 kZoomIn = 'zmin';
+constexpr uint32 kZoomOut = 'zmot';
+constexpr const char* kZoomAnchor = "anchor";
+
+// The help document, from the Help menu and the settings dialog.
+constexpr uint32 kHelp = 'help';
+
+// The window to the field view: the maps are freed before the field's size changes
+// and made again after it, and the field is redrawn.
+constexpr uint32 kDestroyMaps = 'dmar';
+constexpr uint32 kCreateMaps = 'cmar';
+constexpr uint32 kRedrawMap = 'rdmp';
+// The field view to the window: the menus' enabled states follow the run's.
+constexpr uint32 kMenuBarState = 'cmnb';
+// To the control panel: take the colours of the settings, and its buttons off or on
+// for a run.
+constexpr uint32 kControlColours = 'cvcl';
+constexpr uint32 kDisableControls = 'dctl';
+constexpr uint32 kEnableControls = 'ectl';
+
+// The settings dialog's own buttons and colour wells.
+constexpr uint32 kSettingOk = 'ok';
+constexpr uint32 kSettingCancel = 'cncl';
+constexpr uint32 kColorChanged = 'colc';
+constexpr uint32 kPanelColor = 'pnlc';
+constexpr uint32 kLifeColor = 'lifc';
+constexpr uint32 kEmptyColor = 'eptc';
+
+// The progress window of a long read: how far it has come (its "percent", an int32
+// from 0 to 100), and its Cancel button.
+constexpr uint32 kReadProgress = 'rdpg';
+constexpr uint32 kReadCancel = 'rdcn';
+
+} // namespace MessageCode
