@@ -15,8 +15,8 @@
 
 #include <AppDefs.h>
 #include <Application.h>
-#include <Message.h>
 #include <IdleProbe.h>
+#include <Message.h>
 #include <OS.h>
 
 #include <cstdio>
@@ -37,8 +37,8 @@ int32 GeneCount(TQuelvoWindow* window)
 }
 
 // In the application's thread's place: waits, measures, then asks the program to quit.
-void Measure(TQuelvoWindow* window, IdleProbe* probe, bigtime_t entered, const char* mode,
-    double seconds)
+void Measure(
+    TQuelvoWindow* window, IdleProbe* probe, bigtime_t entered, const char* mode, double seconds)
 {
     if (!probe->WaitForIdle(window, 10000000)) {
         std::fprintf(stderr, "the window did not settle\n");
@@ -65,7 +65,8 @@ void Measure(TQuelvoWindow* window, IdleProbe* probe, bigtime_t entered, const c
 int main(int argc, char** argv)
 {
     bigtime_t entered = system_time();
-    if (argc != 2 || (std::strcmp(argv[1], "--startup") != 0 && std::strncmp(argv[1], "--run=", 6) != 0)) {
+    if (argc != 2
+        || (std::strcmp(argv[1], "--startup") != 0 && std::strncmp(argv[1], "--run=", 6) != 0)) {
         std::fprintf(stderr, "usage: %s --startup | --run=SECONDS\n", argv[0]);
         return 2;
     }

@@ -43,8 +43,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -300,7 +300,8 @@ void Sync(benchmark::State& state)
         state.SkipWithError("set QUELVO_BENCH_LARGE=1");
         return;
     }
-    std::string path = (fs::temp_directory_path() / ("quelvo-sync-" + std::to_string(getpid()))).string();
+    std::string path
+        = (fs::temp_directory_path() / ("quelvo-sync-" + std::to_string(getpid()))).string();
     std::string row(9999, '1');
     row += '\n';
     for (auto _ : state) {
@@ -438,7 +439,12 @@ BENCHMARK(Open)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(StdioRead)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(Sync)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(LifeImport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(PasteRle)->ArgName("side")->Arg(2000)->Arg(9999)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PasteRle)
+    ->ArgName("side")
+    ->Arg(2000)
+    ->Arg(9999)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(RleOpen)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -45,7 +45,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "usage: %s <folder>\n", argv[0]);
         return 2;
     }
-    bool written = WriteSeed(argv[1], "empty", BMessage())
-        && WriteSeed(argv[1], "every-type", EveryType());
+    bool written
+        = WriteSeed(argv[1], "empty", BMessage()) && WriteSeed(argv[1], "every-type", EveryType());
     return written ? 0 : 1;
 }

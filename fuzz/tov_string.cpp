@@ -105,8 +105,7 @@ void CheckRepstr(const std::string& source, const std::string& pattern,
     if (position == 0) {
         // Not found: the destination is left as it was, even a one-byte one.
         auto dest = Buffer("#", 2);
-        Check(repstr(dest.get(), source.c_str(), pattern.c_str(), replacement.c_str(), start)
-            == 0);
+        Check(repstr(dest.get(), source.c_str(), pattern.c_str(), replacement.c_str(), start) == 0);
         Check(strcmp(dest.get(), "#") == 0);
         return;
     }

@@ -119,8 +119,8 @@ bool AskQuestion(int32 question, const char* detail)
         text += "\n";
         text += detail;
     }
-    auto* alert = new BAlert("Title", text.String(), Catalogue(LL::No), Catalogue(LL::Yes),
-        nullptr, B_WIDTH_AS_USUAL, B_OFFSET_SPACING, B_WARNING_ALERT);
+    auto* alert = new BAlert("Title", text.String(), Catalogue(LL::No), Catalogue(LL::Yes), nullptr,
+        B_WIDTH_AS_USUAL, B_OFFSET_SPACING, B_WARNING_ALERT);
     return alert->Go() == 1;
 }
 

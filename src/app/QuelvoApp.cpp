@@ -3,6 +3,7 @@
 #include "Common.h"
 #include "ExtraMsg.h"
 #include "LLMsgFile.h"
+#include "MessageCodes.h"
 #include "SettingLimits.h"
 
 #include <FieldView.h>
@@ -146,7 +147,7 @@ TQuelvoApp::~TQuelvoApp()
 
 void TQuelvoApp::MessageReceived(BMessage* message)
 {
-    if (message->what == 'help') {
+    if (message->what == MessageCode::kHelp) {
         ShowHelp();
         return;
     }

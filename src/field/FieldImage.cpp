@@ -2,7 +2,6 @@
 
 #include <PngWriter.h>
 
-
 namespace {
 
 int32 Wrap(int64 value, int32 size)
@@ -37,8 +36,9 @@ status_t TFieldImage::Render(const uint8* const* map, int32 columns, int32 rows,
             const bool live = x < width && map[Wrap(int64(left) + x, columns)][row] != 0;
             if (x < width && live == startLive)
                 continue;
-            image.FillRect(BRect(float(int64(start) * blockWidth), float(int64(y) * blockHeight),
-                               float(int64(x) * blockWidth - 1), float(int64(y + 1) * blockHeight - 1)),
+            image.FillRect(
+                BRect(float(int64(start) * blockWidth), float(int64(y) * blockHeight),
+                    float(int64(x) * blockWidth - 1), float(int64(y + 1) * blockHeight - 1)),
                 startLive ? life : empty, B_OP_COPY);
             start = x;
             startLive = live;
@@ -52,8 +52,8 @@ status_t TFieldImage::WritePng(const uint8* const* map, int32 columns, int32 row
     rgb_color empty, const char* path)
 {
     Framebuffer image;
-    status_t status = Render(map, columns, rows, left, top, width, height, blockWidth,
-        blockHeight, life, empty, image);
+    status_t status = Render(
+        map, columns, rows, left, top, width, height, blockWidth, blockHeight, life, empty, image);
     if (status != B_OK)
         return status;
     return ::WritePng(image, path);

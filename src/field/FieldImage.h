@@ -17,10 +17,10 @@ public:
     // (left, top), wrapping. B_BAD_VALUE when the picture would be empty, wider or
     // higher than a framebuffer can be, or larger than kMaxPixels.
     static status_t Render(const uint8* const* map, int32 columns, int32 rows, int32 left,
-        int32 top, int32 width, int32 height, int32 blockWidth, int32 blockHeight,
-        rgb_color life, rgb_color empty, Framebuffer& image);
+        int32 top, int32 width, int32 height, int32 blockWidth, int32 blockHeight, rgb_color life,
+        rgb_color empty, Framebuffer& image);
     // The same, written as a PNG file; no file is left behind on failure.
     static status_t WritePng(const uint8* const* map, int32 columns, int32 rows, int32 left,
-        int32 top, int32 width, int32 height, int32 blockWidth, int32 blockHeight,
-        rgb_color life, rgb_color empty, const char* path);
+        int32 top, int32 width, int32 height, int32 blockWidth, int32 blockHeight, rgb_color life,
+        rgb_color empty, const char* path);
 };

@@ -344,4 +344,3 @@ void TFieldView::MenuNewClicked()
         gxAppPrivacy->Untitled = true;
     DrawMap();
 }
-

@@ -205,8 +205,8 @@ private:
     bool WriteSafely(BEntry* entry, const void* bytes, size_t size);
     bool WriteRows(TTOVFile& file);
     void MakePanels();
-    static void LabelPanel(BFilePanel* panel, const char* action, const char* cancel,
-        const char* title);
+    static void LabelPanel(
+        BFilePanel* panel, const char* action, const char* cancel, const char* title);
     void KeepPanelFolders();
 
     uint8*** MapArray = nullptr;

@@ -107,9 +107,11 @@ void TFieldView::DrawMap()
     int32 x0 = std::max(TFieldGeometry::CellOf(scrollX, blockWidth), 0);
     int32 y0 = std::max(TFieldGeometry::CellOf(scrollY, blockHeight), 0);
     int64 x1 = std::min<int64>(
-        static_cast<int64>(TFieldGeometry::CellOf(frame.right - frame.left, blockWidth)) + x0 + 2, fColumns);
+        static_cast<int64>(TFieldGeometry::CellOf(frame.right - frame.left, blockWidth)) + x0 + 2,
+        fColumns);
     int64 y1 = std::min<int64>(
-        static_cast<int64>(TFieldGeometry::CellOf(frame.bottom - frame.top, blockHeight)) + y0 + 2, fRows);
+        static_cast<int64>(TFieldGeometry::CellOf(frame.bottom - frame.top, blockHeight)) + y0 + 2,
+        fRows);
     if (x1 <= x0 || y1 <= y0)
         return;
 
@@ -123,8 +125,8 @@ void TFieldView::DrawMap()
         = std::min<double>(static_cast<double>(y1) * blockHeight, std::ceil(shown.bottom));
     if (left > right || top > bottom)
         return;
-    FillCanvas(x0, y0, static_cast<int32>(x1), static_cast<int32>(y1),
-        BRect(left, top, right, bottom));
+    FillCanvas(
+        x0, y0, static_cast<int32>(x1), static_cast<int32>(y1), BRect(left, top, right, bottom));
 }
 
 void TFieldView::FillCanvas(int32 x0, int32 y0, int32 x1, int32 y1, BRect pixels)
@@ -147,7 +149,8 @@ void TFieldView::FillCanvas(int32 x0, int32 y0, int32 x1, int32 y1, BRect pixels
         fCanvas.reset();
         for (int32 x = x0; x < x1; x++) {
             for (int32 y = y0; y < y1; y++) {
-                FillRect(Geometry().CellsFrame(x, y, x, y), map[x][y] != 0 ? B_SOLID_HIGH : B_SOLID_LOW);
+                FillRect(
+                    Geometry().CellsFrame(x, y, x, y), map[x][y] != 0 ? B_SOLID_HIGH : B_SOLID_LOW);
             }
         }
         return;
@@ -155,8 +158,7 @@ void TFieldView::FillCanvas(int32 x0, int32 y0, int32 x1, int32 y1, BRect pixels
 
     const display_pixel colors[2]
         = { Framebuffer::PixelFor(LowColor()), Framebuffer::PixelFor(HighColor()) };
-    const TCellPainter::Area area
-        = { x1, y1, blockWidth, blockHeight, left, top, right, bottom };
+    const TCellPainter::Area area = { x1, y1, blockWidth, blockHeight, left, top, right, bottom };
     fPainter.Paint(map, area, colors, static_cast<display_pixel*>(fCanvas->Bits()),
         fCanvas->BytesPerRow() / static_cast<int64>(sizeof(display_pixel)));
     DrawBitmap(fCanvas.get(), BPoint(static_cast<float>(left), static_cast<float>(top)));
@@ -182,7 +184,8 @@ BPoint TFieldView::VisibleCentre() const
     BRect frame = Frame();
     float scrollX = HScrlBar != nullptr ? HScrlBar->Value() : 0;
     float scrollY = VScrlBar != nullptr ? VScrlBar->Value() : 0;
-    return BPoint(scrollX + (frame.right - frame.left) / 2, scrollY + (frame.bottom - frame.top) / 2);
+    return BPoint(
+        scrollX + (frame.right - frame.left) / 2, scrollY + (frame.bottom - frame.top) / 2);
 }
 
 bool TFieldView::Zoom(int32 step, BPoint anchor)
@@ -193,8 +196,8 @@ bool TFieldView::Zoom(int32 step, BPoint anchor)
     int32 newHeight = TFieldGeometry::ZoomedSize(YBlockSize(), step);
     if (newWidth == XBlockSize() && newHeight == YBlockSize())
         return false;
-    BPoint scroll(HScrlBar != nullptr ? HScrlBar->Value() : 0,
-        VScrlBar != nullptr ? VScrlBar->Value() : 0);
+    BPoint scroll(
+        HScrlBar != nullptr ? HScrlBar->Value() : 0, VScrlBar != nullptr ? VScrlBar->Value() : 0);
     BPoint zoomed = Geometry().ZoomedScroll(anchor, scroll, newWidth, newHeight);
     gxCustomSet->XBlockSize = newWidth;
     gxCustomSet->YBlockSize = newHeight;
@@ -286,4 +289,3 @@ void TFieldView::Nudge(BScrollBar* bar, float direction, bool page)
     bar->GetSteps(&smallStep, &largeStep);
     bar->SetValue(bar->Value() + direction * (page ? largeStep : smallStep));
 }
-

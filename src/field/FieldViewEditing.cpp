@@ -118,8 +118,10 @@ void TFieldView::ToggleLine(
         steps = 1;
     for (int64 i = 1; i <= steps; i++) {
         // Rounded to the nearest cell, halves away from the start.
-        int32 x = static_cast<int32>(fromX + (2 * dx * i + (dx < 0 ? -steps : steps)) / (2 * steps));
-        int32 y = static_cast<int32>(fromY + (2 * dy * i + (dy < 0 ? -steps : steps)) / (2 * steps));
+        int32 x
+            = static_cast<int32>(fromX + (2 * dx * i + (dx < 0 ? -steps : steps)) / (2 * steps));
+        int32 y
+            = static_cast<int32>(fromY + (2 * dy * i + (dy < 0 ? -steps : steps)) / (2 * steps));
         if (i == steps) {
             x = toX;
             y = toY;
@@ -443,4 +445,3 @@ void TFieldView::RestoreField(const TFieldSnapshot& snapshot)
     fStats.Changed();
     RedrawMap();
 }
-

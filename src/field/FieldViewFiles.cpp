@@ -232,8 +232,8 @@ bool TFieldView::RequestedEntry(BMessage* message, const char* extension, BEntry
 {
     entry_ref folder;
     const char* name = nullptr;
-    if (message->FindRef("directory", &folder) != B_OK
-        || message->FindString("name", &name) != B_OK || name == nullptr)
+    if (message->FindRef("directory", &folder) != B_OK || message->FindString("name", &name) != B_OK
+        || name == nullptr)
         return false;
     if (name[0] == '\0' || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0
         || std::strchr(name, '/') != nullptr)
@@ -295,8 +295,7 @@ void TFieldView::ExportRequested(BMessage* message)
 void TFieldView::ExportRegion(int32* left, int32* top, int32* width, int32* height) const
 {
     bool selected = gxAppPrivacy != nullptr && MapArray != nullptr;
-    Geometry().ExportRegion(
-        selected ? &gxAppPrivacy->SelRect : nullptr, left, top, width, height);
+    Geometry().ExportRegion(selected ? &gxAppPrivacy->SelRect : nullptr, left, top, width, height);
 }
 
 void TFieldView::ExportRle(BEntry* entry)
@@ -317,8 +316,8 @@ void TFieldView::ExportPng(BEntry* entry)
     int32 left, top, width, height;
     ExportRegion(&left, &top, &width, &height);
     Framebuffer image;
-    if (TFieldImage::Render(CurrentMap(), fColumns, fRows, left, top, width, height,
-            XBlockSize(), YBlockSize(), gxCustomSet->LifeColor, gxCustomSet->EmptyColor, image)
+    if (TFieldImage::Render(CurrentMap(), fColumns, fRows, left, top, width, height, XBlockSize(),
+            YBlockSize(), gxCustomSet->LifeColor, gxCustomSet->EmptyColor, image)
         != B_OK) {
         ReportFileText(Extra(XM::ErrImageTooLarge), entry);
         return;
@@ -455,9 +454,8 @@ void TFieldView::MakePanels()
         uint32 what;
         int32 title;
     };
-    const Export exports[]
-        = { { &fExportRlePanel, MessageCode::kExportRleTo, XM::ExportRleTitle },
-              { &fExportPngPanel, MessageCode::kExportPngTo, XM::ExportPngTitle } };
+    const Export exports[] = { { &fExportRlePanel, MessageCode::kExportRleTo, XM::ExportRleTitle },
+        { &fExportPngPanel, MessageCode::kExportPngTo, XM::ExportPngTitle } };
     for (const Export& setup : exports) {
         if (*setup.panel != nullptr)
             continue;
@@ -470,8 +468,8 @@ void TFieldView::MakePanels()
     }
 }
 
-void TFieldView::LabelPanel(BFilePanel* panel, const char* action, const char* cancel,
-    const char* title)
+void TFieldView::LabelPanel(
+    BFilePanel* panel, const char* action, const char* cancel, const char* title)
 {
     panel->SetButtonLabel(B_DEFAULT_BUTTON, action);
     panel->SetButtonLabel(B_CANCEL_BUTTON, cancel);
@@ -503,4 +501,3 @@ void TFieldView::KeepPanelFolders()
             std::strcpy(keep.path, path.Path());
     }
 }
-

@@ -49,7 +49,8 @@ TReadProgressWindow::TReadProgressWindow(
     background->AddChild(fText);
     BRect button(bounds.right - kMargin - kButtonWidth, bounds.bottom - kMargin - kButtonHeight,
         bounds.right - kMargin, bounds.bottom - kMargin);
-    auto* cancel = new BButton(button, "ReadCancel", CancelLabel(), new BMessage(MessageCode::kReadCancel));
+    auto* cancel
+        = new BButton(button, "ReadCancel", CancelLabel(), new BMessage(MessageCode::kReadCancel));
     background->AddChild(cancel);
     ShowPercent(0);
 

@@ -83,8 +83,8 @@ std::unique_ptr<char[]> TCellText::Copy(
     return text;
 }
 
-void TCellText::WriteRows(const uint8* const* columns, int32 columnCount, int32 first,
-    int32 count, char* rows, size_t stride)
+void TCellText::WriteRows(const uint8* const* columns, int32 columnCount, int32 first, int32 count,
+    char* rows, size_t stride)
 {
     int32 left = 0;
     for (; left + kTile <= columnCount; left += kTile) {

@@ -31,8 +31,8 @@ public:
 
     // The characters of rows first to first + count - 1 of the columns, row after row:
     // row j goes to rows + j * stride, one character per column.
-    static void WriteRows(const uint8* const* columns, int32 columnCount, int32 first,
-        int32 count, char* rows, size_t stride);
+    static void WriteRows(const uint8* const* columns, int32 columnCount, int32 first, int32 count,
+        char* rows, size_t stride);
     // The other way: row j is read from rows + j * stride, and a column at or beyond
     // lengths[j] (or a NUL) is a dead cell.
     static void ReadRows(const char* rows, size_t stride, const int32* lengths, int32 count,
@@ -43,6 +43,6 @@ public:
     // row is taken at that stride; a line feed inside a row ends that row, whose
     // remaining cells are dead. A text without a line feed, or starting with one,
     // writes nothing.
-    static void Paste(const char* text, uint8* const* map, int32 columns, int32 rows, int32 left,
-        int32 top);
+    static void Paste(
+        const char* text, uint8* const* map, int32 columns, int32 rows, int32 left, int32 top);
 };

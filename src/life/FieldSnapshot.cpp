@@ -94,7 +94,8 @@ void TFieldSnapshot::MakeSparse()
         const uint64* bits = fBits.data() + size_t(x) * fWordsPerColumn;
         for (int32 w = 0; w < fWordsPerColumn; w++) {
             for (uint64 word = bits[w]; word != 0; word &= word - 1)
-                fLive.push_back(uint32(x) * uint32(fRows) + uint32(w * 64 + std::countr_zero(word)));
+                fLive.push_back(
+                    uint32(x) * uint32(fRows) + uint32(w * 64 + std::countr_zero(word)));
         }
     }
     std::vector<uint64>().swap(fBits);
@@ -119,7 +120,8 @@ void TFieldSnapshot::Restore(uint8* const* map) const
         const auto& expand = ExpandTable();
         for (int32 x = 0; x < fColumns; x++) {
             uint8* column = map[x];
-            const auto* bytes = reinterpret_cast<const uint8*>(fBits.data() + size_t(x) * fWordsPerColumn);
+            const auto* bytes
+                = reinterpret_cast<const uint8*>(fBits.data() + size_t(x) * fWordsPerColumn);
             int32 y = 0;
             for (; y + 8 <= fRows; y += 8)
                 memcpy(column + y, &expand[bytes[y / 8]], 8);

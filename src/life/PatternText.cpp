@@ -148,8 +148,8 @@ void TPatternText::Reset()
     fRuns.clear();
 }
 
-TPatternText::Result TPatternText::Read(const char* text, size_t length, int32 maxWidth,
-    int32 maxHeight, bool lifeLines)
+TPatternText::Result TPatternText::Read(
+    const char* text, size_t length, int32 maxWidth, int32 maxHeight, bool lifeLines)
 {
     Reset();
     if (text == nullptr || maxWidth < 1 || maxHeight < 1)
@@ -181,8 +181,8 @@ void TPatternText::AddRun(int64 x, int64 y, int64 length)
     fRuns.push_back({ static_cast<int32>(x), static_cast<int32>(y), static_cast<int32>(length) });
 }
 
-TPatternText::Result TPatternText::ReadRle(const char* text, const char* end, int32 maxWidth,
-    int32 maxHeight)
+TPatternText::Result TPatternText::ReadRle(
+    const char* text, const char* end, int32 maxWidth, int32 maxHeight)
 {
     // Comment lines ("#N", "#C", "#O" …) and blank lines come before the header.
     Line line = LineAt(text, end);
@@ -278,8 +278,8 @@ TPatternText::Result TPatternText::ReadRle(const char* text, const char* end, in
     return kOk;
 }
 
-TPatternText::Result TPatternText::ReadPlaintext(const char* text, const char* end,
-    int32 maxWidth, int32 maxHeight)
+TPatternText::Result TPatternText::ReadPlaintext(
+    const char* text, const char* end, int32 maxWidth, int32 maxHeight)
 {
     bool anyCell = false;
     int64 y = 0;
@@ -314,8 +314,8 @@ TPatternText::Result TPatternText::ReadPlaintext(const char* text, const char* e
     return kOk;
 }
 
-TPatternText::Result TPatternText::ReadLifeLines(const char* text, const char* end,
-    int32 maxWidth, int32 maxHeight)
+TPatternText::Result TPatternText::ReadLifeLines(
+    const char* text, const char* end, int32 maxWidth, int32 maxHeight)
 {
     std::vector<std::pair<int64, int64>> cells;
     bool outOfRange = false;
@@ -350,8 +350,9 @@ TPatternText::Result TPatternText::ReadLifeLines(const char* text, const char* e
     }
     if (maxX - minX + 1 > maxWidth || maxY - minY + 1 > maxHeight)
         return kTooLarge;
-    std::sort(cells.begin(), cells.end(),
-        [](const auto& a, const auto& b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
+    std::sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
+        return a.second != b.second ? a.second < b.second : a.first < b.first;
+    });
     cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
     for (const auto& [x, y] : cells)
         AddRun(x - minX, y - minY, 1);
@@ -374,8 +375,8 @@ int64 TPatternText::LiveCells() const
     return cells;
 }
 
-void TPatternText::Place(uint8* const* map, int32 columns, int32 rows, int32 left, int32 top,
-    bool clearBlock) const
+void TPatternText::Place(
+    uint8* const* map, int32 columns, int32 rows, int32 left, int32 top, bool clearBlock) const
 {
     if (map == nullptr || columns < 1 || rows < 1)
         return;

@@ -48,8 +48,8 @@ public:
     // top-left cell at (left, top), wrapping at the edges. With clearBlock every cell
     // of the pattern's rectangle is written, dead ones included, as a paste does;
     // otherwise only the live cells are set.
-    void Place(uint8* const* map, int32 columns, int32 rows, int32 left, int32 top,
-        bool clearBlock) const;
+    void Place(
+        uint8* const* map, int32 columns, int32 rows, int32 left, int32 top, bool clearBlock) const;
 
 private:
     void Reset();

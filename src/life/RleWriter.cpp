@@ -15,7 +15,10 @@ int32 Wrap(int64 value, int32 size)
 // Collects run tokens ("12o", "$") into lines, breaking only between tokens.
 class TRleWriter::Output {
 public:
-    explicit Output(std::string& text) : fText(text) {}
+    explicit Output(std::string& text)
+        : fText(text)
+    {
+    }
 
     void Token(int64 count, char tag)
     {
@@ -48,8 +51,8 @@ std::string TRleWriter::Write(const uint8* const* map, int32 columns, int32 rows
     if (map == nullptr || columns < 1 || rows < 1 || width < 0 || height < 0)
         width = height = 0;
     std::string text = "#C Written by Quelvo\n";
-    text += "x = " + std::to_string(width) + ", y = " + std::to_string(height)
-        + ", rule = B3/S23\n";
+    text
+        += "x = " + std::to_string(width) + ", y = " + std::to_string(height) + ", rule = B3/S23\n";
     Output out(text);
     int64 pendingRows = 0; // row ends not yet written: empty rows at the end are dropped
     for (int32 y = 0; y < height; y++) {

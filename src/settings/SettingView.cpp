@@ -153,13 +153,14 @@ void TSettingView::AddColorBox(BPoint leftTop)
     BoxCol = new BBox(At(BRect(0, 0, 0, 0), leftTop.x, leftTop.y), "BoxCol");
     BoxCol->SetLabel(Text(LL::SetColorBox));
     ColCtrl = new BColorControl(BPoint(kGap, kBoxTop), B_CELLS_32x8,
-        TxtCtrlXBlocks->Frame().Height() / 2, nullptr, new BMessage(MessageCode::kColorChanged), false);
+        TxtCtrlXBlocks->Frame().Height() / 2, nullptr, new BMessage(MessageCode::kColorChanged),
+        false);
     BoxCol->AddChild(ColCtrl);
 
     BRect button(0, 0, kButtonWidth, kButtonHeight);
     float row = ColCtrl->Frame().bottom + kGap;
-    ButtonPanelCol = new BButton(
-        At(button, kGap, row), nullptr, Text(LL::SetCtrlColor), new BMessage(MessageCode::kPanelColor));
+    ButtonPanelCol = new BButton(At(button, kGap, row), nullptr, Text(LL::SetCtrlColor),
+        new BMessage(MessageCode::kPanelColor));
     BoxCol->AddChild(ButtonPanelCol);
     ButtonLifeCol = new BButton(At(button, ButtonPanelCol->Frame().right + kGap, row), nullptr,
         Text(LL::SetLifeColor), new BMessage(MessageCode::kLifeColor));
@@ -179,13 +180,13 @@ BBox* TSettingView::AddLanguageBox(BPoint leftTop)
     auto* box = new BBox(At(BRect(0, 0, 0, 0), leftTop.x, leftTop.y));
     box->SetLabel(Text(LL::SetLanguageBox));
     const char* japanese = Text(LL::Japanese);
-    RadioLang[0] = new BRadioButton(
-        At(BRect(0, 0, StringWidth(japanese) + 30, height), kGap, kBoxTop), nullptr,
-        japanese, nullptr);
+    RadioLang[0]
+        = new BRadioButton(At(BRect(0, 0, StringWidth(japanese) + 30, height), kGap, kBoxTop),
+            nullptr, japanese, nullptr);
     box->AddChild(RadioLang[0]);
     const char* english = Text(LL::English);
-    RadioLang[1] = new BRadioButton(At(BRect(0, 0, StringWidth(english) + 30, height),
-                                        kGap, RadioLang[0]->Frame().bottom + kGap),
+    RadioLang[1] = new BRadioButton(At(BRect(0, 0, StringWidth(english) + 30, height), kGap,
+                                        RadioLang[0]->Frame().bottom + kGap),
         nullptr, english, nullptr);
     box->AddChild(RadioLang[1]);
     // A language outside the two leaves both off, as the record cannot name a button.
@@ -218,9 +219,8 @@ void TSettingView::AddButtons(float right, float bottom)
     ButtonHelp = new BButton(At(button, right - kButtonWidth, bottom - 2 * kButtonHeight - kGap),
         nullptr, Text(LL::SetHelpButton), new BMessage(MessageCode::kHelp));
     AddChild(ButtonHelp);
-    ButtonCancel = new BButton(
-        At(button, right - 2 * kButtonWidth - kGap, bottom - kButtonHeight), nullptr,
-        Text(LL::Cancel), new BMessage(MessageCode::kSettingCancel));
+    ButtonCancel = new BButton(At(button, right - 2 * kButtonWidth - kGap, bottom - kButtonHeight),
+        nullptr, Text(LL::Cancel), new BMessage(MessageCode::kSettingCancel));
     AddChild(ButtonCancel);
     ButtonOK = new BButton(At(button, right - kButtonWidth, bottom - kButtonHeight), "ButtonOK",
         Text(LL::Ok), new BMessage(MessageCode::kSettingOk));

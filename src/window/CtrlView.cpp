@@ -64,7 +64,8 @@ TCtrlView::TCtrlView(BRect frame)
     bottom = fStep->Frame().bottom;
 
     fEnbloc = new BButton(BRect(10, bottom + 10, 90, bottom + 40), "ButtonEnbloc",
-        Catalogue(LL::EnblocButton), new BMessage(MessageCode::kEnbloc), kControlMode, kControlFlags);
+        Catalogue(LL::EnblocButton), new BMessage(MessageCode::kEnbloc), kControlMode,
+        kControlFlags);
     AddChild(fEnbloc);
     bottom = fEnbloc->Frame().bottom;
 

@@ -437,4 +437,3 @@ void TQuelvoWindow::ReflectSetting()
     NotifyNow(MessageCode::kControlColours, fCtrlView);
     NotifyNow(MessageCode::kRedrawMap, fFieldView);
 }
-

@@ -11,10 +11,10 @@ class TFieldView;
 class TPulseFilter;
 
 // The program's one document window: a menu bar of five menus and the added Pattern
-// and View menus over the control panel and the field. The window routes commands rather than carrying them out: menu items
-// address the field view or the application directly, and the window itself handles
-// only the settings dialog, resize to fit, zoom and the request to refresh its menus.
-// The scrolling keys go to the field unless a text field is being typed in.
+// and View menus over the control panel and the field. The window routes commands rather than
+// carrying them out: menu items address the field view or the application directly, and the window
+// itself handles only the settings dialog, resize to fit, zoom and the request to refresh its
+// menus. The scrolling keys go to the field unless a text field is being typed in.
 //
 // Menu states are not kept current all the time: they are computed when the user opens
 // the menu bar and when the field view reports that a run has ended.

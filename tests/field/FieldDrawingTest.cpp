@@ -38,7 +38,8 @@ protected:
         });
         std::vector<display_pixel> pixels;
         for (int32 y = static_cast<int32>(frame.top); y <= static_cast<int32>(frame.bottom); y++)
-            for (int32 x = static_cast<int32>(frame.left); x <= static_cast<int32>(frame.right); x++)
+            for (int32 x = static_cast<int32>(frame.left); x <= static_cast<int32>(frame.right);
+                 x++)
                 pixels.push_back(fDriver->Pixel(x, y));
         return pixels;
     }
@@ -64,10 +65,10 @@ protected:
             BRect frame = fField->Frame();
             int32 x0 = static_cast<int32>(fField->ScrollBar(B_HORIZONTAL)->Value()) / bw;
             int32 y0 = static_cast<int32>(fField->ScrollBar(B_VERTICAL)->Value()) / bh;
-            int32 x1 = std::min(static_cast<int32>(frame.right - frame.left) / bw + x0 + 2,
-                gxCustomSet->XBlocks);
-            int32 y1 = std::min(static_cast<int32>(frame.bottom - frame.top) / bh + y0 + 2,
-                gxCustomSet->YBlocks);
+            int32 x1 = std::min(
+                static_cast<int32>(frame.right - frame.left) / bw + x0 + 2, gxCustomSet->XBlocks);
+            int32 y1 = std::min(
+                static_cast<int32>(frame.bottom - frame.top) / bh + y0 + 2, gxCustomSet->YBlocks);
             fField->SetHighColor(gxCustomSet->LifeColor);
             fField->SetLowColor(gxCustomSet->EmptyColor);
             for (int32 x = x0; x < x1; x++)
@@ -95,9 +96,9 @@ TEST_F(FieldDrawingTest, DrawMapPaintsExactlyWhatAFillPerCellPaints)
         { 1, 1, 10, 10, 0, 0 },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows << " of " << c.blockWidth
-                                        << "x" << c.blockHeight << " at " << c.scrollX << ","
-                                        << c.scrollY);
+        SCOPED_TRACE(testing::Message()
+            << c.columns << "x" << c.rows << " of " << c.blockWidth << "x" << c.blockHeight
+            << " at " << c.scrollX << "," << c.scrollY);
         Reshape(c.columns, c.rows, c.blockWidth, c.blockHeight);
         Locked([&] { fField->ScrollTo(BPoint(c.scrollX, c.scrollY)); });
         ASSERT_TRUE(fDriver->WaitForIdle());

@@ -202,7 +202,8 @@ TEST_F(FieldFileWindowTest, SaveFailingUnderAFileSizeLimitLeavesTheOldFileWhole)
 
     EXPECT_EQ(seen.text, Caption() + "text57\n" + path);
     EXPECT_EQ(TempFolder::Read(path), old);
-    EXPECT_EQ(std::distance(fs::directory_iterator(fFolder / "patterns"), fs::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(fFolder / "patterns"), fs::directory_iterator()), 1);
     Locked([&] { EXPECT_EQ(gxAppPrivacy->DataEntry, BEntry(path.c_str())); });
 }
 
@@ -224,12 +225,13 @@ TEST_F(FieldFileWindowTest, RleAndPlaintextFilesAreImportedAroundTheCentre)
             glider },
         { "glider.cells", "!Name: Glider\n.O.\n..O\nOOO\n", glider },
         // A pattern as wide as the field starts at its first column.
-        { "row.rle", "x = 20, y = 1\n20o!", [] {
-             CellSet row;
-             for (int32 x = 0; x < 20; x++)
-                 row.insert({ x, 10 });
-             return row;
-         }() },
+        { "row.rle", "x = 20, y = 1\n20o!",
+            [] {
+                CellSet row;
+                for (int32 x = 0; x < 20; x++)
+                    row.insert({ x, 10 });
+                return row;
+            }() },
     };
     Show();
     for (const Case& c : cases) {
@@ -266,7 +268,8 @@ TEST_F(FieldFileWindowTest, PatternsThatCannotBeImportedAreReportedAndChangeNoth
         { "wide.rle", "x = 21, y = 1\n21o!", TExtraMsg::kEnglish[XM::ErrTooLarge] },
         { "high.cells", "O\nO\nO\nO\nO\nO\nO\nO\nO\nO\nO\nO\nO\nO\nO\nO\nO\nO\nO\nO\nO\n",
             TExtraMsg::kEnglish[XM::ErrTooLarge] },
-        { "huge.rle", "x = 3, y = 1\n99999999999999999999o!", TExtraMsg::kEnglish[XM::ErrBadNumber] },
+        { "huge.rle", "x = 3, y = 1\n99999999999999999999o!",
+            TExtraMsg::kEnglish[XM::ErrBadNumber] },
         { "prose.txt", "Once upon a time\n", "text22" },
     };
     Show();
@@ -310,7 +313,8 @@ TEST_F(FieldFileWindowTest, PatternOfAnotherRuleIsImportedWithAWarning)
     // Conway's rule, in either order, or no rule at all, opens without a word.
     for (const char* rule : { "#R 23/3", "#R B3/S23", "#R", "#N" }) {
         SCOPED_TRACE(rule);
-        std::string path = Pattern("conway.lif", std::string("#Life 1.05\n") + rule + "\n#P 0 0\n*\n");
+        std::string path
+            = Pattern("conway.lif", std::string("#Life 1.05\n") + rule + "\n#P 0 0\n*\n");
         BMessage open = Refs(B_REFS_RECEIVED, path);
         Send(&open);
         EXPECT_TRUE(BAlert::Alerts().empty());
@@ -415,7 +419,8 @@ TEST_F(FieldExportTest, PngHasTheCellsAtTheBlockSizeAndReplacesAFileOnlyWhenAllo
         Size expected = button == 1 ? Size { 60, 100 } : Size { 0, 0 };
         EXPECT_EQ(PngSize(existing), expected);
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(fFolder / "patterns"), fs::directory_iterator()), 2);
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(fFolder / "patterns"), fs::directory_iterator()), 2);
 }
 
 TEST_F(FieldExportTest, ImageBeyondTheLimitIsRefusedAndNoFileIsLeft)
@@ -427,7 +432,6 @@ TEST_F(FieldExportTest, ImageBeyondTheLimitIsRefusedAndNoFileIsLeft)
     Show();
     Export(MessageCode::kExportPng, "huge", BRect(0, 0, 0, 0), true);
     std::string path = fFolder / "patterns/huge.png";
-    EXPECT_EQ(Answer(0).text,
-        Caption() + TExtraMsg::kEnglish[XM::ErrImageTooLarge] + "\n" + path);
+    EXPECT_EQ(Answer(0).text, Caption() + TExtraMsg::kEnglish[XM::ErrImageTooLarge] + "\n" + path);
     EXPECT_FALSE(fs::exists(path));
 }

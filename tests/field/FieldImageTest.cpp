@@ -1,5 +1,5 @@
-#include "CellMap.h"
 #include "FieldImage.h"
+#include "CellMap.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>

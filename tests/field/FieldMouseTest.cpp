@@ -142,9 +142,8 @@ TEST_F(FieldMouseTest, RubberBandShowsUpAndLeftOfThePressAndLeavesNothingAtTheAn
     ASSERT_TRUE(fDriver->MouseMoved(InWindow(BPoint(23, 27)), kRight));
     // The outline's top edge runs along the pointer's row, left of the anchor.
     BPoint edge = InWindow(BPoint(35, 27));
-    EXPECT_TRUE(RetryUntil(5000000, [&] {
-        return fDriver->Pixel(int32(edge.x), int32(edge.y)) == inverted;
-    }));
+    EXPECT_TRUE(RetryUntil(
+        5000000, [&] { return fDriver->Pixel(int32(edge.x), int32(edge.y)) == inverted; }));
     ASSERT_TRUE(fDriver->MouseUp(InWindow(BPoint(23, 27))));
     ASSERT_TRUE(fDriver->WaitForIdle());
     EXPECT_EQ(Selection(), BRect(2, 2, 5, 5));

@@ -16,8 +16,7 @@ namespace {
 // read from a Life file, a selection outline drawn with the right button, and the
 // control panel, in each language. The pictures go to QUELVO_SCREENSHOTS when it
 // names a folder (docs/screenshots), otherwise into the test's scratch folder.
-class FieldScreenshotTest : public FieldWindowTest,
-                            public ::testing::WithParamInterface<int32> { };
+class FieldScreenshotTest : public FieldWindowTest, public ::testing::WithParamInterface<int32> { };
 
 const char kGun[] = "#Life 1.05\n#D Gosper glider gun\n#P -18 -4\n"
                     "........................*\n"

@@ -98,8 +98,8 @@ TEST_F(FieldViewTest, NarrowAndFlatFieldsCountWrappedNeighboursAsOftenAsTheyStan
 {
     // On a field one or two cells wide, a cell is its own or its neighbour's
     // neighbour several times over; the view must agree with the plain rule.
-    const std::pair<int32, int32> sizes[] = { { 1, 7 }, { 2, 7 }, { 7, 1 }, { 7, 2 }, { 1, 1 },
-        { 2, 2 }, { 3, 5 } };
+    const std::pair<int32, int32> sizes[]
+        = { { 1, 7 }, { 2, 7 }, { 7, 1 }, { 7, 2 }, { 1, 1 }, { 2, 2 }, { 3, 5 } };
     std::mt19937 random(7);
     for (auto [columns, rows] : sizes) {
         SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));

@@ -77,8 +77,8 @@ protected:
             background->AddChild(fCtrl);
             BRect field(100, 0, bounds.Width() - 14, bounds.Height() - 14);
             fField = new TFieldView(field);
-            background->AddChild(
-                new BScrollView("ScrollView", fField, B_FOLLOW_ALL_SIDES, 0, true, true, B_FANCY_BORDER));
+            background->AddChild(new BScrollView(
+                "ScrollView", fField, B_FOLLOW_ALL_SIDES, 0, true, true, B_FANCY_BORDER));
             fWindow->AddChild(background);
             fWindow->Show();
             return application;
@@ -87,7 +87,8 @@ protected:
         ASSERT_TRUE(fDriver->WaitForIdle());
         Locked([&] {
             BPoint screen = fField->ConvertToScreen(fField->Bounds().LeftTop());
-            fFieldOrigin = BPoint(screen.x - fWindow->Frame().left, screen.y - fWindow->Frame().top);
+            fFieldOrigin
+                = BPoint(screen.x - fWindow->Frame().left, screen.y - fWindow->Frame().top);
         });
     }
 
@@ -148,7 +149,8 @@ protected:
         BPoint where = CellCentre(x, y);
         display_pixel wanted = Framebuffer::PixelFor(color);
         return RetryUntil(timeout, [&] {
-            return fDriver->Pixel(static_cast<int32>(where.x), static_cast<int32>(where.y)) == wanted;
+            return fDriver->Pixel(static_cast<int32>(where.x), static_cast<int32>(where.y))
+                == wanted;
         });
     }
 

@@ -90,7 +90,9 @@ TEST_F(PatternFileTest, NativeRowsKeepTheirBytesAndShortOrMissingRowsAreDead)
 {
     // "2" is a live cell of byte 2; a NUL in a row is no cell; a short row and a
     // missing one leave their cells dead.
-    ASSERT_TRUE(LoadNative(std::string("QVMD$1\n4\n4\n1234\n1\0" "11\n11\n", 24)));
+    ASSERT_TRUE(LoadNative(std::string("QVMD$1\n4\n4\n1234\n1\0"
+                                       "11\n11\n",
+        24)));
     uint8** map = fView->CurrentMap();
     EXPECT_EQ(map[0][0], 1);
     EXPECT_EQ(map[1][0], 2);

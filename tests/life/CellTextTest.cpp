@@ -116,7 +116,8 @@ TEST(CellTextTest, RowsAndColumnsTurnIntoEachOtherCellForCell)
             TCellText::WriteRows(map.Map(), columns, 0, rows, text.data(), stride);
             for (int32 y = 0; y < rows; y++)
                 for (int32 x = 0; x < columns; x++)
-                    ASSERT_EQ(text[y * stride + x], TCellText::CharOf(map.At(x, y))) << x << "," << y;
+                    ASSERT_EQ(text[y * stride + x], TCellText::CharOf(map.At(x, y)))
+                        << x << "," << y;
 
             // Rows of every length, with a NUL and a line feed among the characters.
             std::vector<int32> lengths(rows);
@@ -129,8 +130,8 @@ TEST(CellTextTest, RowsAndColumnsTurnIntoEachOtherCellForCell)
             TCellText::ReadRows(text.data(), stride, lengths.data(), rows, back.Map(), columns, 0);
             for (int32 y = 0; y < rows; y++)
                 for (int32 x = 0; x < columns; x++)
-                    ASSERT_EQ(back.At(x, y),
-                        x < lengths[y] ? TCellText::CellOf(text[y * stride + x]) : 0)
+                    ASSERT_EQ(
+                        back.At(x, y), x < lengths[y] ? TCellText::CellOf(text[y * stride + x]) : 0)
                         << x << "," << y;
         }
     }

@@ -1,5 +1,5 @@
-#include "CellMap.h"
 #include "PatternText.h"
+#include "CellMap.h"
 #include "RleWriter.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +24,8 @@ Cells LiveCells(const TPatternText& pattern)
     return cells;
 }
 
-TPatternText::Result Read(TPatternText& pattern, const std::string& text, int32 max = 100,
-    bool lifeLines = true)
+TPatternText::Result Read(
+    TPatternText& pattern, const std::string& text, int32 max = 100, bool lifeLines = true)
 {
     return pattern.Read(text.data(), text.size(), max, max, lifeLines);
 }
@@ -45,13 +45,15 @@ struct Form {
 TEST(PatternText, ReadsTheFormsOtherProgramsWrite)
 {
     const Form forms[] = {
-        { "rle with comments and rule", "#N Glider\n#O Richard K. Guy\n#C The smallest spaceship.\n"
-                                        "x = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n",
+        { "rle with comments and rule",
+            "#N Glider\n#O Richard K. Guy\n#C The smallest spaceship.\n"
+            "x = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n",
             TPatternText::kRle, 3, 3, kGlider, true },
         { "rle without rule, CR LF, split lines", "x=3,y=3\r\nbo$2b\r\no$3o\r\n!\r\n",
             TPatternText::kRle, 3, 3, kGlider, true },
-        { "rle after a comment and a blank line of CR LF ends", "#C glider\r\n \r\nx = 3, y = 3\r\nbo$2bo$3o!\r\n",
-            TPatternText::kRle, 3, 3, kGlider, true },
+        { "rle after a comment and a blank line of CR LF ends",
+            "#C glider\r\n \r\nx = 3, y = 3\r\nbo$2bo$3o!\r\n", TPatternText::kRle, 3, 3, kGlider,
+            true },
         { "rle with empty rows and counts", "x = 5, y = 4\n5o2$o3bo!", TPatternText::kRle, 5, 4,
             { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 0 }, { 4, 0 }, { 0, 2 }, { 4, 2 } }, true },
         { "rle multi-state letters are live", "x = 4, y = 1, rule = Generations\n.A pB!",
@@ -62,8 +64,8 @@ TEST(PatternText, ReadsTheFormsOtherProgramsWrite)
             { { 0, 0 } }, false },
         { "rle on a bounded grid of Conway's rule", "x = 1, y = 1, rule = B3/S23:T10,10\no!",
             TPatternText::kRle, 1, 1, { { 0, 0 } }, true },
-        { "rle whose header is smaller than its cells", "x = 1, y = 1\n3o$o!", TPatternText::kRle, 3,
-            2, { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 0, 1 } }, true },
+        { "rle whose header is smaller than its cells", "x = 1, y = 1\n3o$o!", TPatternText::kRle,
+            3, 2, { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 0, 1 } }, true },
         { "plaintext", "!Name: Glider\n!\n.O.\n..O\nOOO\n", TPatternText::kPlaintext, 3, 3, kGlider,
             true },
         { "plaintext with stars and short rows", "*\n\n..*", TPatternText::kPlaintext, 3, 3,
@@ -169,7 +171,8 @@ TEST(PatternText, PlacesAsAModuloPerCellWould)
     for (int round = 0; round < 300; round++) {
         SCOPED_TRACE(round);
         const int32 width = 1 + int32(random() % 12), height = 1 + int32(random() % 12);
-        std::string text = "x = " + std::to_string(width) + ", y = " + std::to_string(height) + "\n";
+        std::string text
+            = "x = " + std::to_string(width) + ", y = " + std::to_string(height) + "\n";
         for (int32 y = 0; y < height; y++) {
             for (int32 x = 0; x < width; x++)
                 text += random() % 3 == 0 ? 'o' : 'b';
@@ -213,29 +216,30 @@ TEST(RleWriter, WritesWhatTheReaderReadsBack)
         { 10, 10, 2, 2, 1, 1 },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.left << ","
-                                        << c.top);
+        SCOPED_TRACE(
+            testing::Message() << c.width << "x" << c.height << " at " << c.left << "," << c.top);
         CellMap map(c.columns, c.rows);
         for (int32 x = 0; x < c.columns; x++)
             for (int32 y = 0; y < c.rows; y++)
                 map.At(x, y) = random() % 3 == 0 ? uint8(1 + random() % 5) : 0;
-        std::string text = TRleWriter::Write(map.Map(), c.columns, c.rows, c.left, c.top, c.width,
-            c.height);
+        std::string text
+            = TRleWriter::Write(map.Map(), c.columns, c.rows, c.left, c.top, c.width, c.height);
 
         std::istringstream lines(text);
         std::string line;
         std::getline(lines, line);
         EXPECT_EQ(line, "#C Written by Quelvo");
         std::getline(lines, line);
-        EXPECT_EQ(line, "x = " + std::to_string(c.width) + ", y = " + std::to_string(c.height)
+        EXPECT_EQ(line,
+            "x = " + std::to_string(c.width) + ", y = " + std::to_string(c.height)
                 + ", rule = B3/S23");
         while (std::getline(lines, line))
             EXPECT_LE(line.size(), 70u) << line;
         EXPECT_EQ(text.substr(text.size() - 2), "!\n");
 
         TPatternText pattern;
-        ASSERT_EQ(pattern.Read(text.data(), text.size(), c.width, c.height, false),
-            TPatternText::kOk);
+        ASSERT_EQ(
+            pattern.Read(text.data(), text.size(), c.width, c.height, false), TPatternText::kOk);
         EXPECT_EQ(pattern.Width(), c.width);
         EXPECT_EQ(pattern.Height(), c.height);
         Cells expected;

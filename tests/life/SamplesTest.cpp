@@ -39,7 +39,8 @@ public:
         std::vector<uint8> cells(size_t(side) * side);
         for (int32 x = 0; x < side; x++)
             for (int32 y = 0; y < side; y++)
-                cells[size_t((x + dx + side) % side) * side + (y + dy + side) % side] = Field().At(x, y);
+                cells[size_t((x + dx + side) % side) * side + (y + dy + side) % side]
+                    = Field().At(x, y);
         return cells;
     }
 

@@ -1,6 +1,6 @@
+#include "UndoHistory.h"
 #include "CellMap.h"
 #include "FieldSnapshot.h"
-#include "UndoHistory.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,8 @@ TEST(FieldSnapshot, RestoresEveryByteInBothForms)
         int32 columns, rows, percentLive;
     } cases[] = { { 1, 1, 100 }, { 7, 3, 0 }, { 64, 50, 1 }, { 64, 50, 20 }, { 33, 65, 100 } };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows << " " << c.percentLive << "%");
+        SCOPED_TRACE(
+            testing::Message() << c.columns << "x" << c.rows << " " << c.percentLive << "%");
         CellMap original = Soup(c.columns, c.rows, c.percentLive, 3);
         TFieldSnapshot snapshot(original.Map(), c.columns, c.rows);
         EXPECT_EQ(snapshot.Columns(), c.columns);
