@@ -135,6 +135,16 @@ std::string PanelDriver::ActionLabel()
     return text;
 }
 
+std::string PanelDriver::HomeLabel()
+{
+    std::string text;
+    Locked([&](FilePanelWindow* window) {
+        if (auto* home = dynamic_cast<BButton*>(window->FindView("HomeButton")))
+            text = home->Label();
+    });
+    return text;
+}
+
 std::string PanelDriver::CancelLabel()
 {
     std::string text;

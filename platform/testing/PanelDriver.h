@@ -37,6 +37,7 @@ public:
     std::string Notice();
     std::string ActionLabel();
     std::string CancelLabel();
+    std::string HomeLabel();
 
     // One step each.
     bool ClickRow(const std::string& name);

@@ -47,6 +47,7 @@ const char* const TExtraMsg::kEnglish[XM::Count] = {
     "The file is too large to open.",
     "The pattern holds a cell position out of range.",
     "Reading the file…",
+    "Home",
 };
 
 TExtraMsg::TExtraMsg()

@@ -42,6 +42,7 @@ enum Entry : int32 {
     ErrFileTooLarge,
     ErrBadPosition,
     ReadingFile,
+    PanelHome,
     Count
 };
 }

@@ -187,6 +187,29 @@ void TQuelvoApp::AboutRequested()
     alert->Go();
 }
 
+void TQuelvoApp::CreateRecords()
+{
+    gxAppPrivacy = new TAppPrivacy;
+    gxCustomSet = new TCustomSet;
+    gxExitState = new TExitState;
+    gxLLMsg = new TLLMsg;
+    gxExtraMsg = new TExtraMsg;
+}
+
+void TQuelvoApp::DeleteRecords()
+{
+    delete gxExtraMsg;
+    gxExtraMsg = nullptr;
+    delete gxLLMsg;
+    gxLLMsg = nullptr;
+    delete gxExitState;
+    gxExitState = nullptr;
+    delete gxCustomSet;
+    gxCustomSet = nullptr;
+    delete gxAppPrivacy;
+    gxAppPrivacy = nullptr;
+}
+
 BString TQuelvoApp::AboutText()
 {
     BString text;

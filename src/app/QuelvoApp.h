@@ -35,6 +35,10 @@ public:
 
     // The text of the About box.
     static BString AboutText();
+    // The records and catalogues the application reads; they outlive the application
+    // object, whose destructor writes the settings from them.
+    static void CreateRecords();
+    static void DeleteRecords();
 
 private:
     TQuelvoWindow* fWindow = nullptr;

@@ -1,12 +1,9 @@
-#include "Common.h"
-#include "ExtraMsg.h"
 #include "QuelvoApp.h"
 #include "QuitSignals.h"
 
 #include <csignal>
 
-// The records and the catalogue belong to main: they outlive the application object,
-// whose destructor writes the settings from them.
+// The records and the catalogue belong to main: they outlive the application object.
 int main(int, char**)
 {
     // A write beyond the user's file-size limit must fail and be reported as a failed
@@ -15,11 +12,7 @@ int main(int, char**)
     // Before anything is made, so that no signal finds the program half-started and
     // ends it without its settings.
     TQuitSignals quitSignals;
-    gxAppPrivacy = new TAppPrivacy;
-    gxCustomSet = new TCustomSet;
-    gxExitState = new TExitState;
-    gxLLMsg = new TLLMsg;
-    gxExtraMsg = new TExtraMsg;
+    TQuelvoApp::CreateRecords();
 
     auto* app = new TQuelvoApp;
     quitSignals.Watch(BMessenger(app));
@@ -28,17 +21,7 @@ int main(int, char**)
     // comes meanwhile changes nothing.
     quitSignals.Stop();
     delete app;
-
-    delete gxExtraMsg;
-    gxExtraMsg = nullptr;
-    delete gxLLMsg;
-    gxLLMsg = nullptr;
-    delete gxExitState;
-    gxExitState = nullptr;
-    delete gxCustomSet;
-    gxCustomSet = nullptr;
-    delete gxAppPrivacy;
-    gxAppPrivacy = nullptr;
+    TQuelvoApp::DeleteRecords();
     // The status after a normal quit has always been 1, and scripts may test for it.
     return 1;
 }

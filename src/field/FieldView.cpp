@@ -5,6 +5,7 @@
 #include "MessageCodes.h"
 
 #include <AppDefs.h>
+#include <Application.h>
 #include <Bitmap.h>
 #include <Entry.h>
 #include <FilePanel.h>
@@ -248,10 +249,17 @@ void TFieldView::MessageReceived(BMessage* message)
         break;
     case B_SIMPLE_DATA: {
         entry_ref ref;
-        if (message->FindRef("refs", &ref) == B_OK)
+        if (message->FindRef("refs", 1, &ref) == B_OK && be_app != nullptr) {
+            // Several files dropped at once go the way several handed over from outside
+            // do: the application opens the first here and each further one in a copy.
+            BMessage refs(*message);
+            refs.what = B_REFS_RECEIVED;
+            be_app->PostMessage(&refs);
+        } else if (message->FindRef("refs", &ref) == B_OK) {
             RefsReceived(message);
-        else
+        } else {
             BView::MessageReceived(message);
+        }
         break;
     }
     case B_MOUSE_WHEEL_CHANGED:

@@ -18,6 +18,7 @@
 #include "TOVString.h"
 
 #include <AppDefs.h>
+#include <Button.h>
 #include <Directory.h>
 #include <Entry.h>
 #include <File.h>
@@ -475,6 +476,8 @@ void TFieldView::LabelPanel(
     panel->SetButtonLabel(B_CANCEL_BUTTON, cancel);
     if (BWindow* window = panel->Window(); window != nullptr && window->Lock()) {
         window->SetTitle(title);
+        if (auto* home = dynamic_cast<BButton*>(window->FindView("HomeButton")))
+            home->SetLabel(Extra(XM::PanelHome));
         window->Unlock();
     }
 }

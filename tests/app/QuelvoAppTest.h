@@ -37,28 +37,12 @@ class QuelvoAppTest : public ::testing::Test {
 protected:
     static constexpr bigtime_t kTimeout = 10000000;
 
-    QuelvoAppTest()
-    {
-        gxAppPrivacy = new TAppPrivacy;
-        gxCustomSet = new TCustomSet;
-        gxExitState = new TExitState;
-        gxLLMsg = new TLLMsg;
-        gxExtraMsg = new TExtraMsg;
-    }
+    QuelvoAppTest() { TQuelvoApp::CreateRecords(); }
 
     ~QuelvoAppTest() override
     {
         Stop();
-        delete gxExtraMsg;
-        gxExtraMsg = nullptr;
-        delete gxLLMsg;
-        gxLLMsg = nullptr;
-        delete gxExitState;
-        gxExitState = nullptr;
-        delete gxCustomSet;
-        gxCustomSet = nullptr;
-        delete gxAppPrivacy;
-        gxAppPrivacy = nullptr;
+        TQuelvoApp::DeleteRecords();
     }
 
     std::string SettingsFolder() const { return fConfig / "TOVEMA"; }

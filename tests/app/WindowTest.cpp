@@ -254,6 +254,38 @@ TEST_F(WindowTest, FileDroppedOnTheFieldIsOpened)
     });
 }
 
+// Several files dropped on the field at once: the first opens here, the other in a
+// copy of the program of its own, as when they are handed over from outside.
+TEST_F(WindowTest, SeveralFilesDroppedOnTheFieldOpenEachOne)
+{
+    std::string first = fConfig / "block.qvf";
+    std::ofstream(first) << "QVMD$1\n6\n4\n000000\n011000\n011000\n000000\n";
+    std::string second = fConfig / "glider.rle";
+    std::ofstream(second) << "x = 3, y = 3\nbo$2bo$3o!\n";
+    std::string record = fConfig / "copies";
+    std::string copy = fConfig / "copy";
+    std::ofstream(copy) << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >>'" << record << "'\n";
+    std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+    BRoster::SetCopyProgramForTesting(copy);
+    Start();
+    BPoint onField;
+    Locked([&] { onField = CentreInWindow(Field(), BRect(0, 0, 20, 20)); });
+    ASSERT_TRUE(fRunner->Display().InjectDrop(fDriver->Id(), { first, second }, onField));
+    ASSERT_TRUE(RetryUntil(kTimeout, [&] {
+        bool opened = false;
+        Locked([&] { opened = gxCustomSet->XBlocks == 6 && gxCustomSet->YBlocks == 4; });
+        return opened;
+    }));
+    std::string copies;
+    ASSERT_TRUE(RetryUntil(kTimeout, [&] {
+        std::ifstream in(record);
+        std::getline(in, copies);
+        return !copies.empty();
+    }));
+    BRoster::SetCopyProgramForTesting("");
+    EXPECT_EQ(copies, "1|" + second);
+}
+
 // A file that is not a pattern shows its error in the window's thread; the window
 // goes on answering behind the alert.
 TEST_F(WindowTest, BadFileAlertsWhileTheWindowGoesOn)

@@ -378,6 +378,25 @@ protected:
     }
 };
 
+// The panels' Home button speaks the program's language, as their other buttons do.
+TEST_F(FieldExportTest, PanelsLabelTheirHomeButtonInTheProgramsLanguage)
+{
+    TExtraMsg texts;
+    texts.Entry[XM::PanelHome] = "ホーム";
+    struct Restore {
+        TExtraMsg* saved = gxExtraMsg;
+        ~Restore() { gxExtraMsg = saved; }
+    } restore;
+    gxExtraMsg = &texts;
+    Show();
+    Locked([&] { gxAppPrivacy->SelRect = BRect(1, 1, 3, 3); });
+    BMessenger(fField).SendMessage(MessageCode::kExportRle);
+    ASSERT_TRUE(fPanels.WaitForPanel(B_SAVE_PANEL));
+    EXPECT_EQ(fPanels.HomeLabel(), "ホーム");
+    EXPECT_TRUE(fPanels.PressCancel());
+    ASSERT_TRUE(fDriver->WaitForIdle());
+}
+
 TEST_F(FieldExportTest, RleOfTheSelectionOrOfTheWholeFieldReadsBackAsTheCells)
 {
     Show();
