@@ -23,6 +23,8 @@ public:
     bool QuitRequested() override;
 
     const char* Text() const;
+    // Whether the user has cancelled the read.
+    bool Cancelled() const { return fCancelled->load(); }
 
 private:
     void Cancel();

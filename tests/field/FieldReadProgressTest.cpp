@@ -184,19 +184,22 @@ TEST_F(FieldReadProgressTest, CancellingALongReadLeavesTheFieldAsItWas)
         TReadProgressWindow* window = WaitForProgressWindow();
         ASSERT_NE(window, nullptr);
         BMessenger messenger(window);
-        // One piece has been read, and the window says how much of the file that is.
+        // One piece has been read, and the window comes to say how much of the file
+        // that is (the reader tells it by a message, which may still be on its way).
         WindowDriver progress(fApplication.Display(), window);
-        ASSERT_TRUE(progress.WaitForIdle());
+        const std::string expected = std::string(TExtraMsg::kEnglish[XM::ReadingFile]) + " "
+            + std::to_string(GatedFile::kPiece * 100 / c.text.size()) + "%";
         std::string shown;
         BPoint button;
-        ASSERT_TRUE(window->Lock());
-        shown = window->Text();
-        button = CentreInWindow(
-            window->FindView("ReadCancel"), window->FindView("ReadCancel")->Bounds());
-        window->Unlock();
-        EXPECT_EQ(shown,
-            std::string(TExtraMsg::kEnglish[XM::ReadingFile]) + " "
-                + std::to_string(GatedFile::kPiece * 100 / c.text.size()) + "%");
+        RetryUntil(10000000, [&] {
+            RunLocked<TReadProgressWindow>(messenger, [&](TReadProgressWindow* shownWindow) {
+                shown = shownWindow->Text();
+                BView* cancel = shownWindow->FindView("ReadCancel");
+                button = CentreInWindow(cancel, cancel->Bounds());
+            });
+            return shown == expected;
+        });
+        EXPECT_EQ(shown, expected);
         EXPECT_EQ(file.Reads(), 1);
 
         if (c.how == kEscape)
@@ -205,12 +208,15 @@ TEST_F(FieldReadProgressTest, CancellingALongReadLeavesTheFieldAsItWas)
             ASSERT_TRUE(progress.Click(button));
         else
             ASSERT_TRUE(progress.Close());
-        // The window has taken the cancel in once it has nothing left to handle, or
-        // once it has gone; the read stops at its next piece and takes the window away.
-        if (c.how == kCloseBox)
-            EXPECT_TRUE(RetryUntil(5000000, [&] { return !messenger.IsValid(); }));
-        else
-            EXPECT_TRUE(progress.WaitForIdle());
+        // The window has taken the cancel in once it says so, or once it has gone (it
+        // may go at any moment then, so it is asked only through its messenger); the
+        // read stops at its next piece and takes the window away.
+        EXPECT_TRUE(RetryUntil(5000000, [&] {
+            bool cancelled = true;
+            RunLocked<TReadProgressWindow>(messenger,
+                [&](TReadProgressWindow* shownWindow) { cancelled = shownWindow->Cancelled(); });
+            return cancelled;
+        }));
         reading.Finish();
 
         EXPECT_EQ(file.Reads(), 2);
