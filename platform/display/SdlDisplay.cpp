@@ -28,6 +28,9 @@ namespace {
 // The display thread also wakes on its own now and then, so a lost wake-up
 // event can delay a request but never strand it.
 constexpr int kIdleWaitMilliseconds = 100;
+// How many turns of the loop (at most kIdleWaitMilliseconds each) a minimized dialog is
+// asked to come back.
+constexpr int kRestoreTries = 50;
 
 bool IsSet(const char* name)
 {
@@ -429,6 +432,7 @@ void SdlDisplay::Loop()
             while (SDL_PollEvent(&event) != 0);
         }
         RunRequests();
+        RestoreDialogs();
         FlushPresents();
         std::lock_guard lock(fMutex);
         if (fQuit && fRequests.empty())
@@ -659,6 +663,9 @@ void SdlDisplay::HandleWindowEvent(const SDL_WindowEvent& event)
             break;
         lock.unlock();
         SDL_RestoreWindow(window->window);
+        // The window manager may tell of the minimize before it has taken the window
+        // down, and a restore then finds nothing to map; it is asked again.
+        fDialogsToRestore.emplace_back(event.windowID, kRestoreTries);
         break;
     case SDL_WINDOWEVENT_CLOSE:
         if ((window->flags & DISPLAY_CLOSABLE) == 0)
@@ -669,6 +676,18 @@ void SdlDisplay::HandleWindowEvent(const SDL_WindowEvent& event)
     default:
         break;
     }
+}
+
+void SdlDisplay::RestoreDialogs()
+{
+    std::erase_if(fDialogsToRestore, [](std::pair<uint32, int>& dialog) {
+        SDL_Window* window = SDL_GetWindowFromID(dialog.first);
+        if (window == nullptr || (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) == 0
+            || --dialog.second < 0)
+            return true;
+        SDL_RestoreWindow(window);
+        return false;
+    });
 }
 
 void SdlDisplay::HandleDrop(const SDL_Event& event)

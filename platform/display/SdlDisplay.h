@@ -103,6 +103,9 @@ private:
     // Whether the next event queued is the pointer leaving the SDL window.
     bool LeaveFollows(uint32 sdlWindowId);
     void HandleDrop(const SDL_Event& event);
+    // Display thread only: asks again for the dialogs minimized against their will that
+    // are still minimized, until they are back or a few seconds have passed.
+    void RestoreDialogs();
     void Deliver(display_window_id id, std::unique_ptr<BMessage> message);
     display_window_id IdFor(uint32 sdlWindowId) const;
     Window* FindLocked(display_window_id id);
@@ -138,5 +141,7 @@ private:
     std::vector<display_window_id> fRaised; // shown ordinary windows, last raised last
     uint32 fButtons = 0;
     std::vector<std::string> fDropPaths;
+    // Dialogs to bring back from a minimize: SDL's window id and the tries left.
+    std::vector<std::pair<uint32, int>> fDialogsToRestore;
     uint32 fDropWindow = 0;
 };
