@@ -187,6 +187,18 @@ TEST_F(WindowTest, FileHandedToTheApplicationIsOpenedInTheField)
     });
 }
 
+// Has a script stand in for the copies of the program that further files start; it
+// notes "count|first argument" of each start in the file whose path it returns.
+std::string StandInForCopies(const TempFolder& folder)
+{
+    std::string record = folder / "copies";
+    std::string copy = folder / "copy";
+    std::ofstream(copy) << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >>'" << record << "'\n";
+    std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+    BRoster::SetCopyProgramForTesting(copy);
+    return record;
+}
+
 // Several files handed over at once, as a file manager's Open or "quelvo a b c" does:
 // the first opens in this window, each further one in a copy of the program of its
 // own, started with that file as its one argument (here a script stands in for the
@@ -199,11 +211,7 @@ TEST_F(WindowTest, EachFurtherFileHandedOverOpensInACopyOfItsOwn)
     std::ofstream(second) << "x = 3, y = 3\nbo$2bo$3o!\n";
     std::string third = fConfig / "-not an option; $(echo no).qvf";
     std::ofstream(third) << "QVMD$1\n3\n3\n000\n111\n000\n";
-    std::string record = fConfig / "copies";
-    std::string copy = fConfig / "copy";
-    std::ofstream(copy) << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >>'" << record << "'\n";
-    std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
-    BRoster::SetCopyProgramForTesting(copy);
+    std::string record = StandInForCopies(fConfig);
     Start();
 
     BMessage refs(B_REFS_RECEIVED);
@@ -262,11 +270,7 @@ TEST_F(WindowTest, SeveralFilesDroppedOnTheFieldOpenEachOne)
     std::ofstream(first) << "QVMD$1\n6\n4\n000000\n011000\n011000\n000000\n";
     std::string second = fConfig / "glider.rle";
     std::ofstream(second) << "x = 3, y = 3\nbo$2bo$3o!\n";
-    std::string record = fConfig / "copies";
-    std::string copy = fConfig / "copy";
-    std::ofstream(copy) << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >>'" << record << "'\n";
-    std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
-    BRoster::SetCopyProgramForTesting(copy);
+    std::string record = StandInForCopies(fConfig);
     Start();
     BPoint onField;
     Locked([&] { onField = CentreInWindow(Field(), BRect(0, 0, 20, 20)); });
