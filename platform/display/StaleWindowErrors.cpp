@@ -1,7 +1,6 @@
 #include "StaleWindowErrors.h"
 
 #include <X11/Xlib.h>
-#include <X11/Xproto.h>
 
 namespace {
 
@@ -10,7 +9,7 @@ bool gInstalled = false;
 
 int FilterError(Display* display, XErrorEvent* error)
 {
-    if (error->error_code == BadWindow && error->request_code == X_SendEvent)
+    if (error->error_code == BadWindow)
         return 0;
     return gReplaced != nullptr ? gReplaced(display, error) : 0;
 }

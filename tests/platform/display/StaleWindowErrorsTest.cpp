@@ -33,7 +33,7 @@ XErrorEvent Error(unsigned char code, unsigned char request)
     return error;
 }
 
-TEST(StaleWindowErrorsTest, DropsOnlyBadWindowOfSendEventAndPassesOnTheRest)
+TEST(StaleWindowErrorsTest, DropsBadWindowOfAnyRequestAndPassesOnTheRest)
 {
     XErrorHandler before = XSetErrorHandler(RecordError);
     StaleWindowErrors::Install();
@@ -47,7 +47,8 @@ TEST(StaleWindowErrorsTest, DropsOnlyBadWindowOfSendEventAndPassesOnTheRest)
     };
     const Case cases[] = {
         { BadWindow, X_SendEvent, 0 },
-        { BadWindow, X_ConfigureWindow, 1 },
+        { BadWindow, X_TranslateCoords, 0 },
+        { BadWindow, X_ConfigureWindow, 0 },
         { BadDrawable, X_SendEvent, 1 },
         { BadMatch, X_PutImage, 1 },
     };
