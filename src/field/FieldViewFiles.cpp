@@ -50,6 +50,42 @@ BString LeafName(const BEntry* entry)
     return BString(path.Leaf() != nullptr ? path.Leaf() : "");
 }
 
+// What is said of a compressed file whose text ended early.
+int32 DamageText(TPatternFileReader::Damage damage)
+{
+    switch (damage) {
+    case TPatternFileReader::kInflatedTooLarge:
+        return XM::ErrFileTooLarge;
+    case TPatternFileReader::kCompressedTruncated:
+        return XM::ErrGzipTruncated;
+    case TPatternFileReader::kCompressedCorrupt:
+    case TPatternFileReader::kWhole:
+        break;
+    }
+    return XM::ErrGzipCorrupt;
+}
+
+// What is said of a pattern text that cannot be imported; -1 for one that is no pattern.
+int32 RefusalText(TPatternText::Result result)
+{
+    switch (result) {
+    case TPatternText::kTooLarge:
+        return XM::ErrTooLarge;
+    case TPatternText::kBadNumber:
+        return XM::ErrBadNumber;
+    case TPatternText::kBadPosition:
+        return XM::ErrBadPosition;
+    case TPatternText::kBadTree:
+        return XM::ErrBadMacrocell;
+    case TPatternText::kMultiState:
+        return XM::ErrMultiState;
+    case TPatternText::kOk:
+    case TPatternText::kNotPattern:
+        break;
+    }
+    return -1;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -74,6 +110,7 @@ void TFieldView::ReadData(BFile& source, BEntry* entry)
     TReadProgress progress(Window(), LeafName(entry).String(), fReadProgressDelay);
     TPatternFileReader file(
         source, [&progress](off_t done, off_t total) { return progress.Continue(done, total); });
+    file.SetInflatedLimit(kMaxPatternFile);
     char line[26];
     int32 length = file.ReadLine(line, sizeof line);
     if (file.Stopped())
@@ -92,6 +129,8 @@ void TFieldView::ReadData(BFile& source, BEntry* entry)
         progress.Close();
         if (read)
             ImportPatternText(text, entry);
+        else if (file.GetDamage() != TPatternFileReader::kWhole)
+            ReportFileText(Extra(DamageText(file.GetDamage())), entry);
         else if (!file.Stopped())
             ReportFileError(LL::ErrOpen, entry);
         return;
@@ -112,6 +151,13 @@ void TFieldView::ReadData(BFile& source, BEntry* entry)
             RestoreField(before);
         return;
     }
+    // Half a compressed field is no field: it is put back, as a cancelled one is.
+    if (file.GetDamage() != TPatternFileReader::kWhole) {
+        if (loaded)
+            RestoreField(before);
+        ReportFileText(Extra(DamageText(file.GetDamage())), entry);
+        return;
+    }
     if (!loaded) {
         ReportFileError(LL::ErrNotPattern, entry);
         return;
@@ -128,18 +174,14 @@ void TFieldView::ReadData(BFile& source, BEntry* entry)
         ReportFileText(Extra(XM::WarnOtherRule), entry);
 }
 
-// Reads the text as RLE or plaintext and places it around the field's centre on a dead
-// field, as a Life file is. Anything it cannot take leaves the field as it was.
+// Reads the text as RLE, Macrocell or plaintext and places it around the field's centre
+// on a dead field, as a Life file is. Anything it cannot take leaves the field as it was.
 void TFieldView::ImportPatternText(const std::vector<char>& text, BEntry* entry)
 {
     TPatternText pattern;
     TPatternText::Result result = pattern.Read(text.data(), text.size(), fColumns, fRows, false);
-    if (result == TPatternText::kTooLarge) {
-        ReportFileText(Extra(XM::ErrTooLarge), entry);
-        return;
-    }
-    if (result == TPatternText::kBadNumber) {
-        ReportFileText(Extra(XM::ErrBadNumber), entry);
+    if (int32 refusal = RefusalText(result); refusal >= 0) {
+        ReportFileText(Extra(refusal), entry);
         return;
     }
     if (result != TPatternText::kOk) {
