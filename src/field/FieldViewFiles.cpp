@@ -165,7 +165,11 @@ void TFieldView::ReadData(BFile& source, BEntry* entry)
     if (!before.Empty())
         fHistory.Record(std::move(before));
     NoteRecent(entry);
-    if (gxAppPrivacy != nullptr) {
+    // Save writes plain text, which must not go over a compressed file under its name.
+    if (gxAppPrivacy != nullptr && file.Compressed()) {
+        gxAppPrivacy->Untitled = true;
+        gxAppPrivacy->DataEntry.Unset();
+    } else if (gxAppPrivacy != nullptr) {
         gxAppPrivacy->Untitled = false;
         gxAppPrivacy->DataEntry = *entry;
     }
