@@ -112,8 +112,10 @@ size_t TGzipInflater::Inflate(void* out, size_t room)
             fState = kCorrupt;
         }
     }
+    // Text past the limit is refused as such whatever follows it, so that the outcome
+    // does not hang on how far the damaged bytes behind it were looked at.
     size_t produced = room - s.z.avail_out;
-    if (fState == kCorrupt)
+    if (fState == kCorrupt && fProduced + produced <= fLimit)
         return 0;
     fProduced += produced;
     if (fProduced > fLimit) {

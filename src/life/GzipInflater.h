@@ -11,8 +11,9 @@
 // once it would pass the limit the inflater stops with kTooLarge, having produced no more
 // than the limit, so a small file that inflates to gigabytes costs no more than the
 // limit to refuse. A stream that ends early, or whose bytes or check sums are wrong, stops
-// it as well. Damaged data may inflate to wrong text before the check sum at the end of
-// its member shows it, so a reader keeps nothing of a stream that did not end kEnded.
+// it as well; text past the limit counts as too large even when damage follows it.
+// Damaged data may inflate to wrong text before the check sum at the end of its member
+// shows it, so a reader keeps nothing of a stream that did not end kEnded.
 class TGzipInflater {
 public:
     enum State {
