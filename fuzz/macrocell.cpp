@@ -181,7 +181,16 @@ Model Read(const std::string& text, int64 maxWidth, int64 maxHeight)
                 return Refused(TMacrocellReader::kTooLarge);
         }
         const int64 side = int64(1) << node.level;
-        if (++perLevel[node.level] > Squares(side, maxWidth) * Squares(side, maxHeight))
+        int64 most = Squares(side, maxWidth) * Squares(side, maxHeight);
+        // Different nodes of level 1: each of four cells dead or alive; of level 2: each
+        // quarter one of those or empty.
+        const int64 differentOne = 2 * 2 * 2 * 2;
+        if (node.level == 1)
+            most = std::min(most, differentOne);
+        if (node.level == 2)
+            most = std::min(most,
+                (differentOne + 1) * (differentOne + 1) * (differentOne + 1) * (differentOne + 1));
+        if (++perLevel[node.level] > most)
             return Refused(TMacrocellReader::kTooLarge);
         nodes.push_back(node);
     }
@@ -232,7 +241,7 @@ std::string WrittenTree(FuzzedDataProvider& input)
     std::vector<int> levels { 0 };
     const int lines = input.ConsumeIntegralInRange<int>(0, 40);
     for (int n = 0; n < lines; n++) {
-        switch (input.ConsumeIntegralInRange<int>(0, 9)) {
+        switch (input.ConsumeIntegralInRange<int>(0, 12)) {
         case 0:
         case 1:
         case 2:
@@ -253,11 +262,31 @@ std::string WrittenTree(FuzzedDataProvider& input)
         case 5:
             text += input.ConsumeRandomLengthString(12) + "\n";
             break;
+        case 6: {
+            // A chain of nodes, each with the one before in a quarter of its own: deep
+            // trees from a few bytes.
+            const int count = input.ConsumeIntegralInRange<int>(1, 60);
+            uint64 quarters = input.ConsumeIntegral<uint64>();
+            for (int k = 0; k < count && levels.back() >= 1 && levels.back() < 64; k++) {
+                const int quarter = static_cast<int>(quarters & 3);
+                quarters = quarters >> 2 | quarters << 62;
+                text += std::to_string(levels.back() + 1);
+                for (int q = 0; q < 4; q++)
+                    text += q == quarter ? " " + std::to_string(levels.size() - 1) : " 0";
+                text += "\n";
+                levels.push_back(levels.back() + 1);
+            }
+            break;
+        }
         default: {
-            // A node above the last one, or now and then one far up or of any level.
+            // Mostly a node above the last one, so that trees grow deep; else above any
+            // node, or now and then of any level.
             int level = levels.back() + 1;
-            if (input.ConsumeProbability<float>() < 0.1f)
+            const float pick = input.ConsumeProbability<float>();
+            if (pick < 0.1f)
                 level = input.ConsumeIntegralInRange<int>(0, 64);
+            else if (pick < 0.4f)
+                level = levels[input.ConsumeIntegralInRange<size_t>(0, levels.size() - 1)] + 1;
             if (level < 2)
                 level = 2;
             text += std::to_string(level);

@@ -174,12 +174,14 @@ bool TPatternFileReader::InflateWhole(std::vector<char>* text)
 {
     StartInflating();
     // The size the file's end gives is only a hint: it is the text's size modulo 4 GB,
-    // and a damaged file may say anything.
+    // and a damaged file may say anything. With a piece more, the text it names, or as
+    // much as the limit lets through, is read without the buffer growing again.
     unsigned char end[4];
     if (fSize >= 4 && fFile.ReadAt(fSize - 4, end, sizeof end) == 4) {
         uint64 hint
             = uint64(end[0]) | uint64(end[1]) << 8 | uint64(end[2]) << 16 | uint64(end[3]) << 24;
-        text->reserve(static_cast<size_t>(std::min(hint, static_cast<uint64>(fInflatedLimit))));
+        text->reserve(
+            static_cast<size_t>(std::min(hint, static_cast<uint64>(fInflatedLimit))) + fPiece);
     }
     size_t length = 0;
     for (;;) {

@@ -49,7 +49,15 @@ int64 TMacrocellReader::MostNodes(int32 level, int32 width, int32 height)
 {
     if (level < 1 || level > kDeepestLevel || width < 1 || height < 1)
         return 0;
-    return Touched(level, width) * Touched(level, height);
+    const int64 squares = Touched(level, width) * Touched(level, height);
+    // Without repeats there are no more nodes of a level than different ones: 16 of
+    // level 1 (four cells of two states), and of level 2 one for each choice of four
+    // children among those and the empty one.
+    if (level == 1)
+        return std::min<int64>(squares, 16);
+    if (level == 2)
+        return std::min<int64>(squares, 17 * 17 * 17 * 17);
+    return squares;
 }
 
 void TMacrocellReader::Reset()

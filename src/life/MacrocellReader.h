@@ -21,7 +21,8 @@
 // it is read, and a node whose box is wider or higher than the field refuses the file.
 // The nodes of one level are counted as well: a tree without repeated nodes has at
 // most as many at a level as there are squares of that level a field-sized box can
-// touch, so the nodes kept are bounded by the field however long the file. Levels go
+// touch, nor more at the two lowest levels than there are different nodes there, so
+// the nodes kept are bounded by the field however long the file. Levels go
 // up to 62, which keeps every position inside 64 bits; a deep tree is fine as long as
 // its live cells fit. Cells with states above 1 belong to other rules' patterns and
 // are refused.
@@ -53,7 +54,7 @@ public:
     // The text after "#R", empty when the file names no rule.
     const std::string& Rule() const { return fRule; }
     // The most nodes of the given level that a tree fitting a box of width × height
-    // cells can have without repeating a node.
+    // cells can have without repeating a node; more refuse the file as too large.
     static int64 MostNodes(int32 level, int32 width, int32 height);
 
 private:

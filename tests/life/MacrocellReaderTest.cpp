@@ -127,6 +127,15 @@ TEST(MacrocellReader, RefusesTreesThatAreMalformedOrDoNotFit)
         { "full square of the deepest level", FullSquare(62), TMacrocellReader::kTooLarge },
         { "more leaves than the field has room for", "[M2]\n*$\n*$\n*$\n*$\n*$\n*$\n*$\n*$\n*$\n",
             TMacrocellReader::kTooLarge },
+        { "more level-one nodes than there are different ones",
+            "[M2]\n" +
+                [] {
+                    std::string lines;
+                    for (int32 i = 0; i < 17; i++)
+                        lines += "1 0 0 0 1\n";
+                    return lines;
+                }(),
+            TMacrocellReader::kTooLarge },
         { "child that is not yet there", "[M2]\n*$\n4 0 0 0 2\n", TMacrocellReader::kBadTree },
         { "child of itself", "[M2]\n4 0 0 0 1\n", TMacrocellReader::kBadTree },
         { "child beyond every node", "[M2]\n*$\n4 0 0 0 99999999999999999999\n",
@@ -170,6 +179,10 @@ TEST(MacrocellReader, NodesOfALevelAreBoundedByTheSquaresTheFieldTouches)
     EXPECT_EQ(TMacrocellReader::MostNodes(3, 10, 1), 3);
     EXPECT_EQ(TMacrocellReader::MostNodes(3, 10000, 10000), 1251 * 1251);
     EXPECT_EQ(TMacrocellReader::MostNodes(62, 10000, 10000), 4);
+    // The lowest levels hold no more than their different nodes.
+    EXPECT_EQ(TMacrocellReader::MostNodes(1, 3, 3), 4);
+    EXPECT_EQ(TMacrocellReader::MostNodes(1, 10000, 10000), 16);
+    EXPECT_EQ(TMacrocellReader::MostNodes(2, 10000, 10000), 83521);
 
     // A field of 8 × 8 takes the four leaves of a square that straddles their corner.
     const std::string corner = "[M2]\n$$$$$$$.......*$\n$$$$$$$*$\n.......*$\n*$\n4 1 2 3 4\n";
