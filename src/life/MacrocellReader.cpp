@@ -82,10 +82,21 @@ TMacrocellReader::Result TMacrocellReader::Read(
         return kNotMacrocell;
     fMaxWidth = std::max(maxWidth, 0);
     fMaxHeight = std::max(maxHeight, 0);
-    const char* end = text + length;
-    const char* feed = static_cast<const char*>(std::memchr(text, '\n', length));
-    Result result = kOk;
-    for (const char* line = feed != nullptr ? feed + 1 : end; line < end && result == kOk;) {
+    Result result = ReadLines(text, text + length);
+    if (result != kOk) {
+        Reset();
+        return result;
+    }
+    Expand();
+    return kOk;
+}
+
+// Every line after the first, each a comment, a leaf or a node; stops at the first that
+// refuses the file.
+TMacrocellReader::Result TMacrocellReader::ReadLines(const char* text, const char* end)
+{
+    const char* feed = static_cast<const char*>(std::memchr(text, '\n', end - text));
+    for (const char* line = feed != nullptr ? feed + 1 : end; line < end;) {
         feed = static_cast<const char*>(std::memchr(line, '\n', end - line));
         const char* next = feed != nullptr ? feed + 1 : end;
         const char* lineEnd = feed != nullptr ? feed : end;
@@ -95,6 +106,7 @@ TMacrocellReader::Result TMacrocellReader::Read(
         while (p < lineEnd && (*p == ' ' || *p == '\t'))
             ++p;
         line = next;
+        Result result = kOk;
         if (p == lineEnd)
             continue;
         if (*p == '#') {
@@ -111,23 +123,25 @@ TMacrocellReader::Result TMacrocellReader::Read(
         } else {
             result = kBadTree;
         }
+        if (result != kOk)
+            return result;
     }
-    if (result != kOk) {
-        Reset();
-        return result;
-    }
+    return kOk;
+}
 
+// Lays out the live cells of the last node, known by now to fit, as runs row by row.
+void TMacrocellReader::Expand()
+{
     const uint32 root = static_cast<uint32>(fNodes.size() - 1);
     const Box& box = fBoxes[root];
     if (box.width == 0)
-        return kOk;
+        return;
     fWidth = box.width;
     fHeight = box.height;
     fLeft = box.left;
     fTop = box.top;
     for (int64 y = fTop; y < fTop + fHeight; y++)
         EmitRow(root, 0, 0, y);
-    return kOk;
 }
 
 TMacrocellReader::Result TMacrocellReader::ReadLeaf(const char* p, const char* end)

@@ -75,6 +75,8 @@ private:
     };
 
     void Reset();
+    Result ReadLines(const char* text, const char* end);
+    void Expand();
     Result ReadLeaf(const char* p, const char* end);
     Result ReadNode(const char* p, const char* end);
     Result Add(const Node& node, const Box& box);
