@@ -65,24 +65,13 @@ int32 DamageText(TPatternFileReader::Damage damage)
     return XM::ErrGzipCorrupt;
 }
 
-// What is said of a pattern text that cannot be imported; -1 for one that is no pattern.
-int32 RefusalText(TPatternText::Result result)
+// What is said of a Macrocell tree that cannot be imported; -1 for any other refusal.
+int32 TreeRefusalText(TPatternText::Result result)
 {
-    switch (result) {
-    case TPatternText::kTooLarge:
-        return XM::ErrTooLarge;
-    case TPatternText::kBadNumber:
-        return XM::ErrBadNumber;
-    case TPatternText::kBadPosition:
-        return XM::ErrBadPosition;
-    case TPatternText::kBadTree:
+    if (result == TPatternText::kBadTree)
         return XM::ErrBadMacrocell;
-    case TPatternText::kMultiState:
+    if (result == TPatternText::kMultiState)
         return XM::ErrMultiState;
-    case TPatternText::kOk:
-    case TPatternText::kNotPattern:
-        break;
-    }
     return -1;
 }
 
@@ -184,7 +173,15 @@ void TFieldView::ImportPatternText(const std::vector<char>& text, BEntry* entry)
 {
     TPatternText pattern;
     TPatternText::Result result = pattern.Read(text.data(), text.size(), fColumns, fRows, false);
-    if (int32 refusal = RefusalText(result); refusal >= 0) {
+    if (result == TPatternText::kTooLarge) {
+        ReportFileText(Extra(XM::ErrTooLarge), entry);
+        return;
+    }
+    if (result == TPatternText::kBadNumber) {
+        ReportFileText(Extra(XM::ErrBadNumber), entry);
+        return;
+    }
+    if (int32 refusal = TreeRefusalText(result); refusal >= 0) {
         ReportFileText(Extra(refusal), entry);
         return;
     }
