@@ -48,6 +48,11 @@ const char* const TExtraMsg::kEnglish[XM::Count] = {
     "The pattern holds a cell position out of range.",
     "Reading the file…",
     "Home",
+    ("The Macrocell file is damaged: a line is no node of its tree, or a node names a child it "
+     "cannot have."),
+    "The Macrocell file holds cells of more than two states, made for another kind of rule.",
+    "The compressed file ends too early: it was cut short.",
+    "The compressed file is damaged and cannot be read.",
 };
 
 TExtraMsg::TExtraMsg()

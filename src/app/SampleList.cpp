@@ -53,7 +53,8 @@ std::vector<TSampleList::Sample> TSampleList::InFolder(const std::string& folder
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const fs::path& path = it->path();
-        if (path.extension() != ".rle" || !it->is_regular_file(error))
+        if ((path.extension() != ".rle" && path.extension() != ".mc")
+            || !it->is_regular_file(error))
             continue;
         samples.push_back({ path.string(), LabelOf(path.string(), path.stem().string()) });
     }

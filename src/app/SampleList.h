@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-// The sample patterns installed with the program: the ".rle" files of the "samples"
-// folder beside the executable, each shown by the name its "#N" line gives.
+// The sample patterns installed with the program: the ".rle" and ".mc" files of the
+// "samples" folder beside the executable, each shown by the name its "#N" line gives.
 class TSampleList {
 public:
     static constexpr const char* kFolderName = "samples";
@@ -18,8 +18,8 @@ public:
 
     // The samples beside the executable; empty when there is no such folder.
     static std::vector<Sample> Installed();
-    // The ".rle" files of a folder, ordered by label whatever its case; a file without a "#N" line
-    // is shown by its name without the extension.
+    // The ".rle" and ".mc" files of a folder, ordered by label whatever its case; a file without a
+    // "#N" line is shown by its name without the extension.
     static std::vector<Sample> InFolder(const std::string& folder);
 
 private:

@@ -80,7 +80,7 @@ public:
     // read all the same.
     void LoadLife(TPatternFileReader& file, bool* otherRule = nullptr);
     void LoadLifeCvtCdn(int32& x, int32& y);
-    // RLE and plaintext text, imported around the centre of a dead field.
+    // RLE, Macrocell and plaintext text, imported around the centre of a dead field.
     void ImportPatternText(const std::vector<char>& text, BEntry* entry);
     // How long a read goes on before it shows its progress; tests have it shown at once.
     void SetReadProgressDelayForTesting(bigtime_t delay) { fReadProgressDelay = delay; }

@@ -345,6 +345,8 @@ void TFieldView::MenuPastePatternTextClicked()
     int32 refusal = result == TPatternText::kTooLarge ? XM::ErrTooLarge
         : result == TPatternText::kBadNumber          ? XM::ErrBadNumber
         : result == TPatternText::kBadPosition        ? XM::ErrBadPosition
+        : result == TPatternText::kBadTree            ? XM::ErrBadMacrocell
+        : result == TPatternText::kMultiState         ? XM::ErrMultiState
                                                       : XM::ErrNoPatternText;
     if (result != TPatternText::kOk) {
         BString message(Extra(refusal));

@@ -50,6 +50,31 @@ BString LeafName(const BEntry* entry)
     return BString(path.Leaf() != nullptr ? path.Leaf() : "");
 }
 
+// What is said of a compressed file whose text ended early.
+int32 DamageText(TPatternFileReader::Damage damage)
+{
+    switch (damage) {
+    case TPatternFileReader::kInflatedTooLarge:
+        return XM::ErrFileTooLarge;
+    case TPatternFileReader::kCompressedTruncated:
+        return XM::ErrGzipTruncated;
+    case TPatternFileReader::kCompressedCorrupt:
+    case TPatternFileReader::kWhole:
+        break;
+    }
+    return XM::ErrGzipCorrupt;
+}
+
+// What is said of a Macrocell tree that cannot be imported; -1 for any other refusal.
+int32 TreeRefusalText(TPatternText::Result result)
+{
+    if (result == TPatternText::kBadTree)
+        return XM::ErrBadMacrocell;
+    if (result == TPatternText::kMultiState)
+        return XM::ErrMultiState;
+    return -1;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -74,6 +99,7 @@ void TFieldView::ReadData(BFile& source, BEntry* entry)
     TReadProgress progress(Window(), LeafName(entry).String(), fReadProgressDelay);
     TPatternFileReader file(
         source, [&progress](off_t done, off_t total) { return progress.Continue(done, total); });
+    file.SetInflatedLimit(kMaxPatternFile);
     char line[26];
     int32 length = file.ReadLine(line, sizeof line);
     if (file.Stopped())
@@ -92,6 +118,8 @@ void TFieldView::ReadData(BFile& source, BEntry* entry)
         progress.Close();
         if (read)
             ImportPatternText(text, entry);
+        else if (file.GetDamage() != TPatternFileReader::kWhole)
+            ReportFileText(Extra(DamageText(file.GetDamage())), entry);
         else if (!file.Stopped())
             ReportFileError(LL::ErrOpen, entry);
         return;
@@ -112,6 +140,13 @@ void TFieldView::ReadData(BFile& source, BEntry* entry)
             RestoreField(before);
         return;
     }
+    // Half a compressed field is no field: it is put back, as a cancelled one is.
+    if (file.GetDamage() != TPatternFileReader::kWhole) {
+        if (loaded)
+            RestoreField(before);
+        ReportFileText(Extra(DamageText(file.GetDamage())), entry);
+        return;
+    }
     if (!loaded) {
         ReportFileError(LL::ErrNotPattern, entry);
         return;
@@ -119,7 +154,11 @@ void TFieldView::ReadData(BFile& source, BEntry* entry)
     if (!before.Empty())
         fHistory.Record(std::move(before));
     NoteRecent(entry);
-    if (gxAppPrivacy != nullptr) {
+    // Save writes plain text, which must not go over a compressed file under its name.
+    if (gxAppPrivacy != nullptr && file.Compressed()) {
+        gxAppPrivacy->Untitled = true;
+        gxAppPrivacy->DataEntry.Unset();
+    } else if (gxAppPrivacy != nullptr) {
         gxAppPrivacy->Untitled = false;
         gxAppPrivacy->DataEntry = *entry;
     }
@@ -128,8 +167,8 @@ void TFieldView::ReadData(BFile& source, BEntry* entry)
         ReportFileText(Extra(XM::WarnOtherRule), entry);
 }
 
-// Reads the text as RLE or plaintext and places it around the field's centre on a dead
-// field, as a Life file is. Anything it cannot take leaves the field as it was.
+// Reads the text as RLE, Macrocell or plaintext and places it around the field's centre
+// on a dead field, as a Life file is. Anything it cannot take leaves the field as it was.
 void TFieldView::ImportPatternText(const std::vector<char>& text, BEntry* entry)
 {
     TPatternText pattern;
@@ -140,6 +179,10 @@ void TFieldView::ImportPatternText(const std::vector<char>& text, BEntry* entry)
     }
     if (result == TPatternText::kBadNumber) {
         ReportFileText(Extra(XM::ErrBadNumber), entry);
+        return;
+    }
+    if (int32 refusal = TreeRefusalText(result); refusal >= 0) {
+        ReportFileText(Extra(refusal), entry);
         return;
     }
     if (result != TPatternText::kOk) {

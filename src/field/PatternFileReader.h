@@ -1,10 +1,12 @@
 #pragma once
 
+#include "GzipInflater.h"
 #include "LineSource.h"
 
 #include <SupportDefs.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class BFile;
@@ -15,8 +17,15 @@ class BFile;
 // reader was made is read. After each piece the reader tells its progress function how
 // far it has come; once that answers false, or a read fails, the file counts as ended
 // and the piece is dropped.
+//
+// A file that starts with the gzip mark is inflated as it is read, and handed out as
+// the text it holds; progress still counts the file's own bytes. Its text is bounded
+// (SetInflatedLimit): once it passes the bound, or the compressed stream turns out cut
+// short or damaged, the file counts as ended and Damage() tells why.
 class TPatternFileReader : public TLineSource {
 public:
+    enum Damage { kWhole, kInflatedTooLarge, kCompressedTruncated, kCompressedCorrupt };
+
     // Bytes taken from the file so far and the file's size; false stops the reading.
     using Progress = std::function<bool(off_t done, off_t total)>;
 
@@ -40,9 +49,24 @@ public:
     // The progress function asked for the reading to end.
     bool Stopped() const { return fStopped; }
 
+    // Whether the file is gzip-compressed.
+    bool Compressed() const { return fCompressed; }
+    // The most text a compressed file may inflate to; set before the first read.
+    void SetInflatedLimit(off_t limit);
+    // Why a compressed file's text ended early; kWhole while nothing is wrong.
+    Damage GetDamage() const;
+
 private:
     // Reads the next piece into the buffer; false at the end.
     bool Fill();
+    // Reads the file's next piece into [out, out + room); 0 at its end or on a failure.
+    size_t ReadPiece(char* out, size_t room);
+    // Inflates the next text into [out, out + room); 0 at its end or on damage.
+    size_t InflatePiece(char* out, size_t room);
+    // The next text of the file, plain or inflated.
+    size_t NextText(char* out, size_t room);
+    void StartInflating();
+    bool InflateWhole(std::vector<char>* text);
     bool Report();
 
     BFile& fFile;
@@ -55,4 +79,9 @@ private:
     size_t fEnd = 0;
     bool fStopped = false;
     bool fFailed = false;
+
+    bool fCompressed = false;
+    off_t fInflatedLimit = off_t(128) << 20;
+    std::unique_ptr<TGzipInflater> fInflater;
+    std::vector<char> fInput;
 };

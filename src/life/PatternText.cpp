@@ -1,5 +1,7 @@
 #include "PatternText.h"
 
+#include "MacrocellReader.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -145,6 +147,7 @@ void TPatternText::Reset()
     fWidth = 0;
     fHeight = 0;
     fConway = true;
+    fRule.clear();
     fRuns.clear();
 }
 
@@ -155,6 +158,12 @@ TPatternText::Result TPatternText::Read(
     if (text == nullptr || maxWidth < 1 || maxHeight < 1)
         return kNotPattern;
     const char* end = text + length;
+    if (TMacrocellReader::IsMacrocell(text, length)) {
+        Result result = ReadMacrocell(text, length, maxWidth, maxHeight);
+        if (result != kOk)
+            Reset();
+        return result;
+    }
     Result result = ReadRle(text, end, maxWidth, maxHeight);
     if (result == kNotPattern && lifeLines) {
         Reset();
@@ -209,8 +218,11 @@ TPatternText::Result TPatternText::ReadRle(
         p = SkipBlanks(p + 1, line.end);
         if (line.end - p >= 4 && SameNoCase(p, 4, "rule")) {
             p = SkipBlanks(p + 4, line.end);
-            if (p < line.end && *p == '=')
-                fConway = IsConway(SkipBlanks(p + 1, line.end), line.end);
+            if (p < line.end && *p == '=') {
+                const char* rule = SkipBlanks(p + 1, line.end);
+                fConway = IsConway(rule, line.end);
+                fRule.assign(rule, TrimmedEnd({ rule, line.end, line.next }));
+            }
         }
     }
     if (headerWidth > maxWidth || headerHeight > maxHeight)
@@ -359,6 +371,32 @@ TPatternText::Result TPatternText::ReadLifeLines(
     fFormat = kLife106;
     fWidth = static_cast<int32>(maxX - minX + 1);
     fHeight = static_cast<int32>(maxY - minY + 1);
+    return kOk;
+}
+
+TPatternText::Result TPatternText::ReadMacrocell(
+    const char* text, size_t length, int32 maxWidth, int32 maxHeight)
+{
+    TMacrocellReader reader;
+    switch (reader.Read(text, length, maxWidth, maxHeight)) {
+    case TMacrocellReader::kOk:
+        break;
+    case TMacrocellReader::kTooLarge:
+        return kTooLarge;
+    case TMacrocellReader::kMultiState:
+        return kMultiState;
+    case TMacrocellReader::kBadTree:
+        return kBadTree;
+    case TMacrocellReader::kNotMacrocell:
+        return kNotPattern;
+    }
+    fFormat = kMacrocell;
+    fWidth = reader.Width();
+    fHeight = reader.Height();
+    fRule = reader.Rule();
+    // A file without a rule is one of Conway's Life, the rule of its home program.
+    fConway = fRule.empty() || IsConway(fRule.data(), fRule.data() + fRule.size());
+    fRuns = std::move(reader.Runs());
     return kOk;
 }
 

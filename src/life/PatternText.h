@@ -7,18 +7,21 @@
 #include <vector>
 
 // A pattern in one of the text forms other Life programs exchange: RLE (".rle"),
-// plaintext (".cells") and Life 1.06 coordinate lines, recognised by content. The
+// plaintext (".cells"), Life 1.06 coordinate lines and Macrocell (".mc"), recognised by
+// content. The
 // pattern is kept as its size and its live cells as horizontal runs, so a large sparse
 // pattern costs what its live cells cost, and placing it on a field is one pass.
 class TPatternText {
 public:
-    enum Format { kNoFormat, kRle, kPlaintext, kLife106 };
+    enum Format { kNoFormat, kRle, kPlaintext, kLife106, kMacrocell };
     enum Result {
         kOk,
         kNotPattern, // none of the three forms
         kTooLarge, // wider or higher than the field it is meant for
         kBadNumber, // a size or run count out of range
         kBadPosition, // a Life 1.06 position beyond what is kept exactly
+        kBadTree, // a Macrocell file whose lines do not make a tree
+        kMultiState, // a Macrocell file with cells of more than two states
     };
 
     struct Run {
@@ -39,6 +42,8 @@ public:
     const std::vector<Run>& Runs() const { return fRuns; }
     // False when the text named a rule other than Conway's (B3/S23).
     bool ConwayRule() const { return fConway; }
+    // The rule the text names ("rule =" of RLE, "#R" of Macrocell), empty when none.
+    const std::string& Rule() const { return fRule; }
     // Whether the rule text [rule, end) names Conway's rule, in the forms RLE and Life
     // files give it ("B3/S23", "S23/B3", "23/3"), ignoring case and a bounded-grid suffix.
     static bool IsConwayRule(const char* rule, const char* end);
@@ -56,11 +61,13 @@ private:
     Result ReadRle(const char* text, const char* end, int32 maxWidth, int32 maxHeight);
     Result ReadPlaintext(const char* text, const char* end, int32 maxWidth, int32 maxHeight);
     Result ReadLifeLines(const char* text, const char* end, int32 maxWidth, int32 maxHeight);
+    Result ReadMacrocell(const char* text, size_t length, int32 maxWidth, int32 maxHeight);
     void AddRun(int64 x, int64 y, int64 length);
 
     Format fFormat = kNoFormat;
     int32 fWidth = 0;
     int32 fHeight = 0;
     bool fConway = true;
+    std::string fRule;
     std::vector<Run> fRuns;
 };

@@ -19,7 +19,7 @@ std::vector<std::string> Labels(const std::vector<TSampleList::Sample>& samples)
     return labels;
 }
 
-TEST(SampleListTest, ListsTheRleFilesByTheirNamesInOrder)
+TEST(SampleListTest, ListsThePatternFilesByTheirNamesInOrder)
 {
     TempFolder folder;
     std::string longName(60, 'a');
@@ -30,15 +30,17 @@ TEST(SampleListTest, ListsTheRleFilesByTheirNamesInOrder)
         TempFolder::Write(folder / "nameless.rle", "#C only a comment\nx = 1, y = 1\no!\n"));
     ASSERT_TRUE(TempFolder::Write(folder / "long.rle", "#N " + longName + "\no!\n"));
     ASSERT_TRUE(TempFolder::Write(folder / "accent.rle", "#N " + accented + "\no!\n"));
+    ASSERT_TRUE(
+        TempFolder::Write(folder / "tree.mc", "[M2] (golly 3.3)\n#N Tree\n*$\n4 1 0 0 0\n"));
     ASSERT_TRUE(TempFolder::Write(folder / "notes.txt", "#N Not a sample\n"));
     ASSERT_TRUE(std::filesystem::create_directory(folder / "folder.rle"));
 
     std::vector<TSampleList::Sample> samples = TSampleList::InFolder(folder / "");
     EXPECT_EQ(Labels(samples),
         (std::vector<std::string> {
-            std::string(48, 'a'), std::string(47, 'b'), "nameless", "Zebra pattern" }));
-    ASSERT_EQ(samples.size(), 4u);
-    EXPECT_EQ(std::filesystem::path(samples[3].path), std::filesystem::path(folder / "z.rle"));
+            std::string(48, 'a'), std::string(47, 'b'), "nameless", "Tree", "Zebra pattern" }));
+    ASSERT_EQ(samples.size(), 5u);
+    EXPECT_EQ(std::filesystem::path(samples[4].path), std::filesystem::path(folder / "z.rle"));
     EXPECT_TRUE(TSampleList::InFolder(folder / "missing").empty());
 }
 

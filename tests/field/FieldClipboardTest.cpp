@@ -278,6 +278,7 @@ TEST_F(FieldClipboardTest, PatternTextPastesItsWholeBlockAtTheSelectionWrapping)
     const Case cases[] = {
         { "#N Dots\nx = 3, y = 2\nobo$bo!\n", "RLE" },
         { "!Name: Dots\nO.O\n.O\n", "plaintext" },
+        { "[M2] (golly 3.3)\n#R B3/S23\n*.*$.*$\n4 1 0 0 0\n", "Macrocell" },
         { "#Life 1.06\n5 7\n7 7\n6 8\n", "Life 1.06" },
         // Far from the origin the cells keep their places relative to each other.
         { "1000000005 -3000000000\n1000000007 -3000000000\n1000000006 -2999999999\n",
@@ -308,6 +309,8 @@ TEST_F(FieldClipboardTest, PatternTextThatCannotBePastedIsReportedAndChangesNoth
         { "x = 25, y = 1\n25o!", XM::ErrTooLarge },
         { "x = 2, y = 1\n99999999999999o!", XM::ErrBadNumber },
         { "0 0\n10000000000000000000 0\n", XM::ErrBadPosition },
+        { "[M2]\n*$\n4 0 0 0 7\n", XM::ErrBadMacrocell },
+        { "[M2]\n1 0 2 0 0\n", XM::ErrMultiState },
     };
     Show();
     Locked([&] { SetCells(*fField, { { 4, 4 } }); });

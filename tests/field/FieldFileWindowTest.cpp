@@ -1,5 +1,6 @@
 #include "FieldCells.h"
 #include "FieldWindow.h"
+#include "Gzip.h"
 
 #include <MessageCodes.h>
 #include <PanelDriver.h>
@@ -453,4 +454,94 @@ TEST_F(FieldExportTest, ImageBeyondTheLimitIsRefusedAndNoFileIsLeft)
     std::string path = fFolder / "patterns/huge.png";
     EXPECT_EQ(Answer(0).text, Caption() + TExtraMsg::kEnglish[XM::ErrImageTooLarge] + "\n" + path);
     EXPECT_FALSE(fs::exists(path));
+}
+
+// A Macrocell file is imported as RLE is, and a gzip-compressed file of any form reads as
+// the text it holds; a compressed file is never written over in plain text, so Save asks
+// for a name.
+TEST_F(FieldFileWindowTest, MacrocellAndCompressedFilesAreReadAsTheTextTheyHold)
+{
+    const CellSet glider { { 10, 9 }, { 11, 10 }, { 9, 11 }, { 10, 11 }, { 11, 11 } };
+    const std::string macrocell = "[M2] (golly 3.3)\n#R B3/S23\n$$$$$$$.*$\n..*$***$\n4 0 1 0 2\n";
+    const std::string rle = "#N Glider\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        CellSet live;
+        int32 columns;
+    };
+    const Case cases[] = {
+        { "glider.mc", macrocell, glider, 20 },
+        { "glider.mc.gz", Gzipped(macrocell), glider, 20 },
+        { "glider.rle.gz", Gzipped(rle), glider, 20 },
+        { "glider.lif.gz", Gzipped("#Life 1.05\n#P -1 -1\n.*.\n..*\n***\n"), glider, 20 },
+        { "small.qvf.gz", Gzipped("QVMD$1\n3\n2\n010\n001\n"), { { 1, 0 }, { 2, 1 } }, 3 },
+    };
+    Show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = Pattern(c.name, c.bytes);
+        Locked([&] {
+            SetCells(*fField, { { 0, 0 }, { 19, 19 } });
+            gxAppPrivacy->Untitled = false;
+            gxAppPrivacy->DataEntry = BEntry((fFolder / "patterns").c_str());
+        });
+        BMessage open = Refs(B_REFS_RECEIVED, path);
+        Send(&open);
+        EXPECT_TRUE(BAlert::Alerts().empty());
+        Locked([&] {
+            EXPECT_EQ(LiveCells(*fField), c.live);
+            EXPECT_EQ(gxCustomSet->XBlocks, c.columns);
+            EXPECT_TRUE(gxAppPrivacy->Untitled);
+            EXPECT_NE(gxAppPrivacy->DataEntry.InitCheck(), B_OK);
+        });
+    }
+}
+
+TEST_F(FieldFileWindowTest, DamagedCompressedFilesAndMalformedTreesChangeNothing)
+{
+    std::string rows;
+    for (int32 y = 0; y < 30; y++)
+        rows += std::string(15, '0') + std::to_string(y % 2) + std::string(14, '0') + "\n";
+    const std::string native = Gzipped("QVMD$1\n30\n30\n" + rows, Z_NO_COMPRESSION);
+    const std::string life = Gzipped("#Life 1.06\n" + rows, Z_NO_COMPRESSION);
+    std::string damaged = Gzipped("x = 3, y = 3\nbo$2bo$3o!\n");
+    damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x33);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "cut.rle.gz", Gzipped("x = 3, y = 3\nbo$2bo$3o!\n").substr(0, 20),
+            TExtraMsg::kEnglish[XM::ErrGzipTruncated] },
+        { "damaged.rle.gz", damaged, TExtraMsg::kEnglish[XM::ErrGzipCorrupt] },
+        // Half a field read, then put back.
+        { "cut.qvf.gz", native.substr(0, native.size() / 2),
+            TExtraMsg::kEnglish[XM::ErrGzipTruncated] },
+        { "cut.lif.gz", life.substr(0, life.size() / 2),
+            TExtraMsg::kEnglish[XM::ErrGzipTruncated] },
+        // Inflates past the bound of every pattern text by one byte.
+        { "bomb.rle.gz", GzippedZeros((size_t(128) << 20) + 1),
+            TExtraMsg::kEnglish[XM::ErrFileTooLarge] },
+        { "bad.mc", "[M2]\n*$\n4 0 0 0 7\n", TExtraMsg::kEnglish[XM::ErrBadMacrocell] },
+        { "wireworld.mc", "[M2] (golly 2.0)\n#R WireWorld\n1 0 3 3 0\n",
+            TExtraMsg::kEnglish[XM::ErrMultiState] },
+        { "wide.mc", "[M2]\n*$\n4 1 0 0 1\n5 2 0 0 2\n", TExtraMsg::kEnglish[XM::ErrTooLarge] },
+    };
+    Show();
+    Locked([&] { SetCells(*fField, { { 4, 4 } }); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = Pattern(c.name, c.bytes);
+        BMessage open = Refs(B_REFS_RECEIVED, path);
+        BMessenger(fField).SendMessage(&open);
+        AlertDriver::Seen seen = Answer(0);
+        EXPECT_EQ(seen.text, Caption() + c.message + "\n" + path);
+        Locked([&] {
+            EXPECT_EQ(LiveCells(*fField), (CellSet { { 4, 4 } }));
+            EXPECT_EQ(gxCustomSet->XBlocks, 20);
+            EXPECT_TRUE(gxAppPrivacy->Untitled);
+        });
+    }
 }

@@ -1,5 +1,6 @@
 #include "FieldCells.h"
 #include "FieldWindow.h"
+#include "Gzip.h"
 
 #include <ExtraMsg.h>
 #include <ReadProgressWindow.h>
@@ -174,6 +175,8 @@ TEST_F(FieldReadProgressTest, CancellingALongReadLeavesTheFieldAsItWas)
         { "slow.lif", lifeLines, kEscape },
         { "slow.qvf", nativeRows, kButton },
         { "slow.rle", rle, kCloseBox },
+        // Stored without compression, so that its pieces are as many as the text's.
+        { "slow.rle.gz", Gzipped(rle, Z_NO_COMPRESSION), kButton },
     };
     Prepare();
     for (const Case& c : cases) {

@@ -1,4 +1,5 @@
 #include "PatternFileReader.h"
+#include "Gzip.h"
 #include "TempFolder.h"
 
 #include <File.h>
@@ -31,7 +32,8 @@ Lines ByLineFile(const std::string& path, int32 size)
     return lines;
 }
 
-Lines ByReader(const std::string& path, int32 size, size_t piece)
+Lines ByReader(
+    const std::string& path, int32 size, size_t piece, TPatternFileReader::Damage* damage = nullptr)
 {
     BFile file(path.c_str(), B_READ_ONLY);
     TPatternFileReader reader(file, nullptr, piece);
@@ -42,6 +44,8 @@ Lines ByReader(const std::string& path, int32 size, size_t piece)
         EXPECT_EQ(buffer[length], '\0');
         lines.emplace_back(length, std::string(buffer.data(), length));
     }
+    if (damage != nullptr)
+        *damage = reader.GetDamage();
     return lines;
 }
 
@@ -129,6 +133,121 @@ TEST(PatternFileReader, NothingBeyondTheSizeAtTheStartIsRead)
     EXPECT_EQ(reader.ReadLine(line, sizeof line), 2);
     EXPECT_TRUE(reader.Eof());
     EXPECT_EQ(reader.Size(), 3);
+}
+
+// A compressed file gives the lines and the whole text of what it holds, whichever the
+// size of the pieces, and tells no damage.
+TEST(PatternFileReader, CompressedFileReadsAsTheTextItHolds)
+{
+    TempFolder folder;
+    std::mt19937 random(8);
+    const char alphabet[] = "bo$3!\n\n\r\0 ";
+    std::string bytes;
+    for (int i = 0; i < 5000; i++)
+        bytes += alphabet[random() % (sizeof alphabet - 1)];
+    const std::string plain = folder / "plain";
+    const std::string packed = folder / "packed.gz";
+    ASSERT_TRUE(TempFolder::Write(plain, bytes));
+    ASSERT_TRUE(TempFolder::Write(packed, Gzipped(bytes)));
+    for (size_t piece : { size_t(1), size_t(3), size_t(1000), TPatternFileReader::kPiece }) {
+        SCOPED_TRACE(piece);
+        TPatternFileReader::Damage damage = TPatternFileReader::kCompressedCorrupt;
+        EXPECT_EQ(ByReader(packed, 9, piece, &damage), ByLineFile(plain, 9));
+        EXPECT_EQ(damage, TPatternFileReader::kWhole);
+
+        BFile file(packed.c_str(), B_READ_ONLY);
+        TPatternFileReader reader(file, nullptr, piece);
+        EXPECT_TRUE(reader.Compressed());
+        char line[8];
+        reader.ReadLine(line, sizeof line);
+        std::vector<char> text;
+        ASSERT_TRUE(reader.ReadWhole(&text));
+        EXPECT_EQ(std::string(text.begin(), text.end()), bytes);
+    }
+    BFile file(plain.c_str(), B_READ_ONLY);
+    EXPECT_FALSE(TPatternFileReader(file).Compressed());
+}
+
+TEST(PatternFileReader, DamagedCompressedFileEndsAndTellsWhy)
+{
+    TempFolder folder;
+    std::string text;
+    for (int i = 0; i < 400; i++)
+        text += "x = 3, y = 3\nbo$2bo$3o!\n" + std::to_string(i);
+    const std::string packed = Gzipped(text);
+    std::string flipped = packed;
+    flipped[packed.size() / 2] = static_cast<char>(flipped[packed.size() / 2] ^ 0x21);
+    const struct {
+        const char* name;
+        std::string bytes;
+        off_t limit;
+        TPatternFileReader::Damage damage;
+    } cases[] = {
+        { "cut short", packed.substr(0, packed.size() - 5), off_t(1) << 20,
+            TPatternFileReader::kCompressedTruncated },
+        { "cut in the header", packed.substr(0, 6), off_t(1) << 20,
+            TPatternFileReader::kCompressedTruncated },
+        { "damaged", flipped, off_t(1) << 20, TPatternFileReader::kCompressedCorrupt },
+        { "past the limit", packed, off_t(text.size() - 1), TPatternFileReader::kInflatedTooLarge },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder / "damaged.gz";
+        ASSERT_TRUE(TempFolder::Write(path, c.bytes));
+        for (bool whole : { false, true }) {
+            BFile file(path.c_str(), B_READ_ONLY);
+            TPatternFileReader reader(file, nullptr, 64);
+            reader.SetInflatedLimit(c.limit);
+            if (whole) {
+                std::vector<char> read;
+                EXPECT_FALSE(reader.ReadWhole(&read));
+            } else {
+                char line[100];
+                while (!reader.Eof())
+                    reader.ReadLine(line, sizeof line);
+            }
+            EXPECT_EQ(reader.GetDamage(), c.damage);
+            EXPECT_FALSE(reader.Stopped());
+        }
+    }
+}
+
+// A file that inflates far past the limit is stopped once it passes it: the progress
+// hears of a small part of the file, and a cancel is no damage.
+TEST(PatternFileReader, CompressedFileStopsAtTheLimitAndOnACancel)
+{
+    TempFolder folder;
+    const std::string path = folder / "bomb.gz";
+    ASSERT_TRUE(TempFolder::Write(path, GzippedZeros(size_t(16) << 20)));
+    off_t furthest = 0;
+    off_t size = 0;
+    {
+        BFile file(path.c_str(), B_READ_ONLY);
+        TPatternFileReader reader(
+            file,
+            [&](off_t done, off_t total) {
+                furthest = done;
+                size = total;
+                return true;
+            },
+            256);
+        reader.SetInflatedLimit(off_t(1) << 16);
+        std::vector<char> text;
+        EXPECT_FALSE(reader.ReadWhole(&text));
+        EXPECT_EQ(reader.GetDamage(), TPatternFileReader::kInflatedTooLarge);
+        EXPECT_LE(text.size(), size_t(1) << 16);
+    }
+    EXPECT_GT(size, 10000);
+    EXPECT_LT(furthest, size / 10);
+
+    BFile file(path.c_str(), B_READ_ONLY);
+    TPatternFileReader reader(
+        file, [](off_t done, off_t) { return done < 2000; }, 1000);
+    char line[100];
+    while (!reader.Eof())
+        reader.ReadLine(line, sizeof line);
+    EXPECT_TRUE(reader.Stopped());
+    EXPECT_EQ(reader.GetDamage(), TPatternFileReader::kWhole);
 }
 
 } // namespace
