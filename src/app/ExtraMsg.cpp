@@ -48,6 +48,10 @@ const char* const TExtraMsg::kEnglish[XM::Count] = {
     "The pattern holds a cell position out of range.",
     "Reading the file…",
     "Home",
+    "Fit Pattern",
+    "Fit Selection",
+    "Show Grid",
+    "Zoom",
 };
 
 TExtraMsg::TExtraMsg()

@@ -43,6 +43,10 @@ enum Entry : int32 {
     ErrBadPosition,
     ReadingFile,
     PanelHome,
+    FitPattern,
+    FitSelection,
+    ShowGrid,
+    StatZoom,
     Count
 };
 }
