@@ -1,9 +1,12 @@
 #include "CellPainter.h"
 
 #include "FieldGeometry.h"
+#include "LifeWorkerPool.h"
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -16,6 +19,11 @@ namespace {
 constexpr int32 kRowBand = 64;
 // How many columns ahead drawing asks for the band of the next columns.
 constexpr int32 kPrefetchColumns = 16;
+// Zoomed out, an area of this many cells or more is read by several threads, at most
+// kGatherThreads: one thread reads a few gigabytes a second, which a whole field of
+// 9999 x 9999 cells makes close to 10 ms, and a few share the memory's bandwidth well.
+constexpr int64 kThreadedCells = int64(4) << 20;
+constexpr int32 kGatherThreads = 4;
 
 // into[k] |= from[k] for k < count.
 void FoldInto(uint8* __restrict into, const uint8* __restrict from, int64 count)
@@ -61,6 +69,9 @@ struct TCellPainter::Rows {
     const display_pixel* colors;
     bool gridRows;
 };
+
+TCellPainter::TCellPainter() = default;
+TCellPainter::~TCellPainter() = default;
 
 void TCellPainter::ShowGrid(bool shown, display_pixel color)
 {
@@ -195,24 +206,61 @@ void TCellPainter::PaintBand(const Rows& rows, int32 bandTop, int32 bandRows, in
 void TCellPainter::GatherSquares(const uint8* const* map, const Area& area, int32 side,
     int32 firstX, int32 lastX, int32 firstY, int32 lastY)
 {
-    const int64 columns = area.endColumn;
+    const int64 rowStart = static_cast<int64>(firstY) * side;
+    const int64 rowCount
+        = std::min<int64>((static_cast<int64>(lastY) + 1) * side, area.endRow) - rowStart;
+    const int32 squaresWide = lastX - firstX + 1;
+    const int32 cellsHigh = lastY - firstY + 1;
+    fSquares.resize(static_cast<size_t>(squaresWide) * cellsHigh);
+    const int64 cells = static_cast<int64>(squaresWide) * side * rowCount;
+    const int32 threads = cells >= kThreadedCells ? std::min(GatherThreads(), squaresWide) : 1;
+    fFolded.resize(static_cast<size_t>(threads) * rowCount);
+    // Each thread takes a run of columns of its own and folds them in its own part.
+    auto task = [&](int32 slot) {
+        int32 from = firstX + static_cast<int32>(static_cast<int64>(squaresWide) * slot / threads);
+        int32 to
+            = firstX + static_cast<int32>(static_cast<int64>(squaresWide) * (slot + 1) / threads);
+        uint8* folded = fFolded.data() + static_cast<size_t>(slot) * rowCount;
+        for (int32 u = from; u < to; u++)
+            GatherColumn(map, area, side, u, firstX, firstY, lastY, folded);
+    };
+    if (threads > 1)
+        fPool->Run(threads, task);
+    else
+        task(0);
+}
+
+void TCellPainter::GatherColumn(const uint8* const* map, const Area& area, int32 side, int32 u,
+    int32 firstX, int32 firstY, int32 lastY, uint8* folded)
+{
     const int64 rowStart = static_cast<int64>(firstY) * side;
     const int64 rowCount
         = std::min<int64>((static_cast<int64>(lastY) + 1) * side, area.endRow) - rowStart;
     const int32 cellsHigh = lastY - firstY + 1;
-    fFolded.resize(static_cast<size_t>(rowCount));
-    fSquares.resize(static_cast<size_t>(lastX - firstX + 1) * cellsHigh);
-    for (int32 u = firstX; u <= lastX; u++) {
-        const int64 first = static_cast<int64>(u) * side;
-        const int64 end = std::min(first + side, columns);
-        std::memcpy(fFolded.data(), map[first] + rowStart, static_cast<size_t>(rowCount));
-        for (int64 x = first + 1; x < end; x++)
-            FoldInto(fFolded.data(), map[x] + rowStart, rowCount);
-        uint8* squares = fSquares.data() + static_cast<size_t>(u - firstX) * cellsHigh;
-        for (int32 q = 0; q < cellsHigh; q++) {
-            int64 from = static_cast<int64>(q) * side;
-            squares[q]
-                = AnyLive(fFolded.data() + from, std::min<int64>(side, rowCount - from)) ? 1 : 0;
-        }
+    const int64 first = static_cast<int64>(u) * side;
+    const int64 end = std::min<int64>(first + side, area.endColumn);
+    std::memcpy(folded, map[first] + rowStart, static_cast<size_t>(rowCount));
+    for (int64 x = first + 1; x < end; x++)
+        FoldInto(folded, map[x] + rowStart, rowCount);
+    uint8* squares = fSquares.data() + static_cast<size_t>(u - firstX) * cellsHigh;
+    for (int32 q = 0; q < cellsHigh; q++) {
+        int64 from = static_cast<int64>(q) * side;
+        squares[q] = AnyLive(folded + from, std::min<int64>(side, rowCount - from)) ? 1 : 0;
     }
+}
+
+int32 TCellPainter::GatherThreads()
+{
+    if (fPool == nullptr && !fPoolRefused) {
+        int32 threads = std::clamp<int32>(
+            static_cast<int32>(std::thread::hardware_concurrency()), 1, kGatherThreads);
+        try {
+            if (threads > 1)
+                fPool = std::make_unique<LifeWorkerPool>(threads);
+        } catch (const std::system_error&) {
+            // Without threads the one drawing thread reads every cell itself.
+        }
+        fPoolRefused = fPool == nullptr;
+    }
+    return fPool != nullptr ? fPool->Threads() : 1;
 }

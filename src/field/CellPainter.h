@@ -3,7 +3,10 @@
 #include <Framebuffer.h>
 #include <SupportDefs.h>
 
+#include <memory>
 #include <vector>
+
+class LifeWorkerPool;
 
 // Turns cells into pixels: cell (x, y) covers the pixels from x * blockWidth to
 // (x + 1) * blockWidth, edges included, and paints over the edge it shares with the
@@ -17,9 +20,16 @@
 // cell at least kLeastGridBlock pixels wide, and on the first pixel row of every cell
 // at least that high, the far edge of the last cell included. Keeps what it works out
 // between paintings of the same size.
+//
+// A large field zoomed out has every one of its cells read for a drawing, which a few
+// threads of a pool of the painter's own share out by columns of squares; the pool is
+// started the first time such a field is drawn.
 class TCellPainter {
 public:
     static constexpr int64 kLeastGridBlock = 4;
+
+    TCellPainter();
+    ~TCellPainter();
 
     // The cells before column endColumn and row endRow, and the pixels left .. right,
     // top .. bottom (inclusive, in the field's pixels) of them to paint.
@@ -59,10 +69,18 @@ private:
     // Which cell each pixel column shows, and a band of cells gathered into rows.
     std::vector<int32> fPixelCells;
     std::vector<uint8> fBandCells;
-    // Zoomed out: every square of the area, column by column, and one square column's
-    // cells folded together.
+    // One column of squares, its cells folded together in `folded`.
+    void GatherColumn(const uint8* const* map, const Area& area, int32 side, int32 u, int32 firstX,
+        int32 firstY, int32 lastY, uint8* folded);
+    // The threads to share the squares among: 1 until the pool can be had.
+    int32 GatherThreads();
+
+    // Zoomed out: every square of the area, column by column, and each thread's
+    // column of cells folded together.
     std::vector<uint8> fSquares;
     std::vector<uint8> fFolded;
+    std::unique_ptr<LifeWorkerPool> fPool;
+    bool fPoolRefused = false;
     // The pixel columns of the grid, and a whole row of it.
     std::vector<int64> fGridColumns;
     std::vector<display_pixel> fGridRow;
