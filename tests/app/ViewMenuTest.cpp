@@ -123,6 +123,23 @@ TEST_F(ViewMenuTest, FitPatternAndFitSelectionByTheirShortcuts)
     EXPECT_EQ(Zoom(), std::to_string(block) + ":1");
 }
 
+// Zoomed out, Resize to Fit fits the window to the field's pixels, fewer by the step.
+TEST_F(ViewMenuTest, ResizeToFitZoomedOutFitsTheFieldsPixels)
+{
+    WriteSettings(
+        "[ CustomSet ]\nXBlocks = 2400\nYBlocks = 2000\nXBlockSize = 1\nYBlockSize = 1\n");
+    Start();
+    Type("-", 0);
+    Type("-", 0);
+    EXPECT_EQ(Zoom(), "1:4");
+    Type("f", 0);
+    Locked([&] {
+        // 600 x 500 pixels, the 100-pixel panel and the 14-pixel scroll bars.
+        EXPECT_EQ(fWindow->Frame().Width(), 600 + 100 + 14);
+        EXPECT_EQ(fWindow->Frame().Height(), Bar()->Frame().bottom + 1 + 500 + 14);
+    });
+}
+
 // Ctrl+L shows the grid and marks its item; the settings file keeps it under its own key,
 // written only while the grid is shown, and the next start reads it back.
 TEST_F(ViewMenuTest, ShowGridIsASettingKeptAcrossStarts)
