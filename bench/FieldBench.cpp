@@ -5,6 +5,9 @@
 // laid out as the main window; "Present" rows add the window's handing of the pixels to
 // the display. "PerCell" is the same drawing as one FillRect per cell, the plain way.
 //
+// ZoomedOut: one drawing of the whole 9999 x 9999 field at 16 cells a pixel, against
+// ReadFloor, one plain read of every cell.
+//
 // Pulse: what a pulse of a run costs on a 9999 x 9999 field with a fifth of its cells
 // live: NextGeneration and DrawMap at block size 1.
 //
@@ -40,9 +43,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
@@ -142,6 +147,81 @@ void DrawMap(benchmark::State& state)
         bench.fField->DrawMap();
         if (present)
             bench.fWindow->UpdateIfNeeded();
+        bench.Unlock();
+    }
+}
+
+// The whole 9999 x 9999 field zoomed out to 16 cells a pixel (625 x 625 pixels, all of
+// it in the view): every cell is read to know which pixels are live. The soup of
+// Reshape, a dead field and a field with one live cell in the far corner, so that no
+// square ends early anywhere.
+void ZoomedOut(benchmark::State& state)
+{
+    if (!Large()) {
+        state.SkipWithError("set QUELVO_BENCH_LARGE=1");
+        return;
+    }
+    Bench& bench = TheBench();
+    bench.Reshape(9999, 1);
+    const int32 fill = static_cast<int32>(state.range(0));
+    bool present = state.range(1) != 0;
+    bench.Lock();
+    uint8** map = bench.fField->CurrentMap();
+    std::vector<uint8> soup;
+    if (fill != 0) {
+        for (int32 x = 0; x < 9999; x++) {
+            soup.insert(soup.end(), map[x], map[x] + 9999);
+            std::fill(map[x], map[x] + 9999, 0);
+        }
+        if (fill == 2)
+            map[9998][9998] = 1;
+    }
+    while (bench.fField->Zoom(-1, BPoint(0, 0))) { }
+    bench.fField->RedrawMap();
+    bench.fWindow->UpdateIfNeeded();
+    bench.Unlock();
+    for (auto _ : state) {
+        bench.Lock();
+        bench.fField->DrawMap();
+        if (present)
+            bench.fWindow->UpdateIfNeeded();
+        bench.Unlock();
+    }
+    bench.Lock();
+    state.counters["cells_per_pixel"] = bench.fField->CellsPerPixel();
+    while (bench.fField->Zoom(1, BPoint(0, 0)) && bench.fField->ZoomedOut()) { }
+    if (fill != 0)
+        for (int32 x = 0; x < 9999; x++)
+            std::copy(soup.begin() + static_cast<int64>(x) * 9999,
+                soup.begin() + static_cast<int64>(x + 1) * 9999, map[x]);
+    bench.Unlock();
+}
+
+// The floor under ZoomedOut: every byte of the same map read once, 64 bits at a time,
+// on one thread.
+void ReadFloor(benchmark::State& state)
+{
+    if (!Large()) {
+        state.SkipWithError("set QUELVO_BENCH_LARGE=1");
+        return;
+    }
+    Bench& bench = TheBench();
+    bench.Reshape(9999, 1);
+    for (auto _ : state) {
+        bench.Lock();
+        uint8** map = bench.fField->CurrentMap();
+        uint64 any = 0;
+        for (int32 x = 0; x < 9999; x++) {
+            int32 y = 0;
+            for (; y + 8 <= 9999; y += 8) {
+                uint64 word;
+                std::memcpy(&word, map[x] + y, sizeof word);
+                any |= word;
+            }
+            for (; y < 9999; y++)
+                any |= map[x][y];
+        }
+        benchmark::DoNotOptimize(any);
         bench.Unlock();
     }
 }
@@ -431,6 +511,12 @@ BENCHMARK(DrawMap)
     ->Args({ 1, 9999, 1 })
     ->Args({ 2, 9999, 1 })
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(ZoomedOut)
+    ->ArgNames({ "fill", "present" })
+    ->ArgsProduct({ { 0, 1, 2 }, { 0, 1 } })
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(ReadFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Pulse)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Save)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(RowsOnly)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -91,6 +91,11 @@ std::unique_ptr<BMessage> SdlInput::TextInput(const SDL_TextInputEvent& event, U
     std::string text(event.text, strnlen(event.text, sizeof(event.text)));
     if (text.empty())
         return nullptr;
+    // With Ctrl held the key press already gave its character (KeyBytes); X11 also
+    // sends the text of Ctrl and a punctuation key such as '=', which would be the same
+    // shortcut a second time.
+    if ((modifiers & KMOD_CTRL) != 0 && text.size() == 1 && text[0] > ' ' && text[0] < 0x7f)
+        return nullptr;
     return InputMessage::Key(text.c_str(), 0, Modifiers(modifiers));
 }
 

@@ -22,6 +22,7 @@ struct TCustomSet {
     rgb_color CtrlViewColor = { 255, 255, 204, 0 };
     rgb_color EmptyColor = { 204, 204, 255, 0 };
     rgb_color LifeColor = { 255, 153, 153, 0 };
+    int32 ShowGrid = 0; // 1: lines between cells of 4 pixels or more (View menu)
 };
 
 // What the program remembers between runs besides the settings.

@@ -53,6 +53,10 @@ const char* const TExtraMsg::kEnglish[XM::Count] = {
     "The Macrocell file holds cells of more than two states, made for another kind of rule.",
     "The compressed file ends too early: it was cut short.",
     "The compressed file is damaged and cannot be read.",
+    "Fit Pattern",
+    "Fit Selection",
+    "Show Grid",
+    "Zoom",
 };
 
 TExtraMsg::TExtraMsg()

@@ -47,6 +47,10 @@ enum Entry : int32 {
     ErrMultiState,
     ErrGzipTruncated,
     ErrGzipCorrupt,
+    FitPattern,
+    FitSelection,
+    ShowGrid,
+    StatZoom,
     Count
 };
 }

@@ -72,4 +72,10 @@ constexpr uint32 kEmptyColor = 'eptc';
 constexpr uint32 kReadProgress = 'rdpg';
 constexpr uint32 kReadCancel = 'rdcn';
 
+// The View menu, handled by the window: the zoom fitted to the live cells or to the
+// selection, and the grid between cells shown or hidden.
+constexpr uint32 kFitPattern = 'fitp';
+constexpr uint32 kFitSelection = 'fits';
+constexpr uint32 kShowGrid = 'grid';
+
 } // namespace MessageCode

@@ -39,6 +39,8 @@ constexpr int32 kIniLineLength = 2048;
 constexpr off_t kMaxSettingsFile = 1 << 20;
 const char kSettingsFolder[] = "TOVEMA";
 const char kSettingsFile[] = "Quelvo.ini";
+// View > Show Grid, in the section "CustomSet".
+const char kShowGridKey[] = "ShowGrid";
 
 // The settings file's path; false when there is no settings folder.
 bool SettingsPath(bool create, BPath* path)
@@ -248,6 +250,8 @@ void TQuelvoApp::LoadExitState()
         EnterSection(ini, key, &section);
         std::visit([&](auto* field) { ReadSetting(ini, key.key, field); }, key.field);
     }
+    // The grid's key comes after the others, in the last section.
+    ReadSetting(ini, kShowGridKey, &gxCustomSet->ShowGrid);
 
     TSettingLimits::Apply(gxCustomSet);
     TSettingLimits::Apply(gxExitState, BScreen(B_MAIN_SCREEN_ID).Frame());
@@ -270,4 +274,8 @@ void TQuelvoApp::SaveExitState()
         EnterSection(ini, key, &section);
         std::visit([&](auto* field) { WriteSetting(ini, key.key, field); }, key.field);
     }
+    // Written only while the grid is shown, so that a file of the other settings stays as
+    // it always was.
+    if (gxCustomSet->ShowGrid != 0)
+        WriteSetting(ini, kShowGridKey, &gxCustomSet->ShowGrid);
 }

@@ -11,6 +11,7 @@ void TSettingLimits::Apply(TCustomSet* settings)
     settings->Interval = Clamp(settings->Interval, kMinInterval, kMaxInterval);
     if (settings->Language != 0 && settings->Language != 1)
         settings->Language = TCustomSet().Language;
+    settings->ShowGrid = settings->ShowGrid != 0 ? 1 : 0;
 }
 
 void TSettingLimits::Apply(TExitState* state, BRect screen)

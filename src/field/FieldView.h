@@ -124,13 +124,32 @@ public:
     bool CanUndo() const { return fHistory.CanUndo(); }
     bool CanRedo() const { return fHistory.CanRedo(); }
 
-    // Moves the block size of both axes `step` places along the zoom steps (1, 2, 3, 4,
-    // 6, 8, 12, 16, 24, 32) in gxCustomSet and scrolls so that the cell under `anchor`
-    // (view coordinates) stays under it; the caller redraws. False when neither size
-    // moves.
+    // Moves the zoom `step` places along the zoom steps (16, 8, 4 and 2 cells a pixel,
+    // then block sizes 1, 2, 3, 4, 6, 8, 12, 16, 24, 32) and scrolls so that the cell
+    // under `anchor` (view coordinates) stays under it; the caller redraws. A block size
+    // goes into gxCustomSet; the cells a pixel below block size 1 are the view's own,
+    // and end whenever the block size is set to anything but 1 x 1. False when the zoom
+    // does not move.
     bool Zoom(int32 step, BPoint anchor);
     // The middle of what the view shows, in view coordinates.
     BPoint VisibleCentre() const;
+    // How many cells a pixel stands for on each axis: 1 unless zoomed out below one
+    // pixel a cell. The mouse edits no cell while zoomed out.
+    int32 CellsPerPixel() const;
+    bool ZoomedOut() const { return CellsPerPixel() > 1; }
+    // Fit: the closest zoom of all the steps (square blocks, or cells a pixel) at which
+    // the cells from (left, top), width x height of them, fit what the view shows, and
+    // the view scrolled to have them in its middle; the field is redrawn. False, and
+    // nothing changes, for a rectangle with no cell inside the field.
+    bool FitRect(int32 left, int32 top, int32 width, int32 height);
+    // The same for the smallest rectangle that holds every live cell, in the field's own
+    // coordinates: a pattern lying across the torus' edges is fitted as the cells at
+    // both ends, which may need a far smaller zoom than the pattern itself. False on a
+    // dead field.
+    bool FitPattern();
+    // The same for the selection while it is more than one cell.
+    bool FitSelection();
+    bool HasSelectionToFit() const;
 
     // For the tests and the window: the current map's cell (x, y), and the counters.
     uint8** CurrentMap() const;
@@ -159,8 +178,13 @@ private:
     // The selection clamped to the field; false when nothing of it is inside.
     bool SelectionInField(int32* left, int32* top, int32* right, int32* bottom) const;
     bool PasteOrigin(int32* left, int32* top) const;
-    // Where the cells lie at the maps' size and the block size of gxCustomSet.
+    // Where the cells lie at the maps' size, the block size of gxCustomSet and the
+    // cells a pixel.
     TFieldGeometry Geometry() const;
+    // Puts the zoom in gxCustomSet and the view, fitted to the view's size.
+    void ApplyFit(const TFieldGeometry& fitted, BPoint scroll);
+    // Shows the zoom on the control panel.
+    void ReportZoom();
     void FillCanvas(int32 x0, int32 y0, int32 x1, int32 y1, BRect pixels);
 
     // Mouse editing.
@@ -235,6 +259,8 @@ private:
     bool fPressKnown = false;
     BPoint fPressWhere;
     uint32 fPressButtons = 0;
+    // Zoomed out: cells a pixel, 2 to 16, while the block size is 1 x 1; 1 otherwise.
+    int32 fCellsPerPixel = 1;
     // The pixels of the last drawing, kept for the next one of the same size.
     std::unique_ptr<BBitmap> fCanvas;
     TCellPainter fPainter;

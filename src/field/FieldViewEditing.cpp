@@ -132,6 +132,10 @@ void TFieldView::ToggleLine(
 
 void TFieldView::ManageLife()
 {
+    // Zoomed out a pixel shows many cells, whichever of them are live, so a click could
+    // not show what it changed: the mouse edits nothing until the zoom is 1:1 or more.
+    if (ZoomedOut())
+        return;
     int32 blockWidth = XBlockSize();
     int32 blockHeight = YBlockSize();
     int32 lastX = -1;
@@ -205,6 +209,8 @@ void TFieldView::SelectField()
         std::swap(left, right);
     if (bottom < top)
         std::swap(top, bottom);
+    // Zoomed out the pixels stand for squares of cells, and the selection takes them all.
+    Geometry().CellsOfUnits(&left, &top, &right, &bottom);
     left = std::max(left, 0);
     top = std::max(top, 0);
     right = std::min(right, fColumns - 1);
@@ -219,9 +225,7 @@ void TFieldView::MenuSelAllClicked()
     SetDrawingMode(B_OP_INVERT);
     if (gxAppPrivacy != nullptr)
         gxAppPrivacy->SelRect = BRect(0, 0, fColumns - 1, fRows - 1);
-    StrokeRect(BRect(0, 0, static_cast<float>(fColumns) * XBlockSize(),
-                   static_cast<float>(fRows) * YBlockSize()),
-        B_SOLID_HIGH);
+    StrokeRect(Geometry().CellsFrame(0, 0, fColumns - 1, fRows - 1), B_SOLID_HIGH);
 }
 
 void TFieldView::ShineField()

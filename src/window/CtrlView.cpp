@@ -28,6 +28,8 @@ constexpr float kCountLabelGap = 4;
 // The statistics stand within the controls' margins.
 constexpr float kStatsLeft = 10;
 constexpr float kStatsRight = 90;
+// The least room between the zoom's label and its figure.
+constexpr float kLabelGap = 4;
 
 const char* Catalogue(int32 entry)
 {
@@ -137,7 +139,12 @@ void TCtrlView::Draw(BRect update)
             continue;
         // Labels stand at the left, numbers at the right, where their last digits line up.
         float x = IsLabel(line) ? frame.left : frame.right + 1 - StringWidth(text.c_str());
-        DrawString(text.c_str(), BPoint(x, frame.top + std::ceil(height.ascent) - 1));
+        float baseline = frame.top + std::ceil(height.ascent) - 1;
+        DrawString(text.c_str(), BPoint(x, baseline));
+        // The label gives way to a figure too wide to stand beside it.
+        const char* label = Extra(XM::StatZoom);
+        if (line == kZoom && frame.left + StringWidth(label) + kLabelGap < x)
+            DrawString(label, BPoint(frame.left, baseline));
     }
 }
 
@@ -185,6 +192,20 @@ void TCtrlView::ShowStats(
     else if (end == RunEnd::kDead)
         last = Extra(XM::StatDead);
     SetStatsText(kSpeed, std::move(last));
+}
+
+void TCtrlView::ShowZoom(int32 blockWidth, int32 blockHeight, int32 cellsPerPixel)
+{
+    SetStatsText(kZoom, ZoomText(blockWidth, blockHeight, cellsPerPixel));
+}
+
+std::string TCtrlView::ZoomText(int32 blockWidth, int32 blockHeight, int32 cellsPerPixel)
+{
+    if (cellsPerPixel > 1)
+        return "1:" + Number(cellsPerPixel);
+    if (blockWidth == blockHeight)
+        return Number(blockWidth) + ":1";
+    return Number(blockWidth) + "×" + Number(blockHeight) + ":1";
 }
 
 // Only the part of the line that the old text and the new one cover is drawn again.

@@ -1,6 +1,7 @@
 #include "FieldKeyFilter.h"
 
 #include "FieldView.h"
+#include "MessageCodes.h"
 
 #include <AppDefs.h>
 #include <Message.h>
@@ -23,10 +24,14 @@ filter_result TFieldKeyFilter::Filter(BMessage* message, BHandler** target)
         return B_DISPATCH_MESSAGE;
     int32 modifiers = 0;
     message->FindInt32("modifiers", &modifiers);
-    if ((modifiers & (B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY)) != 0)
-        return B_DISPATCH_MESSAGE;
     const char* bytes = nullptr;
-    if (message->FindString("bytes", &bytes) != B_OK || !IsScrollKey(bytes))
+    if (message->FindString("bytes", &bytes) != B_OK)
+        return B_DISPATCH_MESSAGE;
+    if (IsZoomInKey(bytes, modifiers)) {
+        window->PostMessage(MessageCode::kZoomIn);
+        return B_SKIP_MESSAGE;
+    }
+    if ((modifiers & (B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY)) != 0 || !IsScrollKey(bytes))
         return B_DISPATCH_MESSAGE;
     auto* text = dynamic_cast<BTextControl*>(window->CurrentFocus());
     if (text != nullptr && text->IsEnabled())
@@ -39,4 +44,14 @@ bool TFieldKeyFilter::IsScrollKey(const char* bytes)
 {
     return bytes != nullptr && bytes[0] != '\0' && bytes[1] == '\0'
         && TFieldView::IsScrollKey(bytes[0]);
+}
+
+// Zoom In's shortcut is Ctrl and '='; the key's other character, '+' (with Shift on
+// most keyboards, or on a key of its own), zooms in too.
+bool TFieldKeyFilter::IsZoomInKey(const char* bytes, int32 modifiers)
+{
+    if (bytes == nullptr || bytes[0] == '\0' || bytes[1] != '\0' || (modifiers & B_COMMAND_KEY) == 0
+        || (modifiers & B_OPTION_KEY) != 0)
+        return false;
+    return bytes[0] == '+' || (bytes[0] == '=' && (modifiers & B_SHIFT_KEY) != 0);
 }

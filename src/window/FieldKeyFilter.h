@@ -7,7 +7,8 @@ class BView;
 // Lets the arrow keys and Page Up and Page Down scroll the field whatever has the
 // focus, as long as it is not a text field that moves its caret with them: the keys
 // are handed to the field view instead of the focus. Keys held with Ctrl or Alt, and
-// keys while a menu is open, go their usual way.
+// keys while a menu is open, go their usual way. Ctrl and '+' are Zoom In as Ctrl and
+// '=' are, which the menu's one shortcut cannot say.
 class TFieldKeyFilter : public BMessageFilter {
 public:
     explicit TFieldKeyFilter(BView* field);
@@ -17,6 +18,7 @@ public:
 
 private:
     static bool IsScrollKey(const char* bytes);
+    static bool IsZoomInKey(const char* bytes, int32 modifiers);
 
     BView* fField;
 };

@@ -221,8 +221,22 @@ void TQuelvoWindow::BuildRecentMenu()
 void TQuelvoWindow::BuildViewMenu()
 {
     fViewMenu = new BMenu(Extra(XM::ViewMenu), B_ITEMS_IN_COLUMN);
-    fViewMenu->AddItem(new BMenuItem(Extra(XM::ZoomIn), new BMessage(MessageCode::kZoomIn)));
-    fViewMenu->AddItem(new BMenuItem(Extra(XM::ZoomOut), new BMessage(MessageCode::kZoomOut)));
+    // Ctrl and '+' zoom in as well (TFieldKeyFilter), with Shift or without.
+    fViewMenu->AddItem(
+        new BMenuItem(Extra(XM::ZoomIn), new BMessage(MessageCode::kZoomIn), '=', 0));
+    fViewMenu->AddItem(
+        new BMenuItem(Extra(XM::ZoomOut), new BMessage(MessageCode::kZoomOut), '-', 0));
+    fViewMenu->AddSeparatorItem();
+    fViewMenu->AddItem(new BMenuItem(
+        Extra(XM::FitPattern), new BMessage(MessageCode::kFitPattern), 'F', B_SHIFT_KEY));
+    fFitSelectionItem = new BMenuItem(
+        Extra(XM::FitSelection), new BMessage(MessageCode::kFitSelection), 'B', B_SHIFT_KEY);
+    fViewMenu->AddItem(fFitSelectionItem);
+    fViewMenu->AddSeparatorItem();
+    // The window keeps the item's mark, so it goes to the window.
+    fShowGridItem
+        = new BMenuItem(Extra(XM::ShowGrid), new BMessage(MessageCode::kShowGrid), 'L', 0);
+    fViewMenu->AddItem(fShowGridItem);
     fMenuBar->AddItem(fViewMenu);
 }
 
@@ -249,6 +263,14 @@ void TQuelvoWindow::MenuStopWhenSettledClicked()
         return;
     fFieldView->SetStopWhenSettled(!fFieldView->StopsWhenSettled());
     fSettledItem->SetMarked(fFieldView->StopsWhenSettled());
+}
+
+// The grid is a setting, drawn from the next drawing on.
+void TQuelvoWindow::MenuShowGridClicked()
+{
+    gxCustomSet->ShowGrid = gxCustomSet->ShowGrid != 0 ? 0 : 1;
+    fShowGridItem->SetMarked(gxCustomSet->ShowGrid != 0);
+    ReflectSetting();
 }
 
 // A new block size goes the settings dialog's way: into the settings, then reflected.
@@ -294,6 +316,17 @@ void TQuelvoWindow::MessageReceived(BMessage* message)
         break;
     case MessageCode::kStopWhenSettled:
         MenuStopWhenSettledClicked();
+        break;
+    case MessageCode::kFitPattern:
+        if (fFieldView != nullptr)
+            fFieldView->FitPattern();
+        break;
+    case MessageCode::kFitSelection:
+        if (fFieldView != nullptr)
+            fFieldView->FitSelection();
+        break;
+    case MessageCode::kShowGrid:
+        MenuShowGridClicked();
         break;
     default:
         BWindow::MessageReceived(message);
@@ -366,6 +399,13 @@ void TQuelvoWindow::ChangeMenuPatternState()
     fSettledItem->SetMarked(fFieldView != nullptr && fFieldView->StopsWhenSettled());
 }
 
+// The zoom and the grid are open to a run, as the wheel is.
+void TQuelvoWindow::ChangeMenuViewState()
+{
+    fFitSelectionItem->SetEnabled(fFieldView != nullptr && fFieldView->HasSelectionToFit());
+    fShowGridItem->SetMarked(gxCustomSet->ShowGrid != 0);
+}
+
 void TQuelvoWindow::ChangeMBarState()
 {
     ChangeMenuFileState();
@@ -373,6 +413,7 @@ void TQuelvoWindow::ChangeMBarState()
     ChangeMenuGeneState();
     ChangeMenuToolState();
     ChangeMenuPatternState();
+    ChangeMenuViewState();
 }
 
 void TQuelvoWindow::ChangeMBarStateRqtd()
@@ -388,17 +429,22 @@ void TQuelvoWindow::ChangeMBarStateRqtd()
         ChangeMenuToolState();
     if (!fPatternMenu->IsHidden())
         ChangeMenuPatternState();
+    if (!fViewMenu->IsHidden())
+        ChangeMenuViewState();
 }
 
 void TQuelvoWindow::MenuResizeToFitClicked()
 {
     BRect screen = BScreen(B_MAIN_SCREEN_ID).Frame();
-    float width = static_cast<float>(gxCustomSet->XBlocks * gxCustomSet->XBlockSize + kPanelWidth)
-        + kScrollBarSize;
+    // Zoomed out below one pixel a cell, the field is as many pixels as it has squares.
+    int32 square = fFieldView != nullptr ? fFieldView->CellsPerPixel() : 1;
+    int32 columns = (gxCustomSet->XBlocks + square - 1) / square;
+    int32 rows = (gxCustomSet->YBlocks + square - 1) / square;
+    float width
+        = static_cast<float>(columns * gxCustomSet->XBlockSize + kPanelWidth) + kScrollBarSize;
     if (width > screen.right)
         width = screen.right;
-    float fieldHeight
-        = static_cast<float>(gxCustomSet->YBlocks * gxCustomSet->YBlockSize) + kScrollBarSize;
+    float fieldHeight = static_cast<float>(rows * gxCustomSet->YBlockSize) + kScrollBarSize;
     float panelHeight = fCtrlView != nullptr ? static_cast<float>(fCtrlView->OptimumHeight()) : 0;
     float height = fMenuBar->Frame().bottom + 1 + Max(panelHeight, fieldHeight);
     if (height > screen.bottom)

@@ -36,6 +36,7 @@ public:
     void ChangeMenuToolState();
     void ChangeMenuFileState();
     void ChangeMenuPatternState();
+    void ChangeMenuViewState();
     // The five above for the menus that are open.
     void ChangeMBarStateRqtd();
     void ChangeMBarState();
@@ -67,6 +68,7 @@ private:
     // Around the message's kZoomAnchor, else around the middle of the view.
     void ZoomClicked(int32 step, const BMessage* message);
     void MenuStopWhenSettledClicked();
+    void MenuShowGridClicked();
     BMenuItem* AddItem(BMenu* menu, int32 label, uint32 command, char shortcut);
 
     BMenu* fEditMenu = nullptr;
@@ -83,6 +85,8 @@ private:
     BMenuItem* fExportRleItem = nullptr;
     BMenuItem* fExportPngItem = nullptr;
     BMenuItem* fSettledItem = nullptr;
+    BMenuItem* fFitSelectionItem = nullptr;
+    BMenuItem* fShowGridItem = nullptr;
     BMenuBar* fMenuBar = nullptr;
     BMenuItem* fCopyItem = nullptr;
     BMenuItem* fCutItem = nullptr;

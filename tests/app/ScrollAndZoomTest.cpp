@@ -207,19 +207,28 @@ TEST_F(ScrollAndZoomTest, CtrlAndTheWheelZoomAroundTheCellUnderThePointer)
     EXPECT_EQ(BlockSize(), BPoint(32, 32));
     EXPECT_EQ(Scroll(), scroll);
 
+    // Below block size 1 come 2, 4, 8 and 16 cells a pixel, the block size staying 1.
     for (int notch = 0; notch < 9; notch++)
         Wheel(pointer, 0, 1, B_CONTROL_KEY);
     EXPECT_EQ(BlockSize(), BPoint(1, 1));
+    for (int32 cells : { 2, 4, 8, 16 }) {
+        Wheel(pointer, 0, 1, B_CONTROL_KEY);
+        EXPECT_EQ(BlockSize(), BPoint(1, 1));
+        Locked([&] { EXPECT_EQ(Field()->CellsPerPixel(), cells); });
+    }
     scroll = Scroll();
     Wheel(pointer, 0, 1, B_CONTROL_KEY);
     EXPECT_EQ(BlockSize(), BPoint(1, 1));
+    Locked([&] { EXPECT_EQ(Field()->CellsPerPixel(), 16); });
     EXPECT_EQ(Scroll(), scroll);
 
     // The View menu is open to a run, and so is the wheel.
     Post('gost', Field());
-    Wheel(pointer, 0, -1, B_CONTROL_KEY);
+    for (int notch = 0; notch < 5; notch++)
+        Wheel(pointer, 0, -1, B_CONTROL_KEY);
     Post('gost', Field());
     EXPECT_EQ(BlockSize(), BPoint(2, 2));
+    Locked([&] { EXPECT_EQ(Field()->CellsPerPixel(), 1); });
 
     QuitWithShortcut();
     std::string settings = TempFolder::Read(SettingsFile());

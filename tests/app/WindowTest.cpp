@@ -405,11 +405,13 @@ TEST_F(WindowTest, ZoomStepsTheBlockSizeAroundTheMiddleCellAndTheSettingsKeepIt)
         });
         EXPECT_EQ(middleCell(), before);
     }
+    // Past block size 1 on both axes come 2 to 16 cells a pixel, and there it stops.
     for (int i = 0; i < 12; i++)
         Post(MessageCode::kZoomOut, fWindow);
     Locked([&] {
         EXPECT_EQ(gxCustomSet->XBlockSize, 1);
         EXPECT_EQ(gxCustomSet->YBlockSize, 1);
+        EXPECT_EQ(Field()->CellsPerPixel(), 16);
     });
     Locked([&] {
         BMenu* view = ViewMenu();
@@ -418,7 +420,9 @@ TEST_F(WindowTest, ZoomStepsTheBlockSizeAroundTheMiddleCellAndTheSettingsKeepIt)
         EXPECT_EQ(view->ItemAt(0)->Command(), MessageCode::kZoomIn);
         EXPECT_EQ(view->ItemAt(1)->Command(), MessageCode::kZoomOut);
     });
-    Post(MessageCode::kZoomIn, fWindow);
+    // 1:8, 1:4, 1:2, 1:1, then block size 2.
+    for (int i = 0; i < 5; i++)
+        Post(MessageCode::kZoomIn, fWindow);
     QuitWithShortcut();
     std::string settings = TempFolder::Read(SettingsFile());
     EXPECT_NE(settings.find("XBlockSize = 2\nYBlockSize = 2\n"), std::string::npos) << settings;

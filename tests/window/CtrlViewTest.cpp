@@ -350,3 +350,29 @@ TEST_F(CtrlViewTest, SpeedWaitsForGenerationsAnIntervalApart)
 }
 
 } // namespace
+
+// The zoom reads as pixels to cells: 8:1 for blocks of 8 x 8 pixels, 1:4 for four cells a
+// pixel each way, 8×4:1 for blocks wider than high; the panel shows it on its last line.
+TEST_F(CtrlViewTest, TheZoomReadsAsPixelsToCells)
+{
+    struct Case {
+        int32 width, height, cells;
+        const char* text;
+    };
+    const Case cases[] = {
+        { 8, 8, 1, "8:1" },
+        { 1, 1, 1, "1:1" },
+        { 1, 1, 4, "1:4" },
+        { 1, 1, 16, "1:16" },
+        { 8, 4, 1, "8×4:1" },
+        { 999, 1, 1, "999×1:1" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TCtrlView::ZoomText(c.width, c.height, c.cells), c.text);
+    BWindow* window = MainWindow();
+    EXPECT_EQ(fPanel->StatsText(TCtrlView::kZoom), "");
+    fPanel->ShowZoom(1, 1, 8);
+    EXPECT_EQ(fPanel->StatsText(TCtrlView::kZoom), "1:8");
+    EXPECT_GT(fPanel->StatsFrame(TCtrlView::kZoom).top, fPanel->StatsFrame(TCtrlView::kSpeed).top);
+    delete window;
+}

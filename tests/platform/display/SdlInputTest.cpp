@@ -157,4 +157,31 @@ TEST(SdlInput, TextInputPassesUtf8AndNeverReadsPastTheEvent)
     EXPECT_EQ(SdlInput::TextInput(event, KMOD_NONE), nullptr);
 }
 
+// Ctrl and '=' come as a key press with its character and, on X11, as the text "=" too;
+// the text is dropped, so the shortcut is taken once. Other text with Ctrl held, which
+// no key press gave, still comes.
+TEST(SdlInput, TextWithCtrlHeldIsLeftToTheKeyPress)
+{
+    SDL_KeyboardEvent key {};
+    key.type = SDL_KEYDOWN;
+    key.keysym.sym = SDLK_EQUALS;
+    key.keysym.mod = KMOD_LCTRL;
+    std::unique_ptr<BMessage> press = SdlInput::KeyDown(key);
+    ASSERT_NE(press, nullptr);
+    const char* bytes = nullptr;
+    ASSERT_EQ(press->FindString("bytes", &bytes), B_OK);
+    EXPECT_STREQ(bytes, "=");
+
+    SDL_TextInputEvent text {};
+    text.type = SDL_TEXTINPUT;
+    for (const char* typed : { "=", "+", "-" }) {
+        std::strcpy(text.text, typed);
+        EXPECT_EQ(SdlInput::TextInput(text, KMOD_LCTRL), nullptr) << typed;
+        EXPECT_EQ(SdlInput::TextInput(text, KMOD_RCTRL | KMOD_LSHIFT), nullptr) << typed;
+        EXPECT_NE(SdlInput::TextInput(text, KMOD_LSHIFT), nullptr) << typed;
+    }
+    std::strcpy(text.text, "\xc3\xa9"); // LATIN SMALL LETTER E WITH ACUTE
+    EXPECT_NE(SdlInput::TextInput(text, KMOD_LCTRL), nullptr);
+}
+
 } // namespace
