@@ -48,6 +48,27 @@ const char* const TExtraMsg::kEnglish[XM::Count] = {
     "The pattern holds a cell position out of range.",
     "Reading the file…",
     "Home",
+    "The pattern is {pattern} cells, larger than the field of {field} cells.\nEnlarge the field to "
+    "{new} cells? The cells on the field stay where they are.",
+    "Enlarge",
+    "Selection",
+    "Clear",
+    "Clear Outside",
+    "Flip Horizontally",
+    "Flip Vertically",
+    "Rotate Clockwise",
+    "Rotate Anticlockwise",
+    "Random Fill…",
+    "The turned selection would be larger than the field.",
+    "Random Fill",
+    "Density (%):",
+    "Type a whole number from 1 to 100.",
+    "Pattern Info…",
+    "File:",
+    "Name:",
+    "The pattern carries no name or comments.",
+    "No pattern file has been opened or saved.",
+    "(more lines not shown)",
 };
 
 TExtraMsg::TExtraMsg()

@@ -72,4 +72,17 @@ constexpr uint32 kEmptyColor = 'eptc';
 constexpr uint32 kReadProgress = 'rdpg';
 constexpr uint32 kReadCancel = 'rdcn';
 
+// The Selection submenu of the Pattern menu, and Pattern Info, handled by the field view.
+constexpr uint32 kSelClear = 'sclr';
+constexpr uint32 kSelClearOutside = 'sclo';
+constexpr uint32 kSelFlipHorizontally = 'sflh';
+constexpr uint32 kSelFlipVertically = 'sflv';
+constexpr uint32 kSelRotateClockwise = 'srcw';
+constexpr uint32 kSelRotateAnticlockwise = 'srcc';
+constexpr uint32 kSelRandomFill = 'srnd';
+constexpr uint32 kPatternInfo = 'pinf';
+// The Random Fill dialog's own buttons.
+constexpr uint32 kDensityOk = 'dnok';
+constexpr uint32 kDensityCancel = 'dncn';
+
 } // namespace MessageCode

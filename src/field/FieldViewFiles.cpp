@@ -14,9 +14,11 @@
 #include "RecentFiles.h"
 #include "RleWriter.h"
 #include "SafeSaveFile.h"
+#include "SettingLimits.h"
 #include "TOVFile.h"
 #include "TOVString.h"
 
+#include <Alert.h>
 #include <AppDefs.h>
 #include <Button.h>
 #include <Directory.h>
@@ -29,8 +31,10 @@
 #include <PngWriter.h>
 #include <Window.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <utility>
 
 using namespace FieldViewShared;
@@ -49,6 +53,94 @@ BString LeafName(const BEntry* entry)
     entry->GetPath(&path);
     return BString(path.Leaf() != nullptr ? path.Leaf() : "");
 }
+
+std::string SizeText(int32 width, int32 height)
+{
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+// A pattern is read against the largest field, so that one larger than this field can
+// be offered a larger field rather than refused.
+constexpr int32 kLargestField = TSettingLimits::kMaxBlocks;
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// A field that grows to the pattern
+
+bool TFieldView::OfferToEnlarge(int32 width, int32 height)
+{
+    if (MapArray == nullptr || gxCustomSet == nullptr || width < 1 || height < 1
+        || width > kLargestField || height > kLargestField)
+        return false;
+    int32 columns = std::max(width, fColumns);
+    int32 rows = std::max(height, fRows);
+    std::string question = Extra(XM::AskEnlarge);
+    ReplaceAll(question, "{pattern}", SizeText(width, height));
+    ReplaceAll(question, "{field}", SizeText(fColumns, fRows));
+    ReplaceAll(question, "{new}", SizeText(columns, rows));
+    BString text(Caption());
+    text += question.c_str();
+    // Enlarge is the last button, the default one that Return presses; Escape cancels.
+    auto* alert = new BAlert("Title", text.String(), Msg(LL::Cancel), Extra(XM::EnlargeButton),
+        nullptr, B_WIDTH_AS_USUAL, B_OFFSET_SPACING, B_INFO_ALERT);
+    if (alert->Go() != 1)
+        return false;
+    RememberField();
+    ResizeField(columns, rows);
+    return fColumns == columns && fRows == rows;
+}
+
+// In the settings' order: the maps are freed while the settings still give their size,
+// and made again once the new size is in them.
+void TFieldView::ResizeField(int32 columns, int32 rows)
+{
+    if (MapArray == nullptr || gxCustomSet == nullptr || columns < 1 || rows < 1)
+        return;
+    int32 oldColumns = fColumns;
+    int32 oldRows = fRows;
+    int32 keptColumns = std::min(columns, oldColumns);
+    int32 keptRows = std::min(rows, oldRows);
+    std::vector<uint8> kept(static_cast<size_t>(keptColumns) * static_cast<size_t>(keptRows));
+    uint8** map = CurrentMap();
+    for (int32 x = 0; x < keptColumns; x++)
+        std::memcpy(
+            &kept[static_cast<size_t>(x) * keptRows], map[x], static_cast<size_t>(keptRows));
+    DestroyMapArray();
+    gxCustomSet->XBlocks = columns;
+    gxCustomSet->YBlocks = rows;
+    CreateMapArray();
+    map = CurrentMap();
+    if (map == nullptr || fColumns != columns || fRows != rows)
+        return;
+    for (int32 x = 0; x < keptColumns; x++)
+        std::memcpy(
+            map[x], &kept[static_cast<size_t>(x) * keptRows], static_cast<size_t>(keptRows));
+    fStats.Changed();
+    RedrawMap();
+}
+
+bool TFieldView::MakeRoomFor(const TPatternText& pattern)
+{
+    if (pattern.Width() <= fColumns && pattern.Height() <= fRows)
+        return true;
+    return OfferToEnlarge(pattern.Width(), pattern.Height());
+}
+
+void TFieldView::NoteFile(const BEntry* entry)
+{
+    fFileName = LeafName(entry).String();
+    if (CtrlView != nullptr)
+        CtrlView->ShowFileName(fFileName);
+}
+
+namespace {
 
 } // namespace
 
@@ -100,6 +192,7 @@ void TFieldView::ReadData(BFile& source, BEntry* entry)
     // Kept as one step back once the file has been read, and put back if the read is
     // cancelled.
     TFieldSnapshot before = Snapshot();
+    TPatternInfo infoBefore = fPatternInfo;
     bool loaded = true;
     bool otherRule = false;
     if (native)
@@ -110,6 +203,7 @@ void TFieldView::ReadData(BFile& source, BEntry* entry)
     if (file.Stopped()) {
         if (loaded)
             RestoreField(before);
+        fPatternInfo = infoBefore;
         return;
     }
     if (!loaded) {
@@ -119,6 +213,7 @@ void TFieldView::ReadData(BFile& source, BEntry* entry)
     if (!before.Empty())
         fHistory.Record(std::move(before));
     NoteRecent(entry);
+    NoteFile(entry);
     if (gxAppPrivacy != nullptr) {
         gxAppPrivacy->Untitled = false;
         gxAppPrivacy->DataEntry = *entry;
@@ -129,11 +224,13 @@ void TFieldView::ReadData(BFile& source, BEntry* entry)
 }
 
 // Reads the text as RLE or plaintext and places it around the field's centre on a dead
-// field, as a Life file is. Anything it cannot take leaves the field as it was.
+// field, as a Life file is. Anything it cannot take leaves the field as it was; a pattern
+// larger than the field is offered a larger one.
 void TFieldView::ImportPatternText(const std::vector<char>& text, BEntry* entry)
 {
     TPatternText pattern;
-    TPatternText::Result result = pattern.Read(text.data(), text.size(), fColumns, fRows, false);
+    TPatternText::Result result
+        = pattern.Read(text.data(), text.size(), kLargestField, kLargestField, false);
     if (result == TPatternText::kTooLarge) {
         ReportFileText(Extra(XM::ErrTooLarge), entry);
         return;
@@ -146,8 +243,13 @@ void TFieldView::ImportPatternText(const std::vector<char>& text, BEntry* entry)
         ReportFileError(LL::ErrNotPattern, entry);
         return;
     }
+    // An enlarged field is already the step back.
+    bool enlarged = pattern.Width() > fColumns || pattern.Height() > fRows;
+    if (!MakeRoomFor(pattern))
+        return;
 
-    RememberField();
+    if (!enlarged)
+        RememberField();
     DestroyMapArray();
     CreateMapArray();
     if (fColumns > 0 && fRows > 0) {
@@ -161,8 +263,10 @@ void TFieldView::ImportPatternText(const std::vector<char>& text, BEntry* entry)
         gxAppPrivacy->Untitled = true;
         gxAppPrivacy->DataEntry.Unset();
     }
+    fPatternInfo = pattern.Info();
     RedrawMap();
     NoteRecent(entry);
+    NoteFile(entry);
     if (!pattern.ConwayRule())
         ReportFileText(Extra(XM::WarnOtherRule), entry);
 }
@@ -178,6 +282,7 @@ bool TFieldView::LoadQVMD1(TPatternFileReader& file)
     gxCustomSet->YBlocks = rows;
     CreateMapArray();
     TNativeFormat::ReadCells(file, CurrentMap(), fColumns, fRows);
+    fPatternInfo.Clear();
     return true;
 }
 
@@ -185,8 +290,9 @@ void TFieldView::LoadLife(TPatternFileReader& file, bool* otherRule)
 {
     DestroyMapArray();
     CreateMapArray();
+    fPatternInfo.Clear();
     if (fColumns >= 1 && fRows >= 1)
-        TLifeReader::Read(file, CurrentMap(), fColumns, fRows, otherRule);
+        TLifeReader::Read(file, CurrentMap(), fColumns, fRows, otherRule, &fPatternInfo);
 }
 
 void TFieldView::LoadLifeCvtCdn(int32& x, int32& y)
@@ -214,6 +320,7 @@ void TFieldView::SaveData(BEntry* entry)
         gxAppPrivacy->DataEntry = *entry;
     }
     NoteRecent(entry);
+    NoteFile(entry);
 }
 
 // Writes the header and every row; false as soon as a write falls short.

@@ -26,6 +26,10 @@ public:
         kPopulationLabel,
         kPopulation,
         kSpeed,
+        // Under the statistics: the cell under the pointer and the file last opened
+        // or saved.
+        kPointerCell,
+        kFileName,
         kStatsLines
     };
     // How the last run ended, when it ended by itself because the field settled.
@@ -56,6 +60,12 @@ public:
     void ShowStats(int64 generation, int64 population, bool running, RunEnd end);
     // The same at the moment when (system_time()'s clock), so a measure can be checked.
     void ShowStats(int64 generation, int64 population, bool running, RunEnd end, bigtime_t when);
+    // The cell under the pointer as "(x, y)", or an empty text while the pointer is off
+    // the field.
+    void ShowPointerCell(std::string cell);
+    // The name of the file last opened or saved, cut short with an ellipsis when it is
+    // wider than the panel.
+    void ShowFileName(const std::string& name);
     // The text of a statistics line, and where the panel draws it.
     const std::string& StatsText(int32 line) const;
     BRect StatsFrame(int32 line) const;

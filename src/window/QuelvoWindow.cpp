@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 // Fixed sizes of the layout: the control panel's width and the scroll bars.
@@ -160,6 +161,10 @@ void TQuelvoWindow::BuildPatternMenu()
     fPatternMenu->AddSeparatorItem();
     fPastePatternItem = add(XM::PastePatternText, MessageCode::kPastePatternText, 'V', B_SHIFT_KEY);
     fPatternMenu->AddSeparatorItem();
+    fSelectionMenu = BuildSelectionMenu();
+    fPatternMenu->AddItem(fSelectionMenu);
+    fPatternInfoItem = add(XM::PatternInfo, MessageCode::kPatternInfo, 'I', 0);
+    fPatternMenu->AddSeparatorItem();
     fExportRleItem = add(XM::ExportRle, MessageCode::kExportRle, 0, 0);
     fExportPngItem = add(XM::ExportPng, MessageCode::kExportPng, 0, 0);
     fPatternMenu->AddSeparatorItem();
@@ -176,6 +181,29 @@ void TQuelvoWindow::BuildPatternMenu()
         = new BMenuItem(Extra(XM::StopWhenSettled), new BMessage(MessageCode::kStopWhenSettled));
     fPatternMenu->AddItem(fSettledItem);
     fMenuBar->AddItem(fPatternMenu);
+}
+
+// Delete and Backspace clear the selection too, from the field view; the items take
+// no Ctrl shortcuts.
+BMenu* TQuelvoWindow::BuildSelectionMenu()
+{
+    auto* menu = new BMenu(Extra(XM::SelectionMenu), B_ITEMS_IN_COLUMN);
+    const std::pair<int32, uint32> items[] = {
+        { XM::SelClear, MessageCode::kSelClear },
+        { XM::SelClearOutside, MessageCode::kSelClearOutside },
+        { XM::SelFlipH, MessageCode::kSelFlipHorizontally },
+        { XM::SelFlipV, MessageCode::kSelFlipVertically },
+        { XM::SelRotateCw, MessageCode::kSelRotateClockwise },
+        { XM::SelRotateCcw, MessageCode::kSelRotateAnticlockwise },
+        { XM::SelRandomFill, MessageCode::kSelRandomFill },
+    };
+    for (const auto& [label, command] : items) {
+        if (command == MessageCode::kSelFlipHorizontally || command == MessageCode::kSelRandomFill)
+            menu->AddSeparatorItem();
+        menu->AddItem(new BMenuItem(Extra(label), new BMessage(command)));
+    }
+    menu->SetTargetForItems(fFieldView);
+    return menu;
 }
 
 // One item a sample installed with the program; one disabled item when there is none.
@@ -359,6 +387,12 @@ void TQuelvoWindow::ChangeMenuPatternState()
     fUndoItem->SetEnabled(idle && fFieldView != nullptr && fFieldView->CanUndo());
     fRedoItem->SetEnabled(idle && fFieldView != nullptr && fFieldView->CanRedo());
     fPastePatternItem->SetEnabled(idle);
+    // The selection's edits need more than one selected cell.
+    bool editable = idle && fFieldView != nullptr && fFieldView->CanEditSelection();
+    fSelectionMenu->Superitem()->SetEnabled(editable);
+    for (int32 index = 0; BMenuItem* item = fSelectionMenu->ItemAt(index); index++)
+        item->SetEnabled(editable);
+    fPatternInfoItem->SetEnabled(idle);
     fExportRleItem->SetEnabled(idle);
     fExportPngItem->SetEnabled(idle);
     fSamplesMenu->Superitem()->SetEnabled(idle);

@@ -56,6 +56,8 @@ private:
     void BuildToolMenu();
     void BuildPatternMenu();
     void BuildSamplesMenu(BMenu* menu);
+    // The edits of the selection, a submenu of the Pattern menu.
+    BMenu* BuildSelectionMenu();
     // The recent files as they are when the menu opens.
     void BuildRecentMenu();
     void BuildViewMenu();
@@ -83,6 +85,8 @@ private:
     BMenuItem* fExportRleItem = nullptr;
     BMenuItem* fExportPngItem = nullptr;
     BMenuItem* fSettledItem = nullptr;
+    BMenu* fSelectionMenu = nullptr;
+    BMenuItem* fPatternInfoItem = nullptr;
     BMenuBar* fMenuBar = nullptr;
     BMenuItem* fCopyItem = nullptr;
     BMenuItem* fCutItem = nullptr;
