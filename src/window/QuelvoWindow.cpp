@@ -161,10 +161,6 @@ void TQuelvoWindow::BuildPatternMenu()
     fPatternMenu->AddSeparatorItem();
     fPastePatternItem = add(XM::PastePatternText, MessageCode::kPastePatternText, 'V', B_SHIFT_KEY);
     fPatternMenu->AddSeparatorItem();
-    fSelectionMenu = BuildSelectionMenu();
-    fPatternMenu->AddItem(fSelectionMenu);
-    fPatternInfoItem = add(XM::PatternInfo, MessageCode::kPatternInfo, 'I', 0);
-    fPatternMenu->AddSeparatorItem();
     fExportRleItem = add(XM::ExportRle, MessageCode::kExportRle, 0, 0);
     fExportPngItem = add(XM::ExportPng, MessageCode::kExportPng, 0, 0);
     fPatternMenu->AddSeparatorItem();
@@ -180,6 +176,12 @@ void TQuelvoWindow::BuildPatternMenu()
     fSettledItem
         = new BMenuItem(Extra(XM::StopWhenSettled), new BMessage(MessageCode::kStopWhenSettled));
     fPatternMenu->AddItem(fSettledItem);
+    // Last, so the items above keep their places.
+    fPatternMenu->AddSeparatorItem();
+    fSelectionMenu = BuildSelectionMenu();
+    fPatternMenu->AddItem(fSelectionMenu);
+    fPatternInfoItem = add(XM::PatternInfo, MessageCode::kPatternInfo, 'I', 0);
+    fPatternInfoItem->SetTarget(fFieldView);
     fMenuBar->AddItem(fPatternMenu);
 }
 
