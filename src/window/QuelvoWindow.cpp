@@ -171,17 +171,17 @@ void TQuelvoWindow::BuildPatternMenu()
     fPatternMenu->AddItem(fRecentMenu);
     BuildRecentMenu();
     fPatternMenu->SetTargetForItems(fFieldView);
-    fPatternMenu->AddSeparatorItem();
-    // The window keeps the item's mark, so it goes to the window.
-    fSettledItem
-        = new BMenuItem(Extra(XM::StopWhenSettled), new BMessage(MessageCode::kStopWhenSettled));
-    fPatternMenu->AddItem(fSettledItem);
-    // Last, so the items above keep their places.
+    // After the items above, which keep their places.
     fPatternMenu->AddSeparatorItem();
     fSelectionMenu = BuildSelectionMenu();
     fPatternMenu->AddItem(fSelectionMenu);
     fPatternInfoItem = add(XM::PatternInfo, MessageCode::kPatternInfo, 'I', 0);
     fPatternInfoItem->SetTarget(fFieldView);
+    fPatternMenu->AddSeparatorItem();
+    // The window keeps the item's mark, so it goes to the window.
+    fSettledItem
+        = new BMenuItem(Extra(XM::StopWhenSettled), new BMessage(MessageCode::kStopWhenSettled));
+    fPatternMenu->AddItem(fSettledItem);
     fMenuBar->AddItem(fPatternMenu);
 }
 
