@@ -293,5 +293,5 @@ private:
     TPatternInfo fPatternInfo;
     std::string fFileName;
     int32 fFillDensity = 20;
-    std::mt19937 fRandom;
+    std::mt19937 fRandom { std::random_device {}() };
 };
