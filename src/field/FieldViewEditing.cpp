@@ -392,12 +392,12 @@ void TFieldView::MenuPasteClicked()
 // ---------------------------------------------------------------------------
 // Edits of the selection
 
-// The selection's first cell inside the field and its own size, so that a turned block
-// running across the field's edges keeps its size; never larger than the field.
+// The selection's top-left cell and its own size, so that a turned block running across
+// the field's edges keeps its size; never larger than the field. A selection left
+// beyond a field that became smaller selects nothing.
 bool TFieldView::SelectionBlock(TSelectionTransform::Block* block) const
 {
-    int32 left, top;
-    if (gxAppPrivacy == nullptr || fColumns < 1 || fRows < 1 || !PasteOrigin(&left, &top))
+    if (gxAppPrivacy == nullptr || MapArray == nullptr || fColumns < 1 || fRows < 1)
         return false;
     auto whole = [](float value) {
         double floored = std::floor(static_cast<double>(value));
@@ -408,9 +408,12 @@ bool TFieldView::SelectionBlock(TSelectionTransform::Block* block) const
     const BRect& selection = gxAppPrivacy->SelRect;
     int64 width = whole(selection.right) - whole(selection.left) + 1;
     int64 height = whole(selection.bottom) - whole(selection.top) + 1;
-    if (width < 1 || height < 1)
+    int64 left = whole(selection.left);
+    int64 top = whole(selection.top);
+    if (width < 1 || height < 1 || left < 0 || left >= fColumns || top < 0 || top >= fRows)
         return false;
-    *block = { left, top, static_cast<int32>(std::min<int64>(width, fColumns)),
+    *block = { static_cast<int32>(left), static_cast<int32>(top),
+        static_cast<int32>(std::min<int64>(width, fColumns)),
         static_cast<int32>(std::min<int64>(height, fRows)) };
     return static_cast<int64>(block->width) * block->height > 1;
 }

@@ -152,12 +152,16 @@ TEST_F(FieldSelectionEditTest, NothingChangesForOneCellDuringARunOrForATurnThatW
         MessageCode::kSelFlipHorizontally, MessageCode::kSelFlipVertically,
         MessageCode::kSelRotateClockwise, MessageCode::kSelRotateAnticlockwise,
         MessageCode::kSelRandomFill };
-    Start(kStart, BRect(5, 1, 5, 1));
-    Locked([&] { EXPECT_FALSE(fField->CanEditSelection()); });
-    for (uint32 command : commands)
-        Send(command);
-    EXPECT_EQ(Live(), kStart);
-    EXPECT_FALSE(CanUndo());
+    // One cell; a selection beyond the field's last column, as one made before the
+    // field became smaller; corners out of order.
+    for (BRect selection : { BRect(5, 1, 5, 1), BRect(7, 0, 9, 2), BRect(3, 3, 1, 1) }) {
+        Start(kStart, selection);
+        Locked([&] { EXPECT_FALSE(fField->CanEditSelection()); });
+        for (uint32 command : commands)
+            Send(command);
+        EXPECT_EQ(Live(), kStart);
+        EXPECT_FALSE(CanUndo());
+    }
 
     // A still life, so the run has cells to keep and never ends by itself.
     const CellSet block = { { 1, 1 }, { 2, 1 }, { 1, 2 }, { 2, 2 } };
