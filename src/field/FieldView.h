@@ -230,6 +230,7 @@ private:
     bool SelectionBlock(TSelectionTransform::Block* block) const;
     // Runs edit on the selection as one step of undo and redraws.
     template <class Edit> void EditSelection(Edit edit);
+    void OutlineSelection();
     void NoteFile(const BEntry* entry);
     // A pattern read with the largest field in mind that is larger than the field:
     // refused when the user would not have the field enlarged.

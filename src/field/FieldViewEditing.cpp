@@ -482,6 +482,35 @@ void TFieldView::MenuRotateClicked(bool clockwise)
                     turned.left + turned.width - 1, turned.top + turned.height - 1);
             }
         });
+    OutlineSelection();
+}
+
+// The selection changed its shape, so its outline is shown as a mouse selection's is:
+// inverted, until the map is drawn again; a block across the edges in up to four parts.
+void TFieldView::OutlineSelection()
+{
+    TSelectionTransform::Block block;
+    if (!SelectionBlock(&block))
+        return;
+    SetDrawingMode(B_OP_INVERT);
+    TFieldGeometry geometry = Geometry();
+    auto parts = [](int32 first, int32 length, int32 size, int32 spans[2][2]) {
+        int32 end = std::min(first + length, size);
+        spans[0][0] = first;
+        spans[0][1] = end - 1;
+        spans[1][0] = 0;
+        spans[1][1] = first + length - size - 1;
+        return first + length > size ? 2 : 1;
+    };
+    int32 columns[2][2], rows[2][2];
+    int32 columnParts = parts(block.left, block.width, fColumns, columns);
+    int32 rowParts = parts(block.top, block.height, fRows, rows);
+    for (int32 c = 0; c < columnParts; c++) {
+        for (int32 r = 0; r < rowParts; r++) {
+            StrokeRect(geometry.CellsFrame(columns[c][0], rows[r][0], columns[c][1], rows[r][1]),
+                B_SOLID_HIGH);
+        }
+    }
 }
 
 void TFieldView::MenuRandomFillClicked()

@@ -135,6 +135,14 @@ TEST_F(FieldSelectionEditTest, ASelectionAcrossTheEdgeIsEditedWhole)
     Start(kStart, kBlock);
     Send(MessageCode::kSelRotateClockwise);
     ASSERT_EQ(Selection(), BRect(5, 1, 7, 2));
+    // Its outline, inverted, in two parts: from column 5 to the edge and in column 0,
+    // whose cells in row 1 are both live now.
+    const display_pixel outline = Framebuffer::PixelFor(make_color(0, 102, 102, 0));
+    for (BPoint corner : { BPoint(50, 10), BPoint(0, 10) }) {
+        BPoint where = InWindow(corner);
+        EXPECT_EQ(fDriver->Pixel(static_cast<int32>(where.x), static_cast<int32>(where.y)), outline)
+            << corner.x;
+    }
     // Columns 5, 6 and 0 mirrored.
     Send(MessageCode::kSelFlipHorizontally);
     EXPECT_EQ(Live(), (CellSet { { 0, 1 }, { 5, 1 }, { 5, 2 }, { 2, 2 } }));
