@@ -3,6 +3,7 @@
 
 #include <ExtraMsg.h>
 #include <MessageCodes.h>
+#include <SampleList.h>
 
 #include <Alert.h>
 #include <AppDefs.h>
@@ -153,6 +154,35 @@ TEST_F(FieldGrowTest, PastePatternTextEnlargesKeepingTheCells)
     EXPECT_EQ(seen.text, Question("1 x 22", "40 x 20", "40 x 22"));
     EXPECT_EQ(State().rows, 22);
     EXPECT_EQ(State().live.size(), 24u);
+}
+
+// The Gosper gun is 36 cells wide; its name and comment come with it.
+TEST_F(FieldGrowTest, ASampleLargerThanTheFieldAsksToo)
+{
+    Show();
+    std::string gun;
+    for (const TSampleList::Sample& sample : TSampleList::Installed()) {
+        if (sample.path.find("gosper-glider-gun.rle") != std::string::npos)
+            gun = sample.path;
+    }
+    ASSERT_FALSE(gun.empty());
+    BMessage open(MessageCode::kOpenSample);
+    open.AddString("path", gun.c_str());
+    BMessenger(fField).SendMessage(&open);
+    AlertDriver::Seen seen;
+    ASSERT_TRUE(fAlerts.Answer(1, &seen));
+    ASSERT_TRUE(fDriver->WaitForIdle());
+    EXPECT_EQ(seen.text, Question("36 x 9", "20 x 20", "36 x 20"));
+    FieldState state = State();
+    EXPECT_EQ(state.columns, 36);
+    EXPECT_EQ(state.rows, 20);
+    EXPECT_EQ(state.live.size(), 36u);
+    Locked([&] {
+        EXPECT_EQ(fField->PatternInfo().Name(), "Gosper glider gun");
+        EXPECT_EQ(fField->PatternInfo().Comments(),
+            (std::vector<std::string> {
+                "The first gun found: a new glider every 30 generations." }));
+    });
 }
 
 TEST_F(FieldGrowTest, ResizingKeepsTheCellsThatStillFit)
