@@ -140,10 +140,6 @@ void TFieldView::NoteFile(const BEntry* entry)
         CtrlView->ShowFileName(fFileName);
 }
 
-namespace {
-
-} // namespace
-
 // ---------------------------------------------------------------------------
 // Pattern files
 
