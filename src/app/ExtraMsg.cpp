@@ -57,6 +57,27 @@ const char* const TExtraMsg::kEnglish[XM::Count] = {
     "Fit Selection",
     "Show Grid",
     "Zoom",
+    "The pattern is {pattern} cells, larger than the field of {field} cells.\nEnlarge the field to "
+    "{new} cells? The cells on the field stay where they are.",
+    "Enlarge",
+    "Selection",
+    "Clear",
+    "Clear Outside",
+    "Flip Horizontally",
+    "Flip Vertically",
+    "Rotate Clockwise",
+    "Rotate Anticlockwise",
+    "Fill at Random…",
+    "The turned selection would be larger than the field.",
+    "Fill at Random",
+    "Density (%):",
+    "Type a whole number from 1 to 100.",
+    "Pattern Info…",
+    "File:",
+    "Name:",
+    "The pattern carries no name or comments.",
+    "No pattern file has been opened or saved.",
+    "(more lines not shown)",
 };
 
 TExtraMsg::TExtraMsg()

@@ -77,5 +77,17 @@ constexpr uint32 kReadCancel = 'rdcn';
 constexpr uint32 kFitPattern = 'fitp';
 constexpr uint32 kFitSelection = 'fits';
 constexpr uint32 kShowGrid = 'grid';
+// The Selection submenu of the Pattern menu, and Pattern Info, handled by the field view.
+constexpr uint32 kSelClear = 'sclr';
+constexpr uint32 kSelClearOutside = 'sclo';
+constexpr uint32 kSelFlipHorizontally = 'sflh';
+constexpr uint32 kSelFlipVertically = 'sflv';
+constexpr uint32 kSelRotateClockwise = 'srcw';
+constexpr uint32 kSelRotateAnticlockwise = 'srcc';
+constexpr uint32 kSelRandomFill = 'srnd';
+constexpr uint32 kPatternInfo = 'pinf';
+// The Random Fill dialog's own buttons.
+constexpr uint32 kDensityOk = 'dnok';
+constexpr uint32 kDensityCancel = 'dncn';
 
 } // namespace MessageCode

@@ -247,6 +247,26 @@ void TFieldView::MessageReceived(BMessage* message)
     case MessageCode::kRedo:
         MenuRedoClicked();
         break;
+    case MessageCode::kSelClear:
+        MenuClearClicked();
+        break;
+    case MessageCode::kSelClearOutside:
+        MenuClearOutsideClicked();
+        break;
+    case MessageCode::kSelFlipHorizontally:
+    case MessageCode::kSelFlipVertically:
+        MenuFlipClicked(message->what == MessageCode::kSelFlipHorizontally);
+        break;
+    case MessageCode::kSelRotateClockwise:
+    case MessageCode::kSelRotateAnticlockwise:
+        MenuRotateClicked(message->what == MessageCode::kSelRotateClockwise);
+        break;
+    case MessageCode::kSelRandomFill:
+        MenuRandomFillClicked();
+        break;
+    case MessageCode::kPatternInfo:
+        MenuPatternInfoClicked();
+        break;
     case B_SIMPLE_DATA: {
         entry_ref ref;
         if (message->FindRef("refs", 1, &ref) == B_OK && be_app != nullptr) {
@@ -348,6 +368,7 @@ void TFieldView::MenuNewClicked()
     RememberField();
     DestroyMapArray();
     CreateMapArray();
+    fPatternInfo.Clear();
     if (gxAppPrivacy != nullptr)
         gxAppPrivacy->Untitled = true;
     DrawMap();

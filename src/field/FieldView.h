@@ -4,11 +4,15 @@
 #include "CtrlView.h"
 #include "FieldStats.h"
 #include "LifeEngine.h"
+#include "PatternInfo.h"
+#include "SelectionTransform.h"
 #include "UndoHistory.h"
 
 #include <View.h>
 
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 class BBitmap;
@@ -20,6 +24,7 @@ class BMessage;
 class BScrollBar;
 class BScrollView;
 class TPatternFileReader;
+class TPatternText;
 class TTOVFile;
 
 // The Life field: the two cell maps and their generations, runs on the window's pulse,
@@ -110,6 +115,39 @@ public:
     void MenuCopyClicked();
     void MenuPasteClicked();
     void MenuPastePatternTextClicked();
+
+    // Edits of the selection, each one step of undo: offered while no run goes on and
+    // more than one cell is selected (CanEditSelection), and doing nothing otherwise.
+    // The turns go about the selection's top-left cell, and the selection follows the
+    // turned block, which may then run across the field's edges as a paste does.
+    bool CanEditSelection() const;
+    void MenuClearClicked();
+    void MenuClearOutsideClicked();
+    void MenuFlipClicked(bool horizontally);
+    void MenuRotateClicked(bool clockwise);
+    // Asks the density in a dialog, then fills the selection at random.
+    void MenuRandomFillClicked();
+    void RandomFill(int32 percent);
+    // The keys the field takes while it has the focus: Delete and Backspace clear the
+    // selection, Space steps and Return goes or stops. False for any other key.
+    bool EditingKey(char key);
+
+    // A pattern larger than the field: asks whether to enlarge the field to hold it
+    // (up to the largest field); true once it has been enlarged, keeping every cell at
+    // its place. The field as it was is one step of undo.
+    bool OfferToEnlarge(int32 width, int32 height);
+    // The field remade at columns x rows, as a new size from the settings is, with its
+    // cells kept where they were; a smaller size keeps those that still fit.
+    void ResizeField(int32 columns, int32 rows);
+
+    // Where the user is: the cell under the pointer on the control panel, and the
+    // pattern last read with the name of the file last opened or saved.
+    void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage) override;
+    const TPatternInfo& PatternInfo() const { return fPatternInfo; }
+    const std::string& FileName() const { return fFileName; }
+    // The text Pattern Info shows, and the dialog that shows it.
+    std::string PatternInfoText() const;
+    void MenuPatternInfoClicked();
 
     // Exports: the selection, or the whole field while the selection is one cell.
     void MenuExportRleClicked();
@@ -211,6 +249,17 @@ private:
     void RestoreField(const TFieldSnapshot& snapshot);
     void GoThroughHistory(bool forward);
 
+    // Selection edits: the selection as a block of the field, false when there is no
+    // field or one cell or fewer are selected.
+    bool SelectionBlock(TSelectionTransform::Block* block) const;
+    // Runs edit on the selection as one step of undo and redraws.
+    template <class Edit> void EditSelection(Edit edit);
+    void OutlineSelection();
+    void NoteFile(const BEntry* entry);
+    // A pattern read with the largest field in mind that is larger than the field:
+    // refused when the user would not have the field enlarged.
+    bool MakeRoomFor(const TPatternText& pattern);
+
     // Files.
     // Puts the file first in the list of recent files.
     static void NoteRecent(const BEntry* entry);
@@ -265,4 +314,11 @@ private:
     std::unique_ptr<BBitmap> fCanvas;
     TCellPainter fPainter;
     bigtime_t fReadProgressDelay = 500000;
+
+    // What the last pattern read said of itself, and the leaf name of the file last
+    // opened or saved.
+    TPatternInfo fPatternInfo;
+    std::string fFileName;
+    int32 fFillDensity = 20;
+    std::mt19937 fRandom { std::random_device {}() };
 };

@@ -387,6 +387,8 @@ bool TFieldView::ZoomByWheel(BMessage* message)
 
 void TFieldView::KeyDown(const char* bytes, int32 numBytes)
 {
+    if (numBytes == 1 && EditingKey(bytes[0]))
+        return;
     if (numBytes != 1 || !ScrollByKey(bytes[0]))
         BView::KeyDown(bytes, numBytes);
 }

@@ -2,23 +2,30 @@
 
 #include "CellText.h"
 #include "Common.h"
+#include "DensityWindow.h"
 #include "ExtraMsg.h"
 #include "FieldGeometry.h"
 #include "FieldViewShared.h"
 #include "PatternText.h"
 #include "RleWriter.h"
+#include "SelectionTransform.h"
+#include "SettingLimits.h"
 
+#include <Alert.h>
 #include <AppDefs.h>
 #include <Clipboard.h>
 #include <DesktopClipboard.h>
 #include <Message.h>
 #include <OS.h>
+#include <Screen.h>
 #include <TextControl.h>
 #include <Window.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
+#include <string>
 #include <utility>
 
 using namespace FieldViewShared;
@@ -345,7 +352,9 @@ void TFieldView::MenuPastePatternTextClicked()
         return;
     std::string text = DesktopClipboard::Text();
     TPatternText pattern;
-    TPatternText::Result result = pattern.Read(text.data(), text.size(), fColumns, fRows, true);
+    // Read against the largest field, so that a larger pattern can be offered more room.
+    TPatternText::Result result = pattern.Read(
+        text.data(), text.size(), TSettingLimits::kMaxBlocks, TSettingLimits::kMaxBlocks, true);
     int32 refusal = result == TPatternText::kTooLarge ? XM::ErrTooLarge
         : result == TPatternText::kBadNumber          ? XM::ErrBadNumber
         : result == TPatternText::kBadPosition        ? XM::ErrBadPosition
@@ -357,7 +366,12 @@ void TFieldView::MenuPastePatternTextClicked()
         AlertErr(message);
         return;
     }
-    RememberField();
+    // An enlarged field is already the step back; the paste goes where it would have.
+    bool enlarged = pattern.Width() > fColumns || pattern.Height() > fRows;
+    if (!MakeRoomFor(pattern))
+        return;
+    if (!enlarged)
+        RememberField();
     pattern.Place(CurrentMap(), fColumns, fRows, left, top, true);
     DrawMap();
     if (!pattern.ConwayRule()) {
@@ -379,6 +393,218 @@ void TFieldView::MenuCopyClicked()
 void TFieldView::MenuPasteClicked()
 {
     FieldDataFromClip();
+}
+
+// ---------------------------------------------------------------------------
+// Edits of the selection
+
+// The selection's top-left cell and its own size, so that a turned block running across
+// the field's edges keeps its size; never larger than the field. A selection left
+// beyond a field that became smaller selects nothing.
+bool TFieldView::SelectionBlock(TSelectionTransform::Block* block) const
+{
+    if (gxAppPrivacy == nullptr || MapArray == nullptr || fColumns < 1 || fRows < 1)
+        return false;
+    auto whole = [](float value) {
+        double floored = std::floor(static_cast<double>(value));
+        return static_cast<int64>(floored == floored
+                ? std::clamp(floored, -TFieldGeometry::kFarPixel, TFieldGeometry::kFarPixel)
+                : 0);
+    };
+    const BRect& selection = gxAppPrivacy->SelRect;
+    int64 width = whole(selection.right) - whole(selection.left) + 1;
+    int64 height = whole(selection.bottom) - whole(selection.top) + 1;
+    int64 left = whole(selection.left);
+    int64 top = whole(selection.top);
+    if (width < 1 || height < 1 || left < 0 || left >= fColumns || top < 0 || top >= fRows)
+        return false;
+    *block = { static_cast<int32>(left), static_cast<int32>(top),
+        static_cast<int32>(std::min<int64>(width, fColumns)),
+        static_cast<int32>(std::min<int64>(height, fRows)) };
+    return static_cast<int64>(block->width) * block->height > 1;
+}
+
+bool TFieldView::CanEditSelection() const
+{
+    TSelectionTransform::Block block;
+    return (gxAppPrivacy == nullptr || !gxAppPrivacy->GeneShifting) && SelectionBlock(&block);
+}
+
+template <class Edit> void TFieldView::EditSelection(Edit edit)
+{
+    TSelectionTransform::Block block;
+    if (!CanEditSelection() || !SelectionBlock(&block))
+        return;
+    TSelectionTransform transform(CurrentMap(), fColumns, fRows);
+    if (!transform.Fits(block))
+        return;
+    RememberField();
+    edit(transform, block);
+    DrawMap();
+}
+
+void TFieldView::MenuClearClicked()
+{
+    EditSelection([](TSelectionTransform& transform, const TSelectionTransform::Block& block) {
+        transform.Clear(block);
+    });
+}
+
+void TFieldView::MenuClearOutsideClicked()
+{
+    EditSelection([](TSelectionTransform& transform, const TSelectionTransform::Block& block) {
+        transform.ClearOutside(block);
+    });
+}
+
+void TFieldView::MenuFlipClicked(bool horizontally)
+{
+    EditSelection(
+        [horizontally](TSelectionTransform& transform, const TSelectionTransform::Block& block) {
+            if (horizontally)
+                transform.FlipHorizontally(block);
+            else
+                transform.FlipVertically(block);
+        });
+}
+
+// A turn that would not fit is refused before anything is recorded.
+void TFieldView::MenuRotateClicked(bool clockwise)
+{
+    TSelectionTransform::Block block;
+    if (!CanEditSelection() || !SelectionBlock(&block))
+        return;
+    TSelectionTransform probe(CurrentMap(), fColumns, fRows);
+    if (!probe.Fits({ block.left, block.top, block.height, block.width })) {
+        BString message(Extra(XM::ErrRotateTooLarge));
+        AlertErr(message);
+        return;
+    }
+    EditSelection(
+        [this, clockwise](TSelectionTransform& transform, const TSelectionTransform::Block& block) {
+            TSelectionTransform::Block turned;
+            if (transform.Rotate(block, clockwise, &turned) && gxAppPrivacy != nullptr) {
+                gxAppPrivacy->SelRect = BRect(turned.left, turned.top,
+                    turned.left + turned.width - 1, turned.top + turned.height - 1);
+            }
+        });
+    OutlineSelection();
+}
+
+// The selection changed its shape, so its outline is shown as a mouse selection's is:
+// inverted, until the map is drawn again; a block across the edges in up to four parts.
+void TFieldView::OutlineSelection()
+{
+    TSelectionTransform::Block block;
+    if (!SelectionBlock(&block))
+        return;
+    SetDrawingMode(B_OP_INVERT);
+    TFieldGeometry geometry = Geometry();
+    auto parts = [](int32 first, int32 length, int32 size, int32 spans[2][2]) {
+        int32 end = std::min(first + length, size);
+        spans[0][0] = first;
+        spans[0][1] = end - 1;
+        spans[1][0] = 0;
+        spans[1][1] = first + length - size - 1;
+        return first + length > size ? 2 : 1;
+    };
+    int32 columns[2][2], rows[2][2];
+    int32 columnParts = parts(block.left, block.width, fColumns, columns);
+    int32 rowParts = parts(block.top, block.height, fRows, rows);
+    for (int32 c = 0; c < columnParts; c++) {
+        for (int32 r = 0; r < rowParts; r++) {
+            StrokeRect(geometry.CellsFrame(columns[c][0], rows[r][0], columns[c][1], rows[r][1]),
+                B_SOLID_HIGH);
+        }
+    }
+}
+
+void TFieldView::MenuRandomFillClicked()
+{
+    if (!CanEditSelection())
+        return;
+    BRect owner = Window() != nullptr ? Window()->Frame() : BScreen(B_MAIN_SCREEN_ID).Frame();
+    auto* dialog = new TDensityWindow(owner, fFillDensity);
+    int32 density = dialog->Go();
+    if (density < 1)
+        return;
+    fFillDensity = density;
+    RandomFill(density);
+}
+
+void TFieldView::RandomFill(int32 percent)
+{
+    EditSelection(
+        [this, percent](TSelectionTransform& transform, const TSelectionTransform::Block& block) {
+            transform.RandomFill(block, percent, fRandom);
+        });
+}
+
+bool TFieldView::EditingKey(char key)
+{
+    bool running = gxAppPrivacy != nullptr && gxAppPrivacy->GeneShifting;
+    switch (key) {
+    case B_DELETE:
+    case B_BACKSPACE:
+        MenuClearClicked();
+        return true;
+    case B_SPACE:
+        // As the Step button, which a run disables.
+        if (!running)
+            MenuStepClicked();
+        return true;
+    case B_ENTER:
+        MenuGoStopClicked();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Where the user is
+
+void TFieldView::MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage)
+{
+    BView::MouseMoved(where, transit, dragMessage);
+    if (CtrlView == nullptr)
+        return;
+    int32 x = TFieldGeometry::CellOf(where.x, XBlockSize());
+    int32 y = TFieldGeometry::CellOf(where.y, YBlockSize());
+    // Truncation toward zero would count a pixel left of or above the field as its
+    // first cell.
+    bool over = transit != B_EXITED_VIEW && transit != B_OUTSIDE_VIEW && where.x >= 0
+        && where.y >= 0 && HasCell(x, y);
+    CtrlView->ShowPointerCell(
+        over ? "(" + std::to_string(x) + ", " + std::to_string(y) + ")" : std::string());
+}
+
+std::string TFieldView::PatternInfoText() const
+{
+    std::string text;
+    if (fFileName.empty()) {
+        text = Extra(XM::InfoNoFile);
+    } else {
+        text = std::string(Extra(XM::InfoFile)) + " " + fFileName;
+    }
+    if (!fPatternInfo.Name().empty())
+        text += std::string("\n") + Extra(XM::InfoName) + " " + fPatternInfo.Name();
+    for (const std::string& line : fPatternInfo.Comments())
+        text += "\n" + line;
+    if (fPatternInfo.Truncated())
+        text += std::string("\n") + Extra(XM::InfoMore);
+    if (!fFileName.empty() && fPatternInfo.Empty())
+        text += std::string("\n") + Extra(XM::InfoNone);
+    return text;
+}
+
+void TFieldView::MenuPatternInfoClicked()
+{
+    BString text(Caption());
+    text += PatternInfoText().c_str();
+    auto* alert = new BAlert("Title", text.String(), Msg(LL::Ok), nullptr, nullptr,
+        B_WIDTH_AS_USUAL, B_OFFSET_SPACING, B_INFO_ALERT);
+    alert->Go();
 }
 // ---------------------------------------------------------------------------
 // Undo

@@ -14,9 +14,11 @@
 #include "RecentFiles.h"
 #include "RleWriter.h"
 #include "SafeSaveFile.h"
+#include "SettingLimits.h"
 #include "TOVFile.h"
 #include "TOVString.h"
 
+#include <Alert.h>
 #include <AppDefs.h>
 #include <Button.h>
 #include <Directory.h>
@@ -29,8 +31,10 @@
 #include <PngWriter.h>
 #include <Window.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <utility>
 
 using namespace FieldViewShared;
@@ -75,7 +79,91 @@ int32 TreeRefusalText(TPatternText::Result result)
     return -1;
 }
 
+std::string SizeText(int32 width, int32 height)
+{
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+// A pattern is read against the largest field, so that one larger than this field can
+// be offered a larger field rather than refused.
+constexpr int32 kLargestField = TSettingLimits::kMaxBlocks;
+
 } // namespace
+
+// ---------------------------------------------------------------------------
+// A field that grows to the pattern
+
+bool TFieldView::OfferToEnlarge(int32 width, int32 height)
+{
+    if (MapArray == nullptr || gxCustomSet == nullptr || width < 1 || height < 1
+        || width > kLargestField || height > kLargestField)
+        return false;
+    int32 columns = std::max(width, fColumns);
+    int32 rows = std::max(height, fRows);
+    std::string question = Extra(XM::AskEnlarge);
+    ReplaceAll(question, "{pattern}", SizeText(width, height));
+    ReplaceAll(question, "{field}", SizeText(fColumns, fRows));
+    ReplaceAll(question, "{new}", SizeText(columns, rows));
+    BString text(Caption());
+    text += question.c_str();
+    // Enlarge is the last button, the default one that Return presses; Escape cancels.
+    auto* alert = new BAlert("Title", text.String(), Msg(LL::Cancel), Extra(XM::EnlargeButton),
+        nullptr, B_WIDTH_AS_USUAL, B_OFFSET_SPACING, B_INFO_ALERT);
+    if (alert->Go() != 1)
+        return false;
+    RememberField();
+    ResizeField(columns, rows);
+    return fColumns == columns && fRows == rows;
+}
+
+// In the settings' order: the maps are freed while the settings still give their size,
+// and made again once the new size is in them.
+void TFieldView::ResizeField(int32 columns, int32 rows)
+{
+    if (MapArray == nullptr || gxCustomSet == nullptr || columns < 1 || rows < 1)
+        return;
+    int32 oldColumns = fColumns;
+    int32 oldRows = fRows;
+    int32 keptColumns = std::min(columns, oldColumns);
+    int32 keptRows = std::min(rows, oldRows);
+    std::vector<uint8> kept(static_cast<size_t>(keptColumns) * static_cast<size_t>(keptRows));
+    uint8** map = CurrentMap();
+    for (int32 x = 0; x < keptColumns; x++)
+        std::memcpy(
+            &kept[static_cast<size_t>(x) * keptRows], map[x], static_cast<size_t>(keptRows));
+    DestroyMapArray();
+    gxCustomSet->XBlocks = columns;
+    gxCustomSet->YBlocks = rows;
+    CreateMapArray();
+    map = CurrentMap();
+    if (map == nullptr || fColumns != columns || fRows != rows)
+        return;
+    for (int32 x = 0; x < keptColumns; x++)
+        std::memcpy(
+            map[x], &kept[static_cast<size_t>(x) * keptRows], static_cast<size_t>(keptRows));
+    fStats.Changed();
+    RedrawMap();
+}
+
+bool TFieldView::MakeRoomFor(const TPatternText& pattern)
+{
+    if (pattern.Width() <= fColumns && pattern.Height() <= fRows)
+        return true;
+    return OfferToEnlarge(pattern.Width(), pattern.Height());
+}
+
+void TFieldView::NoteFile(const BEntry* entry)
+{
+    fFileName = LeafName(entry).String();
+    if (CtrlView != nullptr)
+        CtrlView->ShowFileName(fFileName);
+}
 
 // ---------------------------------------------------------------------------
 // Pattern files
@@ -128,6 +216,7 @@ void TFieldView::ReadData(BFile& source, BEntry* entry)
     // Kept as one step back once the file has been read, and put back if the read is
     // cancelled.
     TFieldSnapshot before = Snapshot();
+    TPatternInfo infoBefore = fPatternInfo;
     bool loaded = true;
     bool otherRule = false;
     if (native)
@@ -138,6 +227,7 @@ void TFieldView::ReadData(BFile& source, BEntry* entry)
     if (file.Stopped()) {
         if (loaded)
             RestoreField(before);
+        fPatternInfo = infoBefore;
         return;
     }
     // Half a compressed field is no field: it is put back, as a cancelled one is.
@@ -154,6 +244,7 @@ void TFieldView::ReadData(BFile& source, BEntry* entry)
     if (!before.Empty())
         fHistory.Record(std::move(before));
     NoteRecent(entry);
+    NoteFile(entry);
     // Save writes plain text, which must not go over a compressed file under its name.
     if (gxAppPrivacy != nullptr && file.Compressed()) {
         gxAppPrivacy->Untitled = true;
@@ -168,11 +259,13 @@ void TFieldView::ReadData(BFile& source, BEntry* entry)
 }
 
 // Reads the text as RLE, Macrocell or plaintext and places it around the field's centre
-// on a dead field, as a Life file is. Anything it cannot take leaves the field as it was.
+// on a dead field, as a Life file is. Anything it cannot take leaves the field as it was;
+// a pattern larger than the field is offered a larger one.
 void TFieldView::ImportPatternText(const std::vector<char>& text, BEntry* entry)
 {
     TPatternText pattern;
-    TPatternText::Result result = pattern.Read(text.data(), text.size(), fColumns, fRows, false);
+    TPatternText::Result result
+        = pattern.Read(text.data(), text.size(), kLargestField, kLargestField, false);
     if (result == TPatternText::kTooLarge) {
         ReportFileText(Extra(XM::ErrTooLarge), entry);
         return;
@@ -189,8 +282,13 @@ void TFieldView::ImportPatternText(const std::vector<char>& text, BEntry* entry)
         ReportFileError(LL::ErrNotPattern, entry);
         return;
     }
+    // An enlarged field is already the step back.
+    bool enlarged = pattern.Width() > fColumns || pattern.Height() > fRows;
+    if (!MakeRoomFor(pattern))
+        return;
 
-    RememberField();
+    if (!enlarged)
+        RememberField();
     DestroyMapArray();
     CreateMapArray();
     if (fColumns > 0 && fRows > 0) {
@@ -204,8 +302,10 @@ void TFieldView::ImportPatternText(const std::vector<char>& text, BEntry* entry)
         gxAppPrivacy->Untitled = true;
         gxAppPrivacy->DataEntry.Unset();
     }
+    fPatternInfo = pattern.Info();
     RedrawMap();
     NoteRecent(entry);
+    NoteFile(entry);
     if (!pattern.ConwayRule())
         ReportFileText(Extra(XM::WarnOtherRule), entry);
 }
@@ -221,6 +321,7 @@ bool TFieldView::LoadQVMD1(TPatternFileReader& file)
     gxCustomSet->YBlocks = rows;
     CreateMapArray();
     TNativeFormat::ReadCells(file, CurrentMap(), fColumns, fRows);
+    fPatternInfo.Clear();
     return true;
 }
 
@@ -228,8 +329,9 @@ void TFieldView::LoadLife(TPatternFileReader& file, bool* otherRule)
 {
     DestroyMapArray();
     CreateMapArray();
+    fPatternInfo.Clear();
     if (fColumns >= 1 && fRows >= 1)
-        TLifeReader::Read(file, CurrentMap(), fColumns, fRows, otherRule);
+        TLifeReader::Read(file, CurrentMap(), fColumns, fRows, otherRule, &fPatternInfo);
 }
 
 void TFieldView::LoadLifeCvtCdn(int32& x, int32& y)
@@ -257,6 +359,7 @@ void TFieldView::SaveData(BEntry* entry)
         gxAppPrivacy->DataEntry = *entry;
     }
     NoteRecent(entry);
+    NoteFile(entry);
 }
 
 // Writes the header and every row; false as soon as a write falls short.

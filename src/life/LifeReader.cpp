@@ -1,6 +1,7 @@
 #include "LifeReader.h"
 
 #include "LineSource.h"
+#include "PatternInfo.h"
 #include "PatternText.h"
 
 #include <cctype>
@@ -64,8 +65,8 @@ int32 TLifeReader::Centred(int64 value, int32 size)
     return static_cast<int32>(wrapped < 0 ? wrapped + size : wrapped);
 }
 
-void TLifeReader::Read(
-    TLineSource& source, uint8* const* map, int32 columns, int32 rows, bool* otherRule)
+void TLifeReader::Read(TLineSource& source, uint8* const* map, int32 columns, int32 rows,
+    bool* otherRule, TPatternInfo* info)
 {
     char mode = ' ';
     int32 px = 0;
@@ -77,6 +78,8 @@ void TLifeReader::Read(
             mode = line[1];
             if (mode == 'R' && otherRule != nullptr && NamesOtherRule(line + 2))
                 *otherRule = true;
+            if (mode == 'D' && info != nullptr)
+                info->AddComment(line + 2, line + std::strlen(line));
             if (mode != 'P')
                 continue;
             // "#P x y"; a bare "#P" (as Life 1.05 files may have) places the block

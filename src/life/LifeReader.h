@@ -3,6 +3,7 @@
 #include <SupportDefs.h>
 
 class TLineSource;
+class TPatternInfo;
 
 // Life 1.05 and 1.06 files, after their "#Life" line: "#P x y" places a block of rows
 // ("*" live, anything else dead) around the field's centre, other lines give cells as
@@ -11,9 +12,9 @@ class TLifeReader {
 public:
     // Reads the lines into a dead map of columns x rows, both at least 1. Sets
     // *otherRule when a "#R" line names a rule other than Conway's; the cells are read
-    // all the same.
+    // all the same. The "#D" lines go to info's comments when info is given.
     static void Read(TLineSource& source, uint8* const* map, int32 columns, int32 rows,
-        bool* otherRule = nullptr);
+        bool* otherRule = nullptr, TPatternInfo* info = nullptr);
     // (value + size / 2) wrapped into 0 .. size - 1: a position counted from the centre
     // of a ring of size cells.
     static int32 Centred(int64 value, int32 size);

@@ -149,6 +149,17 @@ void TPatternText::Reset()
     fConway = true;
     fRule.clear();
     fRuns.clear();
+    fInfo.Clear();
+}
+
+void TPatternText::NoteRleComment(const char* begin, const char* end)
+{
+    if (end - begin < 2)
+        return;
+    if (begin[1] == 'N')
+        fInfo.SetName(begin + 2, end);
+    else if (begin[1] == 'C' || begin[1] == 'c')
+        fInfo.AddComment(begin + 2, end);
 }
 
 TPatternText::Result TPatternText::Read(
@@ -200,6 +211,8 @@ TPatternText::Result TPatternText::ReadRle(
         const char* first = SkipBlanks(line.begin, line.end);
         if (first < TrimmedEnd(line) && *first != '#')
             break;
+        if (first < line.end && *first == '#')
+            NoteRleComment(first, line.end);
         line = LineAt(line.next, end);
     }
     if (line.begin >= end)
@@ -241,7 +254,9 @@ TPatternText::Result TPatternText::ReadRle(
             continue;
         }
         if (lineStart && c == '#') {
-            p = LineAt(p, end).next;
+            Line comment = LineAt(p, end);
+            NoteRleComment(comment.begin, comment.end);
+            p = comment.next;
             continue;
         }
         lineStart = false;
@@ -290,6 +305,17 @@ TPatternText::Result TPatternText::ReadRle(
     return kOk;
 }
 
+// "!Name: Glider" names the pattern; every other "!" line is a comment.
+void TPatternText::NotePlaintextComment(const char* begin, const char* end)
+{
+    constexpr char kName[] = "Name:";
+    constexpr size_t kNameLength = sizeof kName - 1;
+    if (static_cast<size_t>(end - begin) >= kNameLength && memcmp(begin, kName, kNameLength) == 0)
+        fInfo.SetName(begin + kNameLength, end);
+    else
+        fInfo.AddComment(begin, end);
+}
+
 TPatternText::Result TPatternText::ReadPlaintext(
     const char* text, const char* end, int32 maxWidth, int32 maxHeight)
 {
@@ -298,8 +324,10 @@ TPatternText::Result TPatternText::ReadPlaintext(
     int64 width = 0;
     int64 height = 0;
     for (Line line = LineAt(text, end); line.begin < end; line = LineAt(line.next, end)) {
-        if (line.begin < line.end && *line.begin == '!')
+        if (line.begin < line.end && *line.begin == '!') {
+            NotePlaintextComment(line.begin + 1, line.end);
             continue;
+        }
         const char* rowEnd = TrimmedEnd(line);
         for (const char* p = line.begin; p < rowEnd; p++) {
             if (*p != '.' && *p != 'O' && *p != '*')

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PatternInfo.h"
+
 #include <SupportDefs.h>
 
 #include <cstddef>
@@ -48,6 +50,8 @@ public:
     // files give it ("B3/S23", "S23/B3", "23/3"), ignoring case and a bounded-grid suffix.
     static bool IsConwayRule(const char* rule, const char* end);
     int64 LiveCells() const;
+    // The name and comment lines the text carried.
+    const TPatternInfo& Info() const { return fInfo; }
 
     // Writes the pattern onto a torus map of columns × rows cells (map[x][y]) with its
     // top-left cell at (left, top), wrapping at the edges. With clearBlock every cell
@@ -63,6 +67,10 @@ private:
     Result ReadLifeLines(const char* text, const char* end, int32 maxWidth, int32 maxHeight);
     Result ReadMacrocell(const char* text, size_t length, int32 maxWidth, int32 maxHeight);
     void AddRun(int64 x, int64 y, int64 length);
+    // An RLE comment line ("#N", "#C", "#c") from its '#'.
+    void NoteRleComment(const char* begin, const char* end);
+    // A plaintext "!" line, after the '!'.
+    void NotePlaintextComment(const char* begin, const char* end);
 
     Format fFormat = kNoFormat;
     int32 fWidth = 0;
@@ -70,4 +78,5 @@ private:
     bool fConway = true;
     std::string fRule;
     std::vector<Run> fRuns;
+    TPatternInfo fInfo;
 };

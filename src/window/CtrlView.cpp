@@ -225,7 +225,32 @@ void TCtrlView::SetStatsText(int32 line, std::string text)
 
 bool TCtrlView::IsLabel(int32 line)
 {
-    return line == kGenerationLabel || line == kPopulationLabel;
+    return line == kGenerationLabel || line == kPopulationLabel || line == kPointerCell
+        || line == kFileName;
+}
+
+void TCtrlView::ShowPointerCell(std::string cell)
+{
+    SetStatsText(kPointerCell, std::move(cell));
+}
+
+void TCtrlView::ShowFileName(const std::string& name)
+{
+    const float room = kStatsRight - kStatsLeft;
+    std::string shown = name;
+    if (StringWidth(shown.c_str()) > room) {
+        static const char kEllipsis[] = "\u2026";
+        // Whole characters are taken off the end until the rest and the ellipsis fit.
+        while (!shown.empty() && StringWidth((shown + kEllipsis).c_str()) > room) {
+            auto continuation
+                = [&] { return (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80; };
+            while (shown.size() > 1 && continuation())
+                shown.pop_back();
+            shown.pop_back();
+        }
+        shown += kEllipsis;
+    }
+    SetStatsText(kFileName, std::move(shown));
 }
 
 // A generation drawn twice (a redraw between two pulses) is noted once.

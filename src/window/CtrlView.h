@@ -28,6 +28,10 @@ public:
         kSpeed,
         // The zoom, its label at the left and its figure at the right.
         kZoom,
+        // Under the statistics: the cell under the pointer and the file last opened
+        // or saved.
+        kPointerCell,
+        kFileName,
         kStatsLines
     };
     // How the last run ended, when it ended by itself because the field settled.
@@ -62,6 +66,12 @@ public:
     // cells a pixel.
     void ShowZoom(int32 blockWidth, int32 blockHeight, int32 cellsPerPixel);
     static std::string ZoomText(int32 blockWidth, int32 blockHeight, int32 cellsPerPixel);
+    // The cell under the pointer as "(x, y)", or an empty text while the pointer is off
+    // the field.
+    void ShowPointerCell(std::string cell);
+    // The name of the file last opened or saved, cut short with an ellipsis when it is
+    // wider than the panel.
+    void ShowFileName(const std::string& name);
     // The text of a statistics line, and where the panel draws it.
     const std::string& StatsText(int32 line) const;
     BRect StatsFrame(int32 line) const;

@@ -31,13 +31,20 @@ filter_result TFieldKeyFilter::Filter(BMessage* message, BHandler** target)
         window->PostMessage(MessageCode::kZoomIn);
         return B_SKIP_MESSAGE;
     }
-    if ((modifiers & (B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY)) != 0 || !IsScrollKey(bytes))
+    if ((modifiers & (B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY)) != 0
+        || !(IsScrollKey(bytes) || IsClearKey(bytes)))
         return B_DISPATCH_MESSAGE;
     auto* text = dynamic_cast<BTextControl*>(window->CurrentFocus());
     if (text != nullptr && text->IsEnabled())
         return B_DISPATCH_MESSAGE;
     *target = fField;
     return B_DISPATCH_MESSAGE;
+}
+
+bool TFieldKeyFilter::IsClearKey(const char* bytes)
+{
+    return bytes != nullptr && (bytes[0] == B_DELETE || bytes[0] == B_BACKSPACE)
+        && bytes[1] == '\0';
 }
 
 bool TFieldKeyFilter::IsScrollKey(const char* bytes)

@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 // Fixed sizes of the layout: the control panel's width and the scroll bars.
@@ -170,12 +171,41 @@ void TQuelvoWindow::BuildPatternMenu()
     fPatternMenu->AddItem(fRecentMenu);
     BuildRecentMenu();
     fPatternMenu->SetTargetForItems(fFieldView);
+    // After the items above, which keep their places.
+    fPatternMenu->AddSeparatorItem();
+    fSelectionMenu = BuildSelectionMenu();
+    fPatternMenu->AddItem(fSelectionMenu);
+    fPatternInfoItem = add(XM::PatternInfo, MessageCode::kPatternInfo, 'I', 0);
+    fPatternInfoItem->SetTarget(fFieldView);
     fPatternMenu->AddSeparatorItem();
     // The window keeps the item's mark, so it goes to the window.
     fSettledItem
         = new BMenuItem(Extra(XM::StopWhenSettled), new BMessage(MessageCode::kStopWhenSettled));
     fPatternMenu->AddItem(fSettledItem);
     fMenuBar->AddItem(fPatternMenu);
+}
+
+// Delete and Backspace clear the selection too, from the field view; the items take
+// no Ctrl shortcuts.
+BMenu* TQuelvoWindow::BuildSelectionMenu()
+{
+    auto* menu = new BMenu(Extra(XM::SelectionMenu), B_ITEMS_IN_COLUMN);
+    const std::pair<int32, uint32> items[] = {
+        { XM::SelClear, MessageCode::kSelClear },
+        { XM::SelClearOutside, MessageCode::kSelClearOutside },
+        { XM::SelFlipH, MessageCode::kSelFlipHorizontally },
+        { XM::SelFlipV, MessageCode::kSelFlipVertically },
+        { XM::SelRotateCw, MessageCode::kSelRotateClockwise },
+        { XM::SelRotateCcw, MessageCode::kSelRotateAnticlockwise },
+        { XM::SelRandomFill, MessageCode::kSelRandomFill },
+    };
+    for (const auto& [label, command] : items) {
+        if (command == MessageCode::kSelFlipHorizontally || command == MessageCode::kSelRandomFill)
+            menu->AddSeparatorItem();
+        menu->AddItem(new BMenuItem(Extra(label), new BMessage(command)));
+    }
+    menu->SetTargetForItems(fFieldView);
+    return menu;
 }
 
 // One item a sample installed with the program; one disabled item when there is none.
@@ -392,6 +422,12 @@ void TQuelvoWindow::ChangeMenuPatternState()
     fUndoItem->SetEnabled(idle && fFieldView != nullptr && fFieldView->CanUndo());
     fRedoItem->SetEnabled(idle && fFieldView != nullptr && fFieldView->CanRedo());
     fPastePatternItem->SetEnabled(idle);
+    // The selection's edits need more than one selected cell.
+    bool editable = idle && fFieldView != nullptr && fFieldView->CanEditSelection();
+    fSelectionMenu->Superitem()->SetEnabled(editable);
+    for (int32 index = 0; BMenuItem* item = fSelectionMenu->ItemAt(index); index++)
+        item->SetEnabled(editable);
+    fPatternInfoItem->SetEnabled(idle);
     fExportRleItem->SetEnabled(idle);
     fExportPngItem->SetEnabled(idle);
     fSamplesMenu->Superitem()->SetEnabled(idle);

@@ -57,6 +57,8 @@ private:
     void BuildToolMenu();
     void BuildPatternMenu();
     void BuildSamplesMenu(BMenu* menu);
+    // The edits of the selection, a submenu of the Pattern menu.
+    BMenu* BuildSelectionMenu();
     // The recent files as they are when the menu opens.
     void BuildRecentMenu();
     void BuildViewMenu();
@@ -87,6 +89,8 @@ private:
     BMenuItem* fSettledItem = nullptr;
     BMenuItem* fFitSelectionItem = nullptr;
     BMenuItem* fShowGridItem = nullptr;
+    BMenu* fSelectionMenu = nullptr;
+    BMenuItem* fPatternInfoItem = nullptr;
     BMenuBar* fMenuBar = nullptr;
     BMenuItem* fCopyItem = nullptr;
     BMenuItem* fCutItem = nullptr;

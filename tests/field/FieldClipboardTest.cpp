@@ -306,7 +306,8 @@ TEST_F(FieldClipboardTest, PatternTextThatCannotBePastedIsReportedAndChangesNoth
     const Case cases[] = {
         { "", XM::ErrNoPatternText },
         { "just a sentence", XM::ErrNoPatternText },
-        { "x = 25, y = 1\n25o!", XM::ErrTooLarge },
+        // Beyond the largest field; a smaller pattern is offered a larger field.
+        { "x = 10001, y = 1\n10001o!", XM::ErrTooLarge },
         { "x = 2, y = 1\n99999999999999o!", XM::ErrBadNumber },
         { "0 0\n10000000000000000000 0\n", XM::ErrBadPosition },
         { "[M2]\n*$\n4 0 0 0 7\n", XM::ErrBadMacrocell },

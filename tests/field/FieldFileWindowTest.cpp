@@ -262,13 +262,16 @@ TEST_F(FieldFileWindowTest, PatternsThatCannotBeImportedAreReportedAndChangeNoth
 {
     struct Case {
         const char* name;
-        const char* text;
+        std::string text;
         std::string message;
     };
+    // Beyond the largest field; a smaller pattern is offered a larger field.
+    std::string high;
+    for (int32 row = 0; row <= 10000; row++)
+        high += "O\n";
     const Case cases[] = {
-        { "wide.rle", "x = 21, y = 1\n21o!", TExtraMsg::kEnglish[XM::ErrTooLarge] },
-        { "high.cells", "O\nO\nO\nO\nO\nO\nO\nO\nO\nO\nO\nO\nO\nO\nO\nO\nO\nO\nO\nO\nO\n",
-            TExtraMsg::kEnglish[XM::ErrTooLarge] },
+        { "wide.rle", "x = 10001, y = 1\n10001o!", TExtraMsg::kEnglish[XM::ErrTooLarge] },
+        { "high.cells", high, TExtraMsg::kEnglish[XM::ErrTooLarge] },
         { "huge.rle", "x = 3, y = 1\n99999999999999999999o!",
             TExtraMsg::kEnglish[XM::ErrBadNumber] },
         { "prose.txt", "Once upon a time\n", "text22" },
