@@ -530,7 +530,12 @@ TEST_F(FieldFileWindowTest, DamagedCompressedFilesAndMalformedTreesChangeNothing
         { "bad.mc", "[M2]\n*$\n4 0 0 0 7\n", TExtraMsg::kEnglish[XM::ErrBadMacrocell] },
         { "wireworld.mc", "[M2] (golly 2.0)\n#R WireWorld\n1 0 3 3 0\n",
             TExtraMsg::kEnglish[XM::ErrMultiState] },
-        { "wide.mc", "[M2]\n*$\n4 1 0 0 1\n5 2 0 0 2\n", TExtraMsg::kEnglish[XM::ErrTooLarge] },
+        // Cells at two corners of a level-14 tree: 16377 cells across, beyond the largest
+        // field, which no enlarging can take.
+        { "wide.mc",
+            "[M2]\n*$\n4 1 0 0 1\n5 2 0 0 2\n6 3 0 0 3\n7 4 0 0 4\n8 5 0 0 5\n9 6 0 0 6\n"
+            "10 7 0 0 7\n11 8 0 0 8\n12 9 0 0 9\n13 10 0 0 10\n14 11 0 0 11\n",
+            TExtraMsg::kEnglish[XM::ErrTooLarge] },
     };
     Show();
     Locked([&] { SetCells(*fField, { { 4, 4 } }); });
