@@ -43,6 +43,18 @@ enum Entry : int32 {
     ErrBadPosition,
     ReadingFile,
     PanelHome,
+    Faster,
+    Slower,
+    JumpToGeneration,
+    StatStep,
+    StatFullSpeed,
+    StatJump,
+    JumpTitle,
+    JumpPrompt,
+    JumpButton,
+    ErrJumpNotNumber,
+    ErrJumpPassed,
+    ErrJumpTooFar,
     Count
 };
 }

@@ -187,6 +187,25 @@ void TCtrlView::ShowStats(
     SetStatsText(kSpeed, std::move(last));
 }
 
+void TCtrlView::ShowStep(uint32 generations)
+{
+    if (generations == 1) {
+        SetStatsText(kStep, std::string());
+        return;
+    }
+    if (generations == 0) {
+        SetStatsText(kStep, Extra(XM::StatFullSpeed));
+        return;
+    }
+    SetStatsText(kStep, std::string(Extra(XM::StatStep)) + " " + Number(generations));
+}
+
+void TCtrlView::ShowJump(uint32 done, uint32 total)
+{
+    int64 percent = total > 0 ? static_cast<int64>(done) * 100 / total : 100;
+    SetStatsText(kStep, std::string(Extra(XM::StatJump)) + " " + Number(percent) + " %");
+}
+
 // Only the part of the line that the old text and the new one cover is drawn again.
 void TCtrlView::SetStatsText(int32 line, std::string text)
 {

@@ -16,7 +16,8 @@ class BTextControl;
 // statistics itself: the generation and the population, each as a label over its number,
 // and while a run goes on its speed in generations a second, or how a run that settled
 // ended. The field view hands over the numbers with each generation it draws; only the
-// lines whose text changed are drawn again.
+// lines whose text changed are drawn again. The last line shows the step of runs when
+// it is more than one generation, and how far a jump has come while it goes on.
 class TCtrlView : public BView {
 public:
     // The lines of the statistics, top to bottom.
@@ -26,6 +27,7 @@ public:
         kPopulationLabel,
         kPopulation,
         kSpeed,
+        kStep,
         kStatsLines
     };
     // How the last run ended, when it ended by itself because the field settled.
@@ -56,6 +58,10 @@ public:
     void ShowStats(int64 generation, int64 population, bool running, RunEnd end);
     // The same at the moment when (system_time()'s clock), so a measure can be checked.
     void ShowStats(int64 generation, int64 population, bool running, RunEnd end, bigtime_t when);
+    // The generations of a pulse, 0 for full speed; nothing is shown for 1.
+    void ShowStep(uint32 generations);
+    // A jump of total generations has computed done of them.
+    void ShowJump(uint32 done, uint32 total);
     // The text of a statistics line, and where the panel draws it.
     const std::string& StatsText(int32 line) const;
     BRect StatsFrame(int32 line) const;

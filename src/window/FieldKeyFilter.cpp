@@ -26,7 +26,7 @@ filter_result TFieldKeyFilter::Filter(BMessage* message, BHandler** target)
     if ((modifiers & (B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY)) != 0)
         return B_DISPATCH_MESSAGE;
     const char* bytes = nullptr;
-    if (message->FindString("bytes", &bytes) != B_OK || !IsScrollKey(bytes))
+    if (message->FindString("bytes", &bytes) != B_OK || !IsFieldKey(bytes))
         return B_DISPATCH_MESSAGE;
     auto* text = dynamic_cast<BTextControl*>(window->CurrentFocus());
     if (text != nullptr && text->IsEnabled())
@@ -35,8 +35,13 @@ filter_result TFieldKeyFilter::Filter(BMessage* message, BHandler** target)
     return B_DISPATCH_MESSAGE;
 }
 
-bool TFieldKeyFilter::IsScrollKey(const char* bytes)
+bool TFieldKeyFilter::IsFieldKey(const char* bytes) const
 {
-    return bytes != nullptr && bytes[0] != '\0' && bytes[1] == '\0'
-        && TFieldView::IsScrollKey(bytes[0]);
+    if (bytes == nullptr || bytes[0] == '\0' || bytes[1] != '\0')
+        return false;
+    if (TFieldView::IsScrollKey(bytes[0]) || TFieldView::IsStepKey(bytes[0]))
+        return true;
+    // Escape ends a jump, which draws nothing and so may seem to have stalled.
+    auto* field = dynamic_cast<TFieldView*>(fField);
+    return bytes[0] == B_ESCAPE && field != nullptr && field->Jumping();
 }

@@ -6,7 +6,8 @@ class BView;
 
 // Lets the arrow keys and Page Up and Page Down scroll the field whatever has the
 // focus, as long as it is not a text field that moves its caret with them: the keys
-// are handed to the field view instead of the focus. Keys held with Ctrl or Alt, and
+// are handed to the field view instead of the focus. The same goes for the keys of the
+// run's step ('+', '=', '-') and for Escape during a jump. Keys held with Ctrl or Alt, and
 // keys while a menu is open, go their usual way.
 class TFieldKeyFilter : public BMessageFilter {
 public:
@@ -16,7 +17,7 @@ public:
     filter_result Filter(BMessage* message, BHandler** target) override;
 
 private:
-    static bool IsScrollKey(const char* bytes);
+    bool IsFieldKey(const char* bytes) const;
 
     BView* fField;
 };

@@ -223,6 +223,18 @@ void TQuelvoWindow::BuildViewMenu()
     fViewMenu = new BMenu(Extra(XM::ViewMenu), B_ITEMS_IN_COLUMN);
     fViewMenu->AddItem(new BMenuItem(Extra(XM::ZoomIn), new BMessage(MessageCode::kZoomIn)));
     fViewMenu->AddItem(new BMenuItem(Extra(XM::ZoomOut), new BMessage(MessageCode::kZoomOut)));
+    // The step of runs and the jump belong to the field view, which runs the field.
+    fViewMenu->AddSeparatorItem();
+    fFasterItem = new BMenuItem(Extra(XM::Faster), new BMessage(MessageCode::kFaster), ']', 0);
+    fFasterItem->SetTarget(fFieldView);
+    fViewMenu->AddItem(fFasterItem);
+    fSlowerItem = new BMenuItem(Extra(XM::Slower), new BMessage(MessageCode::kSlower), '[', 0);
+    fSlowerItem->SetTarget(fFieldView);
+    fViewMenu->AddItem(fSlowerItem);
+    fJumpItem
+        = new BMenuItem(Extra(XM::JumpToGeneration), new BMessage(MessageCode::kJump), 'J', 0);
+    fJumpItem->SetTarget(fFieldView);
+    fViewMenu->AddItem(fJumpItem);
     fMenuBar->AddItem(fViewMenu);
 }
 
@@ -366,6 +378,16 @@ void TQuelvoWindow::ChangeMenuPatternState()
     fSettledItem->SetMarked(fFieldView != nullptr && fFieldView->StopsWhenSettled());
 }
 
+void TQuelvoWindow::ChangeMenuViewState()
+{
+    if (fFieldView == nullptr)
+        return;
+    const TRunStep& step = fFieldView->RunStep();
+    fFasterItem->SetEnabled(!step.FullSpeed());
+    fSlowerItem->SetEnabled(step.Level() > 0);
+    fJumpItem->SetEnabled(!gxAppPrivacy->GeneShifting);
+}
+
 void TQuelvoWindow::ChangeMBarState()
 {
     ChangeMenuFileState();
@@ -373,6 +395,7 @@ void TQuelvoWindow::ChangeMBarState()
     ChangeMenuGeneState();
     ChangeMenuToolState();
     ChangeMenuPatternState();
+    ChangeMenuViewState();
 }
 
 void TQuelvoWindow::ChangeMBarStateRqtd()
@@ -388,6 +411,8 @@ void TQuelvoWindow::ChangeMBarStateRqtd()
         ChangeMenuToolState();
     if (!fPatternMenu->IsHidden())
         ChangeMenuPatternState();
+    if (!fViewMenu->IsHidden())
+        ChangeMenuViewState();
 }
 
 void TQuelvoWindow::MenuResizeToFitClicked()

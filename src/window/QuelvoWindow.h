@@ -36,6 +36,8 @@ public:
     void ChangeMenuToolState();
     void ChangeMenuFileState();
     void ChangeMenuPatternState();
+    // Faster and Slower while the step can move that way, Jump only while idle.
+    void ChangeMenuViewState();
     // The five above for the menus that are open.
     void ChangeMBarStateRqtd();
     void ChangeMBarState();
@@ -83,6 +85,9 @@ private:
     BMenuItem* fExportRleItem = nullptr;
     BMenuItem* fExportPngItem = nullptr;
     BMenuItem* fSettledItem = nullptr;
+    BMenuItem* fFasterItem = nullptr;
+    BMenuItem* fSlowerItem = nullptr;
+    BMenuItem* fJumpItem = nullptr;
     BMenuBar* fMenuBar = nullptr;
     BMenuItem* fCopyItem = nullptr;
     BMenuItem* fCutItem = nullptr;
