@@ -4,8 +4,8 @@
 //
 //   bench_app --startup    time from entering main to the first drawn window
 //   bench_app --run=SECS   generations per second of a run, counted over SECS seconds
-//   bench_app --full=SECS  the same at full speed on a soup (Random), then the engine
-//                          alone on all threads on a copy of the field, as long
+//   bench_app --full=SECS  the same at full speed on a soup (Random), against the engine
+//                          alone on all threads on a copy of the field, in turns
 //   bench_app --gun=SECS   the same on a Gosper glider gun in the middle of the field
 //
 // The program takes every other argument for a file to open, so these begin with "-".
@@ -64,35 +64,24 @@ void PlaceRle(uint8** map, const char* rle, int32 left, int32 top)
     }
 }
 
-// The engine alone, on all threads, on a copy of the map, for as long as the program ran.
-double EngineAlone(const std::vector<std::vector<uint8>>& cells, double seconds)
+// The engine alone, on all threads, on its own two maps, generations back to back for
+// the given time; the generations computed.
+int64 EngineAlone(LifeEngine& engine, std::vector<uint8*> (&maps)[2], int32 rows, double seconds)
 {
-    int32 columns = static_cast<int32>(cells.size());
-    int32 rows = columns > 0 ? static_cast<int32>(cells[0].size()) : 0;
-    std::vector<std::vector<uint8>> maps[2] = { cells, cells };
-    std::vector<uint8*> pointers[2];
-    for (int32 m = 0; m < 2; m++) {
-        for (auto& column : maps[m])
-            pointers[m].push_back(column.data());
-    }
-    LifeEngine engine;
+    int32 columns = static_cast<int32>(maps[0].size());
     int32 current = 0;
     int64 generations = 0;
-    bigtime_t start = system_time();
-    bigtime_t end = start + static_cast<bigtime_t>(seconds * 1e6);
+    bigtime_t end = system_time() + static_cast<bigtime_t>(seconds * 1e6);
     while (system_time() < end) {
-        engine.Step(pointers[current].data(), pointers[1 - current].data(), columns, rows);
+        engine.Step(maps[current].data(), maps[1 - current].data(), columns, rows);
         current = 1 - current;
         generations++;
     }
-    double elapsed = (system_time() - start) / 1e6;
-    std::printf("engine alone (%d threads, %s): %lld generations in %.2f s, %.2f per second\n",
-        static_cast<int>(engine.Threads()), LifeEngine::IsaName(engine.Isa()),
-        static_cast<long long>(generations), elapsed, generations / elapsed);
-    return generations / elapsed;
+    return generations;
 }
 
-// Full speed on what the field holds, then the engine alone on the same cells.
+// Full speed on what the field holds, against the engine alone on a copy of the same
+// cells, in alternate rounds so that the load of the machine falls on both alike.
 void MeasureFullSpeed(
     TQuelvoWindow* window, IdleProbe* probe, WindowProbe* ask, bool gun, double seconds)
 {
@@ -113,47 +102,76 @@ void MeasureFullSpeed(
         window->PostMessage(&faster, field);
     }
     probe->WaitForIdle(window, 60000000);
-    std::vector<std::vector<uint8>> cells;
+    int32 columns = 0;
+    int32 rows = 0;
+    std::vector<std::vector<uint8>> cells[2];
     ask->Ask([&] {
+        columns = gxCustomSet->XBlocks;
+        rows = gxCustomSet->YBlocks;
         uint8** map = field->CurrentMap();
-        cells.assign(gxCustomSet->XBlocks, std::vector<uint8>(gxCustomSet->YBlocks));
-        for (int32 x = 0; x < gxCustomSet->XBlocks; x++)
-            std::memcpy(cells[x].data(), map[x], gxCustomSet->YBlocks);
+        cells[0].assign(columns, std::vector<uint8>(rows));
+        for (int32 x = 0; x < columns; x++)
+            std::memcpy(cells[0][x].data(), map[x], rows);
     });
-    int32 first = 0;
-    int32 last = 0;
-    BMessage go('gost');
-    window->PostMessage(&go, field);
-    snooze(1000000);
-    ask->Ask([&] { first = field->GetGeneCount(); });
-    bigtime_t start = system_time();
-    // Meanwhile, how long a message posted to the window waits for its answer.
-    std::vector<bigtime_t> waits;
-    bigtime_t end = start + static_cast<bigtime_t>(seconds * 1e6);
-    while (system_time() + 100000 < end) {
-        snooze(100000);
-        bigtime_t posted = system_time();
-        ask->Ask([] {});
-        waits.push_back(system_time() - posted);
+    cells[1] = cells[0];
+    std::vector<uint8*> maps[2];
+    for (int32 m = 0; m < 2; m++) {
+        for (auto& column : cells[m])
+            maps[m].push_back(column.data());
     }
-    snooze(std::max<bigtime_t>(end - system_time(), 0));
-    ask->Ask([&] { last = field->GetGeneCount(); });
-    double elapsed = (system_time() - start) / 1e6;
-    window->PostMessage(&go, field);
+    LifeEngine engine;
+
+    constexpr int32 kRounds = 4;
+    double round = seconds / kRounds;
+    int64 programGenerations = 0;
+    int64 engineGenerations = 0;
+    double programSeconds = 0;
+    double engineSeconds = 0;
+    // How long a message posted to the window waits for its answer during the run.
+    std::vector<bigtime_t> waits;
+    BMessage go('gost');
+    for (int32 r = 0; r < kRounds; r++) {
+        int32 first = 0;
+        int32 last = 0;
+        window->PostMessage(&go, field);
+        snooze(500000);
+        ask->Ask([&] { first = field->GetGeneCount(); });
+        bigtime_t start = system_time();
+        bigtime_t end = start + static_cast<bigtime_t>(round * 1e6);
+        while (system_time() + 100000 < end) {
+            snooze(100000);
+            bigtime_t posted = system_time();
+            ask->Ask([] {});
+            waits.push_back(system_time() - posted);
+        }
+        snooze(std::max<bigtime_t>(end - system_time(), 0));
+        ask->Ask([&] { last = field->GetGeneCount(); });
+        programSeconds += (system_time() - start) / 1e6;
+        programGenerations += last - first;
+        window->PostMessage(&go, field);
+        probe->WaitForIdle(window, 60000000);
+
+        bigtime_t engineStart = system_time();
+        engineGenerations += EngineAlone(engine, maps, rows, round);
+        engineSeconds += (system_time() - engineStart) / 1e6;
+    }
     std::sort(waits.begin(), waits.end());
     if (!waits.empty()) {
         std::printf("answer to a message during the run: median %.1f ms, worst %.1f ms of %d\n",
             waits[waits.size() / 2] / 1000.0, waits.back() / 1000.0,
             static_cast<int>(waits.size()));
     }
-    probe->WaitForIdle(window, 60000000);
-    double program = (last - first) / elapsed;
-    std::printf("program at full speed (%s, %d x %d): %d generations in %.2f s, %.2f per "
+    double program = programGenerations / programSeconds;
+    double alone = engineGenerations / engineSeconds;
+    std::printf("program at full speed (%s, %d x %d): %lld generations in %.2f s, %.2f per "
                 "second\n",
-        gun ? "Gosper gun" : "soup", static_cast<int>(cells.size()),
-        static_cast<int>(cells.empty() ? 0 : cells[0].size()), last - first, elapsed, program);
-    double engine = EngineAlone(cells, seconds);
-    std::printf("ratio: program / engine alone = %.2f\n", engine > 0 ? program / engine : 0);
+        gun ? "Gosper gun" : "soup", static_cast<int>(columns), static_cast<int>(rows),
+        static_cast<long long>(programGenerations), programSeconds, program);
+    std::printf("engine alone (%d threads, %s): %lld generations in %.2f s, %.2f per second\n",
+        static_cast<int>(engine.Threads()), LifeEngine::IsaName(engine.Isa()),
+        static_cast<long long>(engineGenerations), engineSeconds, alone);
+    std::printf("ratio: program / engine alone = %.2f (%d rounds of each, alternated)\n",
+        alone > 0 ? program / alone : 0, static_cast<int>(kRounds));
 }
 
 int32 GeneCount(TQuelvoWindow* window)

@@ -24,6 +24,9 @@ namespace {
 
 // At full speed the field is drawn no more often than a screen shows it.
 constexpr bigtime_t kDrawPeriod = 1000000 / 60;
+// ... and, where a drawing costs much, takes at most about one part in this many of the
+// time, the rest going to the generations.
+constexpr bigtime_t kDrawShare = 10;
 // A jump shows how far it has come a few times a second.
 constexpr bigtime_t kProgressPeriod = 250000;
 
@@ -410,9 +413,12 @@ void TFieldView::RunSlice()
             ReportStats();
             ReportStep();
         }
-    } else if (now - fLastDrawn >= kDrawPeriod) {
+    } else if (now - fLastDrawn >= std::max(kDrawPeriod, kDrawShare * fDrawCost)) {
         fLastDrawn = now;
         DrawMap();
+        // Handed to the display at once, so that its cost is counted as well.
+        Window()->UpdateIfNeeded();
+        fDrawCost = system_time() - now;
     }
     PostSlice();
 }

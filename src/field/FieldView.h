@@ -263,6 +263,8 @@ private:
     bool fJumping = false;
     uint32 fJumpTotal = 0;
     bigtime_t fLastDrawn = 0;
+    // What the last drawing at full speed took.
+    bigtime_t fDrawCost = 0;
     bigtime_t fLastProgress = 0;
     TFieldStats fStats;
     bool fStatsShown = true;
