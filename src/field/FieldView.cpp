@@ -401,10 +401,17 @@ void TFieldView::RunSlice()
         return;
     if (!continuous) {
         fBatchLeft -= std::min(done, fBatchLeft);
-        if (fBatchLeft == 0)
+        if (fBatchLeft == 0) {
             DrawMap();
-        else
-            PostSlice();
+            return;
+        }
+        // A large step on a large field may take long between drawings; the count
+        // goes on meanwhile.
+        if (now - fLastProgress >= kProgressPeriod) {
+            fLastProgress = now;
+            ReportStats();
+        }
+        PostSlice();
         return;
     }
     if (fJumping) {
