@@ -262,9 +262,19 @@ std::string TCtrlView::SpeedText() const
     double rate = static_cast<double>(newest.generation - oldest.generation) * 1e6
         / static_cast<double>(elapsed);
     char text[64];
-    // Tenths matter only at the slow speeds a run is usually given.
-    std::snprintf(
-        text, sizeof text, rate < 100 ? "%.1f %s" : "%.0f %s", rate, Extra(XM::StatSpeed));
+    // Tenths matter only at the slow speeds a run is usually given; the speeds of full
+    // speed on a small field are given in thousands or millions, to fit the line.
+    const char* unit = Extra(XM::StatSpeed);
+    if (rate < 100)
+        std::snprintf(text, sizeof text, "%.1f %s", rate, unit);
+    else if (rate < 9999.5)
+        std::snprintf(text, sizeof text, "%.0f %s", rate, unit);
+    else if (rate < 999500)
+        std::snprintf(text, sizeof text, "%.0fk %s", rate / 1e3, unit);
+    else if (rate < 9.95e6)
+        std::snprintf(text, sizeof text, "%.1fM %s", rate / 1e6, unit);
+    else
+        std::snprintf(text, sizeof text, "%.0fM %s", rate / 1e6, unit);
     return text;
 }
 
