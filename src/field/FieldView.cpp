@@ -26,7 +26,7 @@ namespace {
 constexpr bigtime_t kDrawPeriod = 1000000 / 60;
 // ... and, where a drawing costs much, takes at most about one part in this many of the
 // time, the rest going to the generations.
-constexpr bigtime_t kDrawShare = 10;
+constexpr bigtime_t kDrawShare = 20;
 // A jump shows how far it has come a few times a second.
 constexpr bigtime_t kProgressPeriod = 250000;
 
