@@ -129,6 +129,7 @@ void MeasureFullSpeed(
     double engineSeconds = 0;
     // How long a message posted to the window waits for its answer during the run.
     std::vector<bigtime_t> waits;
+    std::vector<bigtime_t> locks;
     BMessage go('gost');
     for (int32 r = 0; r < kRounds; r++) {
         int32 first = 0;
@@ -143,6 +144,12 @@ void MeasureFullSpeed(
             bigtime_t posted = system_time();
             ask->Ask([] {});
             waits.push_back(system_time() - posted);
+            // And how long another thread waits for the window's lock.
+            bigtime_t asked = system_time();
+            if (window->Lock()) {
+                locks.push_back(system_time() - asked);
+                window->Unlock();
+            }
         }
         snooze(std::max<bigtime_t>(end - system_time(), 0));
         ask->Ask([&] { last = field->GetGeneCount(); });
@@ -160,6 +167,11 @@ void MeasureFullSpeed(
         std::printf("answer to a message during the run: median %.1f ms, worst %.1f ms of %d\n",
             waits[waits.size() / 2] / 1000.0, waits.back() / 1000.0,
             static_cast<int>(waits.size()));
+    }
+    std::sort(locks.begin(), locks.end());
+    if (!locks.empty()) {
+        std::printf("the window's lock from another thread: median %.1f ms, worst %.1f ms\n",
+            locks[locks.size() / 2] / 1000.0, locks.back() / 1000.0);
     }
     double program = programGenerations / programSeconds;
     double alone = engineGenerations / engineSeconds;

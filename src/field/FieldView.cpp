@@ -29,6 +29,10 @@ constexpr bigtime_t kDrawPeriod = 1000000 / 60;
 constexpr bigtime_t kDrawShare = 20;
 // A jump shows how far it has come a few times a second.
 constexpr bigtime_t kProgressPeriod = 250000;
+// How often slices back to back leave the window's lock to other threads, and for how
+// long.
+constexpr bigtime_t kLockPeriod = 20000;
+constexpr bigtime_t kLockPause = 100;
 
 TCtrlView::RunEnd ShownEnd(TFieldStats::RunEnd end)
 {
@@ -266,6 +270,8 @@ void TFieldView::MessageReceived(BMessage* message)
     case MessageCode::kRunSlice:
         fSlicePosted = false;
         RunSlice();
+        // Last: another thread may have changed the field meanwhile.
+        LetOthersLock();
         break;
     case MessageCode::kRedo:
         MenuRedoClicked();
@@ -428,6 +434,22 @@ void TFieldView::RunSlice()
         fDrawCost = system_time() - now;
     }
     PostSlice();
+}
+
+// The window's thread takes its lock again as soon as it finds the next slice waiting,
+// before a thread that waited for the lock (the application's, handing over a file
+// or quitting) has woken up to take it; so now and then it leaves the lock for a
+// moment. Only where it holds the lock once, as it does for a message.
+void TFieldView::LetOthersLock()
+{
+    BLooper* looper = Looper();
+    bigtime_t now = system_time();
+    if (looper == nullptr || looper->CountLocks() != 1 || now - fLastLockPause < kLockPeriod)
+        return;
+    fLastLockPause = now;
+    looper->Unlock();
+    snooze(kLockPause);
+    looper->Lock();
 }
 
 void TFieldView::PostSlice()

@@ -201,6 +201,7 @@ private:
     // message that asks for the next one.
     void RunSlice();
     void PostSlice();
+    void LetOthersLock();
     void ReportStep();
     void StepChanged();
 
@@ -266,6 +267,7 @@ private:
     // What the last drawing at full speed took.
     bigtime_t fDrawCost = 0;
     bigtime_t fLastProgress = 0;
+    bigtime_t fLastLockPause = 0;
     TFieldStats fStats;
     bool fStatsShown = true;
     // The press that MouseDown is handling, for the loops it calls.
