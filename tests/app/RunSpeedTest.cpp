@@ -4,11 +4,13 @@
 #include <JumpWindow.h>
 #include <RunStep.h>
 
+#include <Entry.h>
 #include <ScrollBar.h>
 #include <ScrollView.h>
 #include <StringView.h>
 #include <TextControl.h>
 
+#include <fstream>
 #include <set>
 #include <utility>
 
@@ -339,6 +341,33 @@ TEST_F(RunSpeedTest, QuitDuringAFullSpeedRunEndsTheProgram)
     fProbeAdded = false;
     // The probe stays with the window, which goes with the program.
     QuitWithShortcut();
+}
+
+// The application hands the file to the field with the window locked, which a run at
+// full speed must leave to it between slices.
+TEST_F(RunSpeedTest, AFileHandedOverAtFullSpeedStopsTheRunAndOpens)
+{
+    std::string pattern = fConfig / "blinker.qvf";
+    std::ofstream(pattern) << "QVMD$1\n5\n5\n00000\n00000\n01110\n00000\n00000\n";
+    StartWith("XBlocks = 2000\nYBlocks = 2000\nXBlockSize = 1\nYBlockSize = 1\n");
+    Post('rndm', Field());
+    for (int32 i = 0; i < TRunStep::kFullSpeed; i++)
+        Press("]", B_COMMAND_KEY);
+    PostOnly('gost');
+    int32 first = Count();
+    ASSERT_TRUE(RetryUntil(kTimeout, [&] { return Count() > first; }));
+    BMessage refs(B_REFS_RECEIVED);
+    entry_ref ref;
+    ASSERT_EQ(BEntry(pattern.c_str()).GetRef(&ref), B_OK);
+    refs.AddRef("refs", &ref);
+    ASSERT_EQ(be_app->PostMessage(&refs), B_OK);
+    ASSERT_TRUE(RetryUntil(kTimeout, [&] {
+        bool opened = false;
+        fProbe.Ask([&] { opened = gxCustomSet->XBlocks == 5; });
+        return opened;
+    }));
+    EXPECT_FALSE(Running());
+    EXPECT_EQ(Live(), (Cells { { 1, 2 }, { 2, 2 }, { 3, 2 } }));
 }
 
 TEST_F(RunSpeedTest, TheJumpDialogGoesToAGenerationOrOnByNAndRefusesWhatItCannot)
