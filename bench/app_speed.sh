@@ -2,7 +2,8 @@
 # The program's own speed figures under a private X server (Xvfb) with the SDL display:
 # start to a drawn window with the default settings (best of five starts), and the
 # generations per second of a 9999 x 9999 field at the 50 ms interval with block size 1
-# in a window as large as the 1024 x 768 screen.
+# in a window as large as the 1024 x 768 screen; then the same field at full speed on
+# a soup and on a Gosper gun, each against the engine alone on a copy of its cells.
 #   bench/app_speed.sh [BUILD-DIR] [SECONDS]
 set -eu
 build=$(cd "${1:-build}" && pwd)
@@ -33,3 +34,5 @@ YBlockSize = 1
 Interval = 50
 INI
 "$bench" --run="$seconds"
+"$bench" --full="$seconds"
+"$bench" --gun="$seconds"

@@ -78,6 +78,18 @@ const char* const TExtraMsg::kEnglish[XM::Count] = {
     "The pattern carries no name or comments.",
     "No pattern file has been opened or saved.",
     "(more lines not shown)",
+    "Faster",
+    "Slower",
+    "Jump to Generation…",
+    "Step",
+    "Full speed",
+    "Jump",
+    "Jump to Generation",
+    "Generation, or +N for N from now:",
+    "Jump",
+    "Type a generation, such as 5000, or +N to go N generations on.",
+    "The field is at that generation or past it already.",
+    "A jump goes at most 2147483647 generations.",
 };
 
 TExtraMsg::TExtraMsg()

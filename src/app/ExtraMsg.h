@@ -71,6 +71,18 @@ enum Entry : int32 {
     InfoNone,
     InfoNoFile,
     InfoMore,
+    Faster,
+    Slower,
+    JumpToGeneration,
+    StatStep,
+    StatFullSpeed,
+    StatJump,
+    JumpTitle,
+    JumpPrompt,
+    JumpButton,
+    ErrJumpNotNumber,
+    ErrJumpPassed,
+    ErrJumpTooFar,
     Count
 };
 }

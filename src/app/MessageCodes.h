@@ -89,5 +89,14 @@ constexpr uint32 kPatternInfo = 'pinf';
 // The Random Fill dialog's own buttons.
 constexpr uint32 kDensityOk = 'dnok';
 constexpr uint32 kDensityCancel = 'dncn';
+// The step of runs and the jump to a generation, from the View menu to the field view.
+constexpr uint32 kFaster = 'fstr';
+constexpr uint32 kSlower = 'slwr';
+constexpr uint32 kJump = 'jump';
+// The field view to itself: compute the next slice of a fast run or a jump.
+constexpr uint32 kRunSlice = 'rslc';
+// The Jump dialog's own buttons.
+constexpr uint32 kJumpGo = 'jmpg';
+constexpr uint32 kJumpCancel = 'jmpc';
 
 } // namespace MessageCode

@@ -2,6 +2,7 @@
 
 #include "Common.h"
 #include "CtrlView.h"
+#include "JumpWindow.h"
 #include "MessageCodes.h"
 
 #include <AppDefs.h>
@@ -17,8 +18,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
 
 namespace {
+
+// At full speed the field is drawn no more often than a screen shows it.
+constexpr bigtime_t kDrawPeriod = 1000000 / 60;
+// ... and, where a drawing costs much, takes at most about one part in this many of the
+// time, the rest going to the generations.
+constexpr bigtime_t kDrawShare = 20;
+// A jump shows how far it has come a few times a second.
+constexpr bigtime_t kProgressPeriod = 250000;
+// How often slices back to back leave the window's lock to other threads, and for how
+// long.
+constexpr bigtime_t kLockPeriod = 20000;
+constexpr bigtime_t kLockPause = 100;
 
 TCtrlView::RunEnd ShownEnd(TFieldStats::RunEnd end)
 {
@@ -244,6 +258,21 @@ void TFieldView::MessageReceived(BMessage* message)
     case MessageCode::kUndo:
         MenuUndoClicked();
         break;
+    case MessageCode::kFaster:
+        MenuFasterClicked();
+        break;
+    case MessageCode::kSlower:
+        MenuSlowerClicked();
+        break;
+    case MessageCode::kJump:
+        MenuJumpClicked();
+        break;
+    case MessageCode::kRunSlice:
+        fSlicePosted = false;
+        RunSlice();
+        // Last: another thread may have changed the field meanwhile.
+        LetOthersLock();
+        break;
     case MessageCode::kRedo:
         MenuRedoClicked();
         break;
@@ -318,26 +347,207 @@ void TFieldView::StartGeneShift(int32 count)
         Window()->SetPulseRate(static_cast<bigtime_t>(interval) * 1000);
     }
     SetFlags(Flags() | B_PULSE_NEEDED);
+    // The field may cost something else than in the last run.
+    fBudget.Restart();
+    if (fJumping || fStep.Level() > 0) {
+        // The first pulse's worth comes at once here too, in slices.
+        fBatchLeft = fStep.Generations();
+        fLastDrawn = system_time();
+        RunSlice();
+        return;
+    }
     NextGeneration();
     DrawMap();
 }
 
 void TFieldView::StopGeneShift()
 {
+    bool wasRunning = gxAppPrivacy != nullptr && gxAppPrivacy->GeneShifting;
+    bool sliced = fJumping || fStep.Level() > 0;
     if (gxAppPrivacy != nullptr)
         gxAppPrivacy->GeneShifting = false;
     fGenesLeft = 0;
+    fBatchLeft = 0;
+    fJumping = false;
     SetFlags(Flags() & ~uint32(B_PULSE_NEEDED));
     NotifyNow(MessageCode::kEnableControls, CtrlView);
     NotifyNow(MessageCode::kMenuBarState, Window());
     // The speed goes with the run, also when it ends between two drawings.
     ReportStats();
+    if (wasRunning && sliced) {
+        // A run that draws only now and then, or a jump that never did, shows where it
+        // ended.
+        ReportStep();
+        DrawMap();
+    }
 }
 
 void TFieldView::Pulse()
 {
+    if (fJumping || fStep.Level() > 0 || fSlicePosted) {
+        // A pulse begins the next step's generations once the last ones are drawn; at
+        // full speed and in a jump the slices need no pulse.
+        if (!fJumping && !fStep.FullSpeed() && fBatchLeft == 0 && !fSlicePosted) {
+            fBatchLeft = fStep.Generations();
+            RunSlice();
+        }
+        return;
+    }
     NextGeneration();
     DrawMap();
+}
+
+// Computes as many generations as fit in the slice budget, or what is left of the
+// pulse's step or of the run's target if less, then lets the window handle what waits
+// before the next slice.
+void TFieldView::RunSlice()
+{
+    if (gxAppPrivacy == nullptr || !gxAppPrivacy->GeneShifting)
+        return;
+    bool continuous = fJumping || fStep.FullSpeed();
+    if (!continuous && fBatchLeft == 0)
+        return;
+    uint32 remaining = continuous ? std::numeric_limits<uint32>::max() : fBatchLeft;
+    if (fGenesLeft > 0)
+        remaining = std::min(remaining, fGenesLeft);
+    uint32 count = fBudget.Next(remaining);
+    bigtime_t start = system_time();
+    uint32 done = 0;
+    bigtime_t now = start;
+    // A field that suddenly costs more ends the slice on time all the same.
+    while (done < count && gxAppPrivacy->GeneShifting
+        && (done == 0 || now - start < TSliceBudget::kBudget)) {
+        NextGeneration();
+        done++;
+        now = system_time();
+    }
+    fBudget.Took(done, now - start);
+    // A run that reached its target or settled has been drawn by StopGeneShift.
+    if (!gxAppPrivacy->GeneShifting)
+        return;
+    if (!continuous) {
+        fBatchLeft -= std::min(done, fBatchLeft);
+        if (fBatchLeft == 0) {
+            DrawMap();
+            return;
+        }
+        // A large step on a large field may take long between drawings; the count
+        // goes on meanwhile.
+        if (now - fLastProgress >= kProgressPeriod) {
+            fLastProgress = now;
+            ReportStats();
+        }
+        PostSlice();
+        return;
+    }
+    if (fJumping) {
+        if (now - fLastProgress >= kProgressPeriod) {
+            fLastProgress = now;
+            ReportStats();
+            ReportStep();
+        }
+    } else if (now - fLastDrawn >= std::max(kDrawPeriod, kDrawShare * fDrawCost)) {
+        fLastDrawn = now;
+        DrawMap();
+        // Handed to the display at once, so that its cost is counted as well.
+        Window()->UpdateIfNeeded();
+        fDrawCost = system_time() - now;
+    }
+    PostSlice();
+}
+
+// The window's thread takes its lock again as soon as it finds the next slice waiting,
+// before a thread that waited for the lock (the application's, handing over a file
+// or quitting) has woken up to take it; so now and then it leaves the lock for a
+// moment. Only where it holds the lock once, as it does for a message.
+void TFieldView::LetOthersLock()
+{
+    BLooper* looper = Looper();
+    bigtime_t now = system_time();
+    if (looper == nullptr || looper->CountLocks() != 1 || now - fLastLockPause < kLockPeriod)
+        return;
+    fLastLockPause = now;
+    looper->Unlock();
+    snooze(kLockPause);
+    looper->Lock();
+}
+
+void TFieldView::PostSlice()
+{
+    if (fSlicePosted || Window() == nullptr)
+        return;
+    BMessage slice(MessageCode::kRunSlice);
+    if (Window()->PostMessage(&slice, this) == B_OK)
+        fSlicePosted = true;
+}
+
+void TFieldView::ReportStep()
+{
+    if (CtrlView == nullptr)
+        return;
+    if (fJumping) {
+        uint32 done = fJumpTotal - std::min(fGenesLeft, fJumpTotal);
+        CtrlView->ShowJump(done, fJumpTotal);
+    } else {
+        CtrlView->ShowStep(fStep.Generations());
+    }
+}
+
+void TFieldView::MenuFasterClicked()
+{
+    if (fStep.Faster())
+        StepChanged();
+}
+
+void TFieldView::MenuSlowerClicked()
+{
+    if (fStep.Slower())
+        StepChanged();
+}
+
+bool TFieldView::IsStepKey(char key)
+{
+    return key == '+' || key == '=' || key == '-';
+}
+
+// A run goes on at the new step: the generations of a pulse still to come are cut to
+// the new step, and full speed starts its slices at once.
+void TFieldView::StepChanged()
+{
+    fBatchLeft = std::min(fBatchLeft, fStep.Generations());
+    if (fStep.FullSpeed())
+        fBatchLeft = 0;
+    bool running = gxAppPrivacy != nullptr && gxAppPrivacy->GeneShifting;
+    if (running && fStep.FullSpeed() && !fJumping) {
+        fLastDrawn = system_time();
+        PostSlice();
+    }
+    if (!fJumping)
+        ReportStep();
+    NotifyNow(MessageCode::kMenuBarState, Window());
+}
+
+void TFieldView::MenuJumpClicked()
+{
+    if (gxAppPrivacy == nullptr || gxAppPrivacy->GeneShifting || Window() == nullptr)
+        return;
+    auto* dialog = new TJumpWindow(Window()->Frame(), fStats.Generation());
+    uint32 count = dialog->Go();
+    if (count > 0)
+        StartJump(count);
+}
+
+void TFieldView::StartJump(uint32 count)
+{
+    if (count == 0 || count > static_cast<uint32>(std::numeric_limits<int32>::max()))
+        return;
+    if (gxAppPrivacy != nullptr && gxAppPrivacy->GeneShifting)
+        return;
+    fJumping = true;
+    fJumpTotal = count;
+    fLastProgress = system_time();
+    ReportStep();
+    StartGeneShift(static_cast<int32>(count));
 }
 
 void TFieldView::MenuGoStopClicked()

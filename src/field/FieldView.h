@@ -6,6 +6,8 @@
 #include "LifeEngine.h"
 #include "PatternInfo.h"
 #include "SelectionTransform.h"
+#include "RunStep.h"
+#include "SliceBudget.h"
 #include "UndoHistory.h"
 
 #include <View.h>
@@ -49,7 +51,8 @@ public:
     void AllAttached() override;
     void Draw(BRect update) override;
     void MouseDown(BPoint where) override;
-    // The arrow keys scroll by the scroll bars' small step, Page Up and Page Down by a page.
+    // The arrow keys scroll by the scroll bars' small step, Page Up and Page Down by a page;
+    // the step keys change the run's step, and Escape ends a jump.
     void KeyDown(const char* bytes, int32 numBytes) override;
     // The arrow keys and Page Up and Page Down, which scroll the field.
     static bool IsScrollKey(char key);
@@ -72,6 +75,21 @@ public:
     void MenuStepClicked();
     void MenuEnblocClicked();
     void MenuNewClicked();
+
+    // The step of runs: 1, 2, 4 ... 2^16 generations a pulse, then full speed, where
+    // generations follow one another in slices between the window's other messages and
+    // the field is drawn at most 60 times a second. The step stays from run to run.
+    void MenuFasterClicked();
+    void MenuSlowerClicked();
+    const TRunStep& RunStep() const { return fStep; }
+    // '+' and '=' go faster, '-' slower; false for any other key.
+    static bool IsStepKey(char key);
+    // Asks for a generation and goes there: a run of that many generations in slices,
+    // undone as one step, drawn only when it ends; the panel shows how far it came.
+    // Stop or Escape ends it at the generation reached.
+    void MenuJumpClicked();
+    void StartJump(uint32 count);
+    bool Jumping() const { return fJumping; }
 
     // Pattern files.
     void OpenData(BEntry* entry);
@@ -241,6 +259,14 @@ private:
     // Statistics: shown on the control panel with each drawing.
     void ReportStats();
 
+    // Runs beyond a step of 1: a slice of generations within the slice budget, and the
+    // message that asks for the next one.
+    void RunSlice();
+    void PostSlice();
+    void LetOthersLock();
+    void ReportStep();
+    void StepChanged();
+
     // Undo: the field as it is now, recorded before a change to it, and put back.
     TFieldSnapshot Snapshot() const;
     // Records the field in the history; RememberField also notes that it will change.
@@ -302,6 +328,19 @@ private:
     // Generations still to come in a run with a target, 0 in a run without one:
     // the run stops on the count, so no value of GeneCount can end it early or late.
     uint32 fGenesLeft = 0;
+    TRunStep fStep;
+    TSliceBudget fBudget;
+    // Generations still to come before this pulse's drawing, at a step above 1.
+    uint32 fBatchLeft = 0;
+    // A slice message waits in the window's queue; there is never more than one.
+    bool fSlicePosted = false;
+    bool fJumping = false;
+    uint32 fJumpTotal = 0;
+    bigtime_t fLastDrawn = 0;
+    // What the last drawing at full speed took.
+    bigtime_t fDrawCost = 0;
+    bigtime_t fLastProgress = 0;
+    bigtime_t fLastLockPause = 0;
     TFieldStats fStats;
     bool fStatsShown = true;
     // The press that MouseDown is handling, for the loops it calls.

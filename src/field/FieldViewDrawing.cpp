@@ -389,6 +389,17 @@ void TFieldView::KeyDown(const char* bytes, int32 numBytes)
 {
     if (numBytes == 1 && EditingKey(bytes[0]))
         return;
+    if (numBytes == 1 && IsStepKey(bytes[0])) {
+        if (bytes[0] == '-')
+            MenuSlowerClicked();
+        else
+            MenuFasterClicked();
+        return;
+    }
+    if (numBytes == 1 && bytes[0] == B_ESCAPE && fJumping) {
+        StopGeneShift();
+        return;
+    }
     if (numBytes != 1 || !ScrollByKey(bytes[0]))
         BView::KeyDown(bytes, numBytes);
 }

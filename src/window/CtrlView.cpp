@@ -208,6 +208,25 @@ std::string TCtrlView::ZoomText(int32 blockWidth, int32 blockHeight, int32 cells
     return Number(blockWidth) + "×" + Number(blockHeight) + ":1";
 }
 
+void TCtrlView::ShowStep(uint32 generations)
+{
+    if (generations == 1) {
+        SetStatsText(kStep, std::string());
+        return;
+    }
+    if (generations == 0) {
+        SetStatsText(kStep, Extra(XM::StatFullSpeed));
+        return;
+    }
+    SetStatsText(kStep, std::string(Extra(XM::StatStep)) + " " + Number(generations));
+}
+
+void TCtrlView::ShowJump(uint32 done, uint32 total)
+{
+    int64 percent = total > 0 ? static_cast<int64>(done) * 100 / total : 100;
+    SetStatsText(kStep, std::string(Extra(XM::StatJump)) + " " + Number(percent) + " %");
+}
+
 // Only the part of the line that the old text and the new one cover is drawn again.
 void TCtrlView::SetStatsText(int32 line, std::string text)
 {
@@ -289,9 +308,19 @@ std::string TCtrlView::SpeedText() const
     double rate = static_cast<double>(newest.generation - oldest.generation) * 1e6
         / static_cast<double>(elapsed);
     char text[64];
-    // Tenths matter only at the slow speeds a run is usually given.
-    std::snprintf(
-        text, sizeof text, rate < 100 ? "%.1f %s" : "%.0f %s", rate, Extra(XM::StatSpeed));
+    // Tenths matter only at the slow speeds a run is usually given; the speeds of full
+    // speed on a small field are given in thousands or millions, to fit the line.
+    const char* unit = Extra(XM::StatSpeed);
+    if (rate < 100)
+        std::snprintf(text, sizeof text, "%.1f %s", rate, unit);
+    else if (rate < 9999.5)
+        std::snprintf(text, sizeof text, "%.0f %s", rate, unit);
+    else if (rate < 999500)
+        std::snprintf(text, sizeof text, "%.0fk %s", rate / 1e3, unit);
+    else if (rate < 9.95e6)
+        std::snprintf(text, sizeof text, "%.1fM %s", rate / 1e6, unit);
+    else
+        std::snprintf(text, sizeof text, "%.0fM %s", rate / 1e6, unit);
     return text;
 }
 

@@ -15,8 +15,9 @@ class BTextControl;
 // Below the controls, outside the optimum height, the panel draws the field's
 // statistics itself: the generation and the population, each as a label over its number,
 // and while a run goes on its speed in generations a second, or how a run that settled
-// ended; then the field's zoom. The field view hands over the numbers with each generation it
-// draws; only the lines whose text changed are drawn again.
+// ended, the step of runs when it is more than one generation (or how far a jump has
+// come while it goes on), and the field's zoom. The field view hands over the numbers
+// with each generation it draws; only the lines whose text changed are drawn again.
 class TCtrlView : public BView {
 public:
     // The lines of the statistics, top to bottom.
@@ -26,6 +27,7 @@ public:
         kPopulationLabel,
         kPopulation,
         kSpeed,
+        kStep,
         // The zoom, its label at the left and its figure at the right.
         kZoom,
         // Under the statistics: the cell under the pointer and the file last opened
@@ -72,6 +74,10 @@ public:
     // The name of the file last opened or saved, cut short with an ellipsis when it is
     // wider than the panel.
     void ShowFileName(const std::string& name);
+    // The generations of a pulse, 0 for full speed; nothing is shown for 1.
+    void ShowStep(uint32 generations);
+    // A jump of total generations has computed done of them.
+    void ShowJump(uint32 done, uint32 total);
     // The text of a statistics line, and where the panel draws it.
     const std::string& StatsText(int32 line) const;
     BRect StatsFrame(int32 line) const;

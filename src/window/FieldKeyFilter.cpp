@@ -31,8 +31,7 @@ filter_result TFieldKeyFilter::Filter(BMessage* message, BHandler** target)
         window->PostMessage(MessageCode::kZoomIn);
         return B_SKIP_MESSAGE;
     }
-    if ((modifiers & (B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY)) != 0
-        || !(IsScrollKey(bytes) || IsClearKey(bytes)))
+    if ((modifiers & (B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY)) != 0 || !IsFieldKey(bytes))
         return B_DISPATCH_MESSAGE;
     auto* text = dynamic_cast<BTextControl*>(window->CurrentFocus());
     if (text != nullptr && text->IsEnabled())
@@ -41,16 +40,17 @@ filter_result TFieldKeyFilter::Filter(BMessage* message, BHandler** target)
     return B_DISPATCH_MESSAGE;
 }
 
-bool TFieldKeyFilter::IsClearKey(const char* bytes)
+bool TFieldKeyFilter::IsFieldKey(const char* bytes) const
 {
-    return bytes != nullptr && (bytes[0] == B_DELETE || bytes[0] == B_BACKSPACE)
-        && bytes[1] == '\0';
-}
-
-bool TFieldKeyFilter::IsScrollKey(const char* bytes)
-{
-    return bytes != nullptr && bytes[0] != '\0' && bytes[1] == '\0'
-        && TFieldView::IsScrollKey(bytes[0]);
+    if (bytes == nullptr || bytes[0] == '\0' || bytes[1] != '\0')
+        return false;
+    // Delete and Backspace clear the selection.
+    if (TFieldView::IsScrollKey(bytes[0]) || TFieldView::IsStepKey(bytes[0])
+        || bytes[0] == B_DELETE || bytes[0] == B_BACKSPACE)
+        return true;
+    // Escape ends a jump, which draws nothing and so may seem to have stalled.
+    auto* field = dynamic_cast<TFieldView*>(fField);
+    return bytes[0] == B_ESCAPE && field != nullptr && field->Jumping();
 }
 
 // Zoom In's shortcut is Ctrl and '='; the key's other character, '+' (with Shift on

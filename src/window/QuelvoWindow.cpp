@@ -267,6 +267,18 @@ void TQuelvoWindow::BuildViewMenu()
     fShowGridItem
         = new BMenuItem(Extra(XM::ShowGrid), new BMessage(MessageCode::kShowGrid), 'L', 0);
     fViewMenu->AddItem(fShowGridItem);
+    // The step of runs and the jump belong to the field view, which runs the field.
+    fViewMenu->AddSeparatorItem();
+    fFasterItem = new BMenuItem(Extra(XM::Faster), new BMessage(MessageCode::kFaster), ']', 0);
+    fFasterItem->SetTarget(fFieldView);
+    fViewMenu->AddItem(fFasterItem);
+    fSlowerItem = new BMenuItem(Extra(XM::Slower), new BMessage(MessageCode::kSlower), '[', 0);
+    fSlowerItem->SetTarget(fFieldView);
+    fViewMenu->AddItem(fSlowerItem);
+    fJumpItem
+        = new BMenuItem(Extra(XM::JumpToGeneration), new BMessage(MessageCode::kJump), 'J', 0);
+    fJumpItem->SetTarget(fFieldView);
+    fViewMenu->AddItem(fJumpItem);
     fMenuBar->AddItem(fViewMenu);
 }
 
@@ -435,11 +447,18 @@ void TQuelvoWindow::ChangeMenuPatternState()
     fSettledItem->SetMarked(fFieldView != nullptr && fFieldView->StopsWhenSettled());
 }
 
-// The zoom and the grid are open to a run, as the wheel is.
+// The zoom and the grid are open to a run, as the wheel is; Faster and Slower while the
+// step can move that way, Jump only while idle.
 void TQuelvoWindow::ChangeMenuViewState()
 {
     fFitSelectionItem->SetEnabled(fFieldView != nullptr && fFieldView->HasSelectionToFit());
     fShowGridItem->SetMarked(gxCustomSet->ShowGrid != 0);
+    if (fFieldView == nullptr)
+        return;
+    const TRunStep& step = fFieldView->RunStep();
+    fFasterItem->SetEnabled(!step.FullSpeed());
+    fSlowerItem->SetEnabled(step.Level() > 0);
+    fJumpItem->SetEnabled(!gxAppPrivacy->GeneShifting);
 }
 
 void TQuelvoWindow::ChangeMBarState()

@@ -36,6 +36,7 @@ public:
     void ChangeMenuToolState();
     void ChangeMenuFileState();
     void ChangeMenuPatternState();
+    // Faster and Slower while the step can move that way, Jump only while idle.
     void ChangeMenuViewState();
     // The five above for the menus that are open.
     void ChangeMBarStateRqtd();
@@ -91,6 +92,9 @@ private:
     BMenuItem* fShowGridItem = nullptr;
     BMenu* fSelectionMenu = nullptr;
     BMenuItem* fPatternInfoItem = nullptr;
+    BMenuItem* fFasterItem = nullptr;
+    BMenuItem* fSlowerItem = nullptr;
+    BMenuItem* fJumpItem = nullptr;
     BMenuBar* fMenuBar = nullptr;
     BMenuItem* fCopyItem = nullptr;
     BMenuItem* fCutItem = nullptr;

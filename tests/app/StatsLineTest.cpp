@@ -177,7 +177,10 @@ TEST_P(StatsLineTest, WidestLinesFitThePanel)
     std::string unit = gxExtraMsg->Text(XM::StatSpeed);
     const std::vector<std::string> texts = { gxExtraMsg->Text(XM::StatGeneration),
         gxExtraMsg->Text(XM::StatPopulation), "2147483647", "99980001", "99.9 " + unit,
-        "1000 " + unit, gxExtraMsg->Text(XM::StatSettled), gxExtraMsg->Text(XM::StatDead) };
+        "1000 " + unit, "9999 " + unit, "999k " + unit, "9.9M " + unit, "999M " + unit,
+        gxExtraMsg->Text(XM::StatSettled), gxExtraMsg->Text(XM::StatDead),
+        std::string(gxExtraMsg->Text(XM::StatStep)) + " 65536", gxExtraMsg->Text(XM::StatFullSpeed),
+        std::string(gxExtraMsg->Text(XM::StatJump)) + " 100 %" };
     Locked([&] {
         TCtrlView* panel = Panel();
         float room = panel->StatsFrame(0).Width() + 1;

@@ -331,6 +331,11 @@ TEST_F(CtrlViewTest, SpeedWaitsForGenerationsAnIntervalApart)
         { "the first generation slow", 500, { { 1, 0, "" }, { 2, 400, "2.5" } } },
         { "a run at 50 ms", 50, { { 1, 0, "" }, { 2, 30, "" }, { 3, 50, "40.0" } } },
         { "generations slower than the interval", 50, { { 5, 0, "" }, { 6, 200, "5.0" } } },
+        // Full speed on a small field: thousands and millions, so that the line fits.
+        { "9999 a second", 50, { { 1, 0, "" }, { 10000, 1000, "9999" } } },
+        { "250 thousand a second", 50, { { 1, 0, "" }, { 25001, 100, "250k" } } },
+        { "1.2 million a second", 50, { { 1, 0, "" }, { 120001, 100, "1.2M" } } },
+        { "12 million a second", 50, { { 1, 0, "" }, { 1200001, 100, "12M" } } },
     };
     BWindow* window = MainWindow();
     for (const Case& c : cases) {
