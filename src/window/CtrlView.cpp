@@ -137,6 +137,9 @@ void TCtrlView::Draw(BRect update)
         const std::string& text = fStats[line];
         if (text.empty() || !frame.Intersects(update))
             continue;
+        // The file's name gives way to the pointer's cell on the line they share.
+        if (line == kFileName && !fStats[kPointerCell].empty())
+            continue;
         // Labels stand at the left, numbers at the right, where their last digits line up.
         float x = IsLabel(line) ? frame.left : frame.right + 1 - StringWidth(text.c_str());
         float baseline = frame.top + std::ceil(height.ascent) - 1;
@@ -151,7 +154,10 @@ void TCtrlView::Draw(BRect update)
 BRect TCtrlView::StatsFrame(int32 line) const
 {
     float lineHeight = ControlLook::LineHeight(this);
-    float top = static_cast<float>(fOptimumHeight) + static_cast<float>(line) * lineHeight;
+    // The pointer's cell and the file's name share the last line, which the pointer takes
+    // while it is over the field: a window of the usual height has room for no more.
+    int32 row = line == kFileName ? kPointerCell : line;
+    float top = static_cast<float>(fOptimumHeight) + static_cast<float>(row) * lineHeight;
     return BRect(kStatsLeft, top, kStatsRight, top + lineHeight - 1);
 }
 
@@ -235,9 +241,11 @@ void TCtrlView::SetStatsText(int32 line, std::string text)
     float width = std::max(StringWidth(fStats[line].c_str()), StringWidth(text.c_str()));
     fStats[line] = std::move(text);
     BRect frame = StatsFrame(line);
-    if (IsLabel(line))
+    // Either text of the shared line may show or hide the other, so it is drawn whole.
+    bool shared = line == kPointerCell || line == kFileName;
+    if (IsLabel(line) && !shared)
         frame.right = std::min(frame.right, frame.left + std::ceil(width));
-    else
+    else if (!shared)
         frame.left = std::max(frame.left, frame.right - std::ceil(width));
     Invalidate(frame);
 }

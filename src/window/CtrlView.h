@@ -30,8 +30,8 @@ public:
         kStep,
         // The zoom, its label at the left and its figure at the right.
         kZoom,
-        // Under the statistics: the cell under the pointer and the file last opened
-        // or saved.
+        // Under the statistics, on one line: the cell under the pointer while it is over
+        // the field, else the file last opened or saved.
         kPointerCell,
         kFileName,
         kStatsLines

@@ -199,9 +199,9 @@ TEST_F(RunSpeedTest, TheViewMenuAndTheKeysMoveTheStep)
             const char* shown;
         };
         const Expected items[] = {
-            { 3, XM::Faster, 'fstr', ']', "Ctrl+]" },
-            { 4, XM::Slower, 'slwr', '[', "Ctrl+[" },
-            { 5, XM::JumpToGeneration, 'jump', 'J', "Ctrl+J" },
+            { 8, XM::Faster, 'fstr', ']', "Ctrl+]" },
+            { 9, XM::Slower, 'slwr', '[', "Ctrl+[" },
+            { 10, XM::JumpToGeneration, 'jump', 'J', "Ctrl+J" },
         };
         for (const Expected& e : items) {
             BMenuItem* item = ViewItem(e.index);
@@ -219,7 +219,7 @@ TEST_F(RunSpeedTest, TheViewMenuAndTheKeysMoveTheStep)
         std::pair<bool, bool> enabled;
         Locked([&] {
             fWindow->MenusBeginning();
-            enabled = { ViewItem(3)->IsEnabled(), ViewItem(4)->IsEnabled() };
+            enabled = { ViewItem(8)->IsEnabled(), ViewItem(9)->IsEnabled() };
         });
         return enabled;
     };
@@ -432,7 +432,7 @@ TEST_F(RunSpeedTest, EscapeEndsALongJumpWhereItGotAndUndoGoesBackBeforeIt)
     bool jumpOffered = true;
     ASSERT_TRUE(fProbe.Ask([&] {
         fWindow->MenusBeginning();
-        jumpOffered = ViewItem(5)->IsEnabled();
+        jumpOffered = ViewItem(10)->IsEnabled();
     }));
     EXPECT_FALSE(jumpOffered) << "no jump while one goes on";
     ASSERT_TRUE(fDriver->Key("\x1b"));
