@@ -43,6 +43,11 @@ enum Entry : int32 {
     ErrBadPosition,
     ReadingFile,
     PanelHome,
+    RuleItem,
+    RuleTitle,
+    RuleLabel,
+    RulePresets,
+    ErrBadRule,
     Count
 };
 }

@@ -72,4 +72,11 @@ constexpr uint32 kEmptyColor = 'eptc';
 constexpr uint32 kReadProgress = 'rdpg';
 constexpr uint32 kReadCancel = 'rdcn';
 
+// Pattern > Rule..., handled by the window, which asks for the rule in a dialog; the
+// dialog's preset buttons (with the preset's "index", an int32), OK and Cancel.
+constexpr uint32 kRule = 'rule';
+constexpr uint32 kRulePreset = 'rlps';
+constexpr uint32 kRuleOk = 'rlok';
+constexpr uint32 kRuleCancel = 'rlcn';
+
 } // namespace MessageCode

@@ -1,6 +1,9 @@
 #include "SettingLimits.h"
 
+#include <LifeRule.h>
+
 #include <cmath>
+#include <cstdio>
 
 void TSettingLimits::Apply(TCustomSet* settings)
 {
@@ -11,6 +14,9 @@ void TSettingLimits::Apply(TCustomSet* settings)
     settings->Interval = Clamp(settings->Interval, kMinInterval, kMaxInterval);
     if (settings->Language != 0 && settings->Language != 1)
         settings->Language = TCustomSet().Language;
+    std::optional<LifeRule> rule = LifeRule::FromText(settings->Rule.Text);
+    std::snprintf(settings->Rule.Text, TRuleText::kSize, "%s",
+        rule.has_value() ? rule->Text().c_str() : TRuleText().Text);
 }
 
 void TSettingLimits::Apply(TExitState* state, BRect screen)

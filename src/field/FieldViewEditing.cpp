@@ -289,7 +289,7 @@ void TFieldView::FieldDataToClip(bool cut)
     // Other programs take the same cells as RLE text from the desktop's clipboard.
     if (taken) {
         std::string rle = TRleWriter::Write(
-            map, fColumns, fRows, left, top, right - left + 1, bottom - top + 1);
+            map, fColumns, fRows, left, top, right - left + 1, bottom - top + 1, Rule());
         DesktopClipboard::SetText(rle);
     }
     // The cells go only once the clipboard holds them.
@@ -353,8 +353,11 @@ void TFieldView::MenuPastePatternTextClicked()
     }
     RememberField();
     pattern.Place(CurrentMap(), fColumns, fRows, left, top, true);
+    // The pasted cells bring their rule, as a file does.
+    if (pattern.Rule().has_value())
+        SetRule(*pattern.Rule());
     DrawMap();
-    if (!pattern.ConwayRule()) {
+    if (!pattern.Rule().has_value() && !pattern.ConwayRule()) {
         BString message(Extra(XM::WarnOtherRule));
         AlertErr(message);
     }

@@ -102,10 +102,11 @@ void TFieldView::ReadData(BFile& source, BEntry* entry)
     TFieldSnapshot before = Snapshot();
     bool loaded = true;
     bool otherRule = false;
+    std::optional<LifeRule> rule;
     if (native)
         loaded = LoadQVMD1(file);
     else
-        LoadLife(file, &otherRule);
+        LoadLife(file, &otherRule, &rule);
     progress.Close();
     if (file.Stopped()) {
         if (loaded)
@@ -123,6 +124,8 @@ void TFieldView::ReadData(BFile& source, BEntry* entry)
         gxAppPrivacy->Untitled = false;
         gxAppPrivacy->DataEntry = *entry;
     }
+    if (rule.has_value())
+        SetRule(*rule);
     RedrawMap();
     if (otherRule)
         ReportFileText(Extra(XM::WarnOtherRule), entry);
@@ -161,9 +164,13 @@ void TFieldView::ImportPatternText(const std::vector<char>& text, BEntry* entry)
         gxAppPrivacy->Untitled = true;
         gxAppPrivacy->DataEntry.Unset();
     }
+    // A rule the program runs is taken with the cells; a file that names none leaves
+    // the rule as it was.
+    if (pattern.Rule().has_value())
+        SetRule(*pattern.Rule());
     RedrawMap();
     NoteRecent(entry);
-    if (!pattern.ConwayRule())
+    if (!pattern.Rule().has_value() && !pattern.ConwayRule())
         ReportFileText(Extra(XM::WarnOtherRule), entry);
 }
 
@@ -181,12 +188,12 @@ bool TFieldView::LoadQVMD1(TPatternFileReader& file)
     return true;
 }
 
-void TFieldView::LoadLife(TPatternFileReader& file, bool* otherRule)
+void TFieldView::LoadLife(TPatternFileReader& file, bool* otherRule, std::optional<LifeRule>* rule)
 {
     DestroyMapArray();
     CreateMapArray();
     if (fColumns >= 1 && fRows >= 1)
-        TLifeReader::Read(file, CurrentMap(), fColumns, fRows, otherRule);
+        TLifeReader::Read(file, CurrentMap(), fColumns, fRows, otherRule, rule);
 }
 
 void TFieldView::LoadLifeCvtCdn(int32& x, int32& y)
@@ -305,7 +312,8 @@ void TFieldView::ExportRle(BEntry* entry)
         return;
     int32 left, top, width, height;
     ExportRegion(&left, &top, &width, &height);
-    std::string text = TRleWriter::Write(CurrentMap(), fColumns, fRows, left, top, width, height);
+    std::string text
+        = TRleWriter::Write(CurrentMap(), fColumns, fRows, left, top, width, height, Rule());
     if (!WriteSafely(entry, text.data(), text.size()))
         ReportFileError(LL::ErrWrite, entry);
 }

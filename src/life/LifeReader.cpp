@@ -1,10 +1,9 @@
 #include "LifeReader.h"
 
 #include "LineSource.h"
-#include "PatternText.h"
 
 #include <cctype>
-#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -45,14 +44,20 @@ bool ReadCentredCell(const char** cursor, int32 columns, int32 rows, int32* x, i
 
 // A "#R" line's rule, as Life 1.05 gives it ("23/3", survival before birth) or as RLE
 // does ("B3/S23"); a line with no rule on it names none.
-bool NamesOtherRule(const char* rule)
+void NoteRule(const char* text, bool* otherRule, std::optional<LifeRule>* rule)
 {
-    const char* end = rule + std::strlen(rule);
-    while (std::isspace(static_cast<unsigned char>(*rule)))
-        rule++;
-    while (end > rule && std::isspace(static_cast<unsigned char>(end[-1])))
-        end--;
-    return rule != end && !TPatternText::IsConwayRule(rule, end);
+    std::string_view named(text);
+    while (!named.empty() && std::isspace(static_cast<unsigned char>(named.front())))
+        named.remove_prefix(1);
+    if (named.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos)
+        return;
+    std::optional<LifeRule> found = LifeRule::FromText(named);
+    if (found.has_value()) {
+        if (rule != nullptr)
+            *rule = found;
+    } else if (otherRule != nullptr) {
+        *otherRule = true;
+    }
 }
 
 } // namespace
@@ -64,8 +69,8 @@ int32 TLifeReader::Centred(int64 value, int32 size)
     return static_cast<int32>(wrapped < 0 ? wrapped + size : wrapped);
 }
 
-void TLifeReader::Read(
-    TLineSource& source, uint8* const* map, int32 columns, int32 rows, bool* otherRule)
+void TLifeReader::Read(TLineSource& source, uint8* const* map, int32 columns, int32 rows,
+    bool* otherRule, std::optional<LifeRule>* rule)
 {
     char mode = ' ';
     int32 px = 0;
@@ -75,8 +80,8 @@ void TLifeReader::Read(
         int32 length = source.ReadLine(line, sizeof line);
         if (line[0] == '#') {
             mode = line[1];
-            if (mode == 'R' && otherRule != nullptr && NamesOtherRule(line + 2))
-                *otherRule = true;
+            if (mode == 'R')
+                NoteRule(line + 2, otherRule, rule);
             if (mode != 'P')
                 continue;
             // "#P x y"; a bare "#P" (as Life 1.05 files may have) places the block

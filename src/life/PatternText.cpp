@@ -121,22 +121,6 @@ bool SameNoCase(const char* a, size_t length, const char* b)
     return true;
 }
 
-// Conway's rule in the forms RLE files give it; a bounded-grid suffix (":T…") names
-// the same rule on another kind of grid.
-bool IsConway(const char* rule, const char* end)
-{
-    if (rule >= end)
-        return false;
-    const char* colon = static_cast<const char*>(memchr(rule, ':', end - rule));
-    if (colon != nullptr)
-        end = colon;
-    while (end > rule && IsBlank(end[-1]))
-        --end;
-    size_t length = end - rule;
-    return SameNoCase(rule, length, "b3/s23") || SameNoCase(rule, length, "s23/b3")
-        || SameNoCase(rule, length, "23/3");
-}
-
 } // namespace
 
 void TPatternText::Reset()
@@ -145,6 +129,7 @@ void TPatternText::Reset()
     fWidth = 0;
     fHeight = 0;
     fConway = true;
+    fRule.reset();
     fRuns.clear();
 }
 
@@ -209,8 +194,11 @@ TPatternText::Result TPatternText::ReadRle(
         p = SkipBlanks(p + 1, line.end);
         if (line.end - p >= 4 && SameNoCase(p, 4, "rule")) {
             p = SkipBlanks(p + 4, line.end);
-            if (p < line.end && *p == '=')
-                fConway = IsConway(SkipBlanks(p + 1, line.end), line.end);
+            if (p < line.end && *p == '=') {
+                p = SkipBlanks(p + 1, line.end);
+                fRule = LifeRule::FromText(std::string_view(p, line.end - p));
+                fConway = fRule.has_value() && fRule->IsConway();
+            }
         }
     }
     if (headerWidth > maxWidth || headerHeight > maxHeight)
@@ -364,7 +352,10 @@ TPatternText::Result TPatternText::ReadLifeLines(
 
 bool TPatternText::IsConwayRule(const char* rule, const char* end)
 {
-    return IsConway(rule, end);
+    if (rule == nullptr || rule >= end)
+        return false;
+    std::optional<LifeRule> named = LifeRule::FromText(std::string_view(rule, end - rule));
+    return named.has_value() && named->IsConway();
 }
 
 int64 TPatternText::LiveCells() const

@@ -187,6 +187,11 @@ void TCtrlView::ShowStats(
     SetStatsText(kSpeed, std::move(last));
 }
 
+void TCtrlView::ShowRule(const std::string& text)
+{
+    SetStatsText(kRule, text);
+}
+
 // Only the part of the line that the old text and the new one cover is drawn again.
 void TCtrlView::SetStatsText(int32 line, std::string text)
 {
@@ -204,7 +209,7 @@ void TCtrlView::SetStatsText(int32 line, std::string text)
 
 bool TCtrlView::IsLabel(int32 line)
 {
-    return line == kGenerationLabel || line == kPopulationLabel;
+    return line == kGenerationLabel || line == kPopulationLabel || line == kRule;
 }
 
 // A generation drawn twice (a redraw between two pulses) is noted once.

@@ -15,8 +15,8 @@ class BTextControl;
 // Below the controls, outside the optimum height, the panel draws the field's
 // statistics itself: the generation and the population, each as a label over its number,
 // and while a run goes on its speed in generations a second, or how a run that settled
-// ended. The field view hands over the numbers with each generation it draws; only the
-// lines whose text changed are drawn again.
+// ended; and the rule the field lives under. The field view hands over the numbers with each
+// generation it draws; only the lines whose text changed are drawn again.
 class TCtrlView : public BView {
 public:
     // The lines of the statistics, top to bottom.
@@ -26,6 +26,7 @@ public:
         kPopulationLabel,
         kPopulation,
         kSpeed,
+        kRule,
         kStatsLines
     };
     // How the last run ended, when it ended by itself because the field settled.
@@ -56,6 +57,8 @@ public:
     void ShowStats(int64 generation, int64 population, bool running, RunEnd end);
     // The same at the moment when (system_time()'s clock), so a measure can be checked.
     void ShowStats(int64 generation, int64 population, bool running, RunEnd end, bigtime_t when);
+    // The rule of the generations, on a line of its own below the others ("B36/S23").
+    void ShowRule(const std::string& text);
     // The text of a statistics line, and where the panel draws it.
     const std::string& StatsText(int32 line) const;
     BRect StatsFrame(int32 line) const;

@@ -6,6 +6,7 @@
 #include "MessageCodes.h"
 #include "PulseFilter.h"
 #include "QuelvoView.h"
+#include "RuleWindow.h"
 
 #include <Common.h>
 #include <ExtraMsg.h>
@@ -175,6 +176,9 @@ void TQuelvoWindow::BuildPatternMenu()
     fSettledItem
         = new BMenuItem(Extra(XM::StopWhenSettled), new BMessage(MessageCode::kStopWhenSettled));
     fPatternMenu->AddItem(fSettledItem);
+    // The window asks for the rule, so the item goes to the window too.
+    fRuleItem = new BMenuItem(Extra(XM::RuleItem), new BMessage(MessageCode::kRule), 'U', 0);
+    fPatternMenu->AddItem(fRuleItem);
     fMenuBar->AddItem(fPatternMenu);
 }
 
@@ -251,6 +255,20 @@ void TQuelvoWindow::MenuStopWhenSettledClicked()
     fSettledItem->SetMarked(fFieldView->StopsWhenSettled());
 }
 
+// Offered only between runs, as the settings are: the dialog holds up the window's
+// pulses. The rule is no change to the cells, so it leaves the undo history alone.
+void TQuelvoWindow::MenuRuleClicked()
+{
+    if (fFieldView == nullptr || gxAppPrivacy->GeneShifting)
+        return;
+    auto* dialog = new TRuleWindow(Frame(), fFieldView->Rule());
+    std::optional<LifeRule> rule = dialog->Go();
+    if (rule.has_value()) {
+        fFieldView->SetRule(*rule);
+        fFieldView->DrawMap();
+    }
+}
+
 // A new block size goes the settings dialog's way: into the settings, then reflected.
 void TQuelvoWindow::ZoomClicked(int32 step, const BMessage* message)
 {
@@ -294,6 +312,9 @@ void TQuelvoWindow::MessageReceived(BMessage* message)
         break;
     case MessageCode::kStopWhenSettled:
         MenuStopWhenSettledClicked();
+        break;
+    case MessageCode::kRule:
+        MenuRuleClicked();
         break;
     default:
         BWindow::MessageReceived(message);
@@ -352,7 +373,8 @@ void TQuelvoWindow::ChangeMenuToolState()
 }
 
 // Every added command changes the cells or reads them, so none is offered during a run;
-// Stop When Settled, which only changes when a run ends, stays offered.
+// Stop When Settled, which only changes when a run ends, stays offered. Rule... waits in
+// a dialog, which would hold up the run.
 void TQuelvoWindow::ChangeMenuPatternState()
 {
     bool idle = !gxAppPrivacy->GeneShifting;
@@ -364,6 +386,7 @@ void TQuelvoWindow::ChangeMenuPatternState()
     fSamplesMenu->Superitem()->SetEnabled(idle);
     fRecentMenu->Superitem()->SetEnabled(idle);
     fSettledItem->SetMarked(fFieldView != nullptr && fFieldView->StopsWhenSettled());
+    fRuleItem->SetEnabled(idle);
 }
 
 void TQuelvoWindow::ChangeMBarState()

@@ -67,6 +67,8 @@ private:
     // Around the message's kZoomAnchor, else around the middle of the view.
     void ZoomClicked(int32 step, const BMessage* message);
     void MenuStopWhenSettledClicked();
+    // Asks for the rule of the generations and gives a confirmed one to the field.
+    void MenuRuleClicked();
     BMenuItem* AddItem(BMenu* menu, int32 label, uint32 command, char shortcut);
 
     BMenu* fEditMenu = nullptr;
@@ -83,6 +85,7 @@ private:
     BMenuItem* fExportRleItem = nullptr;
     BMenuItem* fExportPngItem = nullptr;
     BMenuItem* fSettledItem = nullptr;
+    BMenuItem* fRuleItem = nullptr;
     BMenuBar* fMenuBar = nullptr;
     BMenuItem* fCopyItem = nullptr;
     BMenuItem* fCutItem = nullptr;
