@@ -172,13 +172,14 @@ void TQuelvoWindow::BuildPatternMenu()
     BuildRecentMenu();
     fPatternMenu->SetTargetForItems(fFieldView);
     fPatternMenu->AddSeparatorItem();
+    // The window asks for the rule, so the item goes to the window.
+    fRuleItem = new BMenuItem(Extra(XM::RuleItem), new BMessage(MessageCode::kRule), 'U', 0);
+    fPatternMenu->AddItem(fRuleItem);
+    fPatternMenu->AddSeparatorItem();
     // The window keeps the item's mark, so it goes to the window.
     fSettledItem
         = new BMenuItem(Extra(XM::StopWhenSettled), new BMessage(MessageCode::kStopWhenSettled));
     fPatternMenu->AddItem(fSettledItem);
-    // The window asks for the rule, so the item goes to the window too.
-    fRuleItem = new BMenuItem(Extra(XM::RuleItem), new BMessage(MessageCode::kRule), 'U', 0);
-    fPatternMenu->AddItem(fRuleItem);
     fMenuBar->AddItem(fPatternMenu);
 }
 
