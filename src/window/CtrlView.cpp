@@ -189,7 +189,15 @@ void TCtrlView::ShowStats(
 
 void TCtrlView::ShowRule(const std::string& text)
 {
-    SetStatsText(kRule, text);
+    size_t slash = text.find('/');
+    if (slash == std::string::npos || StringWidth(text.c_str()) <= StatsFrame(kRule).Width() + 1) {
+        SetStatsText(kRule, text);
+        SetStatsText(kRuleMore, std::string());
+        return;
+    }
+    // The line break stands for the slash.
+    SetStatsText(kRule, text.substr(0, slash));
+    SetStatsText(kRuleMore, text.substr(slash + 1));
 }
 
 // Only the part of the line that the old text and the new one cover is drawn again.
@@ -209,7 +217,8 @@ void TCtrlView::SetStatsText(int32 line, std::string text)
 
 bool TCtrlView::IsLabel(int32 line)
 {
-    return line == kGenerationLabel || line == kPopulationLabel || line == kRule;
+    return line == kGenerationLabel || line == kPopulationLabel || line == kRule
+        || line == kRuleMore;
 }
 
 // A generation drawn twice (a redraw between two pulses) is noted once.

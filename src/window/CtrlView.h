@@ -27,6 +27,7 @@ public:
         kPopulation,
         kSpeed,
         kRule,
+        kRuleMore,
         kStatsLines
     };
     // How the last run ended, when it ended by itself because the field settled.
@@ -57,7 +58,9 @@ public:
     void ShowStats(int64 generation, int64 population, bool running, RunEnd end);
     // The same at the moment when (system_time()'s clock), so a measure can be checked.
     void ShowStats(int64 generation, int64 population, bool running, RunEnd end, bigtime_t when);
-    // The rule of the generations, on a line of its own below the others ("B36/S23").
+    // The rule of the generations, on a line of its own below the others ("B36/S23");
+    // a rule too wide for the panel goes on two, its birth part ("B3678") on the first
+    // and its survival part ("S34678") on the second.
     void ShowRule(const std::string& text);
     // The text of a statistics line, and where the panel draws it.
     const std::string& StatsText(int32 line) const;

@@ -190,6 +190,31 @@ TEST_P(StatsLineTest, WidestLinesFitThePanel)
     });
 }
 
+// The rule stands on the last lines: one when it fits, else its birth and its survival
+// parts each on one, which even the widest rule's do.
+TEST_P(StatsLineTest, RuleIsShownWhole)
+{
+    Locked([&] {
+        TCtrlView* panel = Panel();
+        float room = panel->StatsFrame(TCtrlView::kRule).Width() + 1;
+        EXPECT_EQ(panel->StatsText(TCtrlView::kRule), "B3/S23");
+        EXPECT_EQ(panel->StatsText(TCtrlView::kRuleMore), "");
+        for (const LifeRule& rule :
+            { *LifeRule::FromText("B3678/S34678"), LifeRule(0x1FF, 0x1FF) }) {
+            SCOPED_TRACE(rule.Text());
+            Field()->SetRule(rule);
+            std::string first = panel->StatsText(TCtrlView::kRule);
+            std::string second = panel->StatsText(TCtrlView::kRuleMore);
+            EXPECT_EQ(second.empty() ? first : first + "/" + second, rule.Text());
+            for (const std::string& text : { first, second })
+                EXPECT_LE(panel->StringWidth(text.c_str()), room) << text;
+        }
+        Field()->SetRule(LifeRule());
+        EXPECT_EQ(panel->StatsText(TCtrlView::kRule), "B3/S23");
+        EXPECT_EQ(panel->StatsText(TCtrlView::kRuleMore), "");
+    });
+}
+
 struct SettleCase {
     const char* name;
     Cells cells;
