@@ -350,14 +350,6 @@ TPatternText::Result TPatternText::ReadLifeLines(
     return kOk;
 }
 
-bool TPatternText::IsConwayRule(const char* rule, const char* end)
-{
-    if (rule == nullptr || rule >= end)
-        return false;
-    std::optional<LifeRule> named = LifeRule::FromText(std::string_view(rule, end - rule));
-    return named.has_value() && named->IsConway();
-}
-
 int64 TPatternText::LiveCells() const
 {
     int64 cells = 0;

@@ -46,9 +46,6 @@ public:
     // The rule the text named, when it is a Life-like rule (LifeRule); nothing when it
     // named none, or one the program cannot run.
     const std::optional<LifeRule>& Rule() const { return fRule; }
-    // Whether the rule text [rule, end) names Conway's rule, in the forms RLE and Life
-    // files give it ("B3/S23", "S23/B3", "23/3"), ignoring case and a torus suffix.
-    static bool IsConwayRule(const char* rule, const char* end);
     int64 LiveCells() const;
 
     // Writes the pattern onto a torus map of columns × rows cells (map[x][y]) with its

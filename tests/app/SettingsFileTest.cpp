@@ -158,7 +158,11 @@ TEST_F(SettingsFileTest, TheRuleIsRestoredAndABadOneIsConways)
         Start();
         Locked([&] {
             EXPECT_EQ(Field()->Rule().Text(), c.rule);
-            EXPECT_EQ(Panel()->StatsText(TCtrlView::kRule), c.rule);
+            // A long rule stands on two lines of the panel, birth above survival.
+            std::string survival = Panel()->StatsText(TCtrlView::kRuleMore);
+            EXPECT_EQ(
+                Panel()->StatsText(TCtrlView::kRule) + (survival.empty() ? "" : "/") + survival,
+                c.rule);
         });
         QuitWithShortcut();
         EXPECT_NE(TempFolder::Read(SettingsFile()).find(std::string("\nRule = ") + c.rule + "\n"),
