@@ -187,8 +187,12 @@ void TCtrlView::ShowStats(
     SetStatsText(kSpeed, std::move(last));
 }
 
+// Asked with every drawing of the field, so a rule already shown costs no measuring.
 void TCtrlView::ShowRule(const std::string& text)
 {
+    if (text == fRuleShown)
+        return;
+    fRuleShown = text;
     size_t slash = text.find('/');
     if (slash == std::string::npos || StringWidth(text.c_str()) <= StatsFrame(kRule).Width() + 1) {
         SetStatsText(kRule, text);

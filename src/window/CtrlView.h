@@ -89,6 +89,8 @@ private:
     BView* fFieldView = nullptr;
 
     std::string fStats[kStatsLines];
+    // The rule whose text the rule lines show, whole.
+    std::string fRuleShown;
     // The generations drawn during this run, the last kSamples of them in a ring.
     Sample fSamples[kSamples] = {};
     int32 fSampleCount = 0;

@@ -223,6 +223,31 @@ struct SettleCase {
     int64 generation; // where the run ends, for one that stops
 };
 
+// Under a rule with birth on 0 a dead field comes back to life, so it ends no run; one
+// that comes back whole and stays so has settled.
+TEST_P(StatsLineTest, DeadFieldRunsOnUnderBirthOnZero)
+{
+    TurnOnStopWhenSettled();
+    Locked([&] { Field()->SetRule(*LifeRule::FromText("B0/S")); });
+    int64 start = std::stoll(Stats(TCtrlView::kGeneration));
+    Post('gost', Field());
+    ASSERT_TRUE(RetryUntil(
+        kTimeout, [&] { return std::stoll(Stats(TCtrlView::kGeneration)) - start >= 6; }));
+    EXPECT_TRUE(Running());
+    Post('gost', Field());
+    WaitUntilIdle();
+
+    Locked([&] { gxAppPrivacy->SelRect = BRect(0, 0, 19, 19); });
+    Post(B_CUT, Field());
+    Locked([&] { Field()->SetRule(*LifeRule::FromText("B0/S8")); });
+    start = std::stoll(Stats(TCtrlView::kGeneration));
+    Post('gost', Field());
+    WaitUntilIdle();
+    EXPECT_EQ(std::stoll(Stats(TCtrlView::kGeneration)) - start, 2);
+    EXPECT_EQ(Stats(TCtrlView::kSpeed), gxExtraMsg->Text(XM::StatSettled));
+    EXPECT_EQ(Stats(TCtrlView::kPopulation), "400");
+}
+
 TEST_P(StatsLineTest, StopWhenSettledEndsRunsOfStillAndDeadFields)
 {
     const SettleCase cases[] = {
