@@ -179,7 +179,9 @@ void LifeEngine::SetParallelism(const Parallelism& parallelism)
 bool LifeEngine::Step(const uint8* const* current, uint8* const* next, int32 columns, int32 rows)
 {
     if (!fRule.IsConway())
-        return fRuleStep != nullptr && fRuleStep->Run(fRule, current, next, columns, rows, nullptr);
+        return fRuleStep != nullptr
+            && fRuleStep->Run(
+                fRule, current, next, columns, rows, nullptr, StreamsNextMap(columns, rows));
     return Run(current, next, columns, rows, false);
 }
 
@@ -188,7 +190,8 @@ bool LifeEngine::Step(
 {
     if (!fRule.IsConway())
         return fRuleStep != nullptr
-            && fRuleStep->Run(fRule, current, next, columns, rows, &population);
+            && fRuleStep->Run(
+                fRule, current, next, columns, rows, &population, StreamsNextMap(columns, rows));
     if (!Run(current, next, columns, rows, true))
         return false;
     population = 0;

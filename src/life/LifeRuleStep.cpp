@@ -1,6 +1,7 @@
 #include "LifeRuleStep.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <new>
 
@@ -64,13 +65,25 @@ uint8 NextCell(const LifeRuleStep::Tables& tables, uint8 cell, uint8 total)
     return static_cast<uint8>((cell & tables.keep[total]) | one);
 }
 
-int64 PlainColumn(const LifeRuleStep::Tables& tables, const uint8* self, const uint8* left,
-    const uint8* middle, const uint8* right, uint8* out, int32 from, int32 rows)
+// One column of the next map: the column itself, the vertical sums of it and of the
+// columns either side, and where it goes.
+struct RuleColumn {
+    const uint8* self;
+    const uint8* left;
+    const uint8* middle;
+    const uint8* right;
+    uint8* out;
+};
+
+// Rows [from, to); the live cells written.
+int64 PlainColumn(
+    const LifeRuleStep::Tables& tables, const RuleColumn& column, int32 from, int32 to)
 {
     int64 live = 0;
-    for (int32 y = from; y < rows; y++) {
-        uint8 next = NextCell(tables, self[y], static_cast<uint8>(left[y] + middle[y] + right[y]));
-        out[y] = next;
+    for (int32 y = from; y < to; y++) {
+        uint8 total = static_cast<uint8>(column.left[y] + column.middle[y] + column.right[y]);
+        uint8 next = NextCell(tables, column.self[y], total);
+        column.out[y] = next;
         live += next != 0;
     }
     return live;
@@ -114,9 +127,11 @@ __attribute__((target("avx2"))) void Avx2Sums(const uint8* column, int32 rows, u
     PlainSums(column, y, rows, sums);
 }
 
-__attribute__((target("avx2"))) int64 Avx2Column(const LifeRuleStep::Tables& tables,
-    const uint8* self, const uint8* left, const uint8* middle, const uint8* right, uint8* out,
-    int32 rows, bool counted)
+// With kStreaming the vectors are written with non-temporal stores, which must be
+// aligned: the rows before the first aligned one go cell by cell.
+template <bool kStreaming>
+__attribute__((target("avx2"))) int64 Avx2Column(
+    const LifeRuleStep::Tables& tables, const RuleColumn& column, int32 rows, bool counted)
 {
     const __m256i keep = Table(tables.keep);
     const __m256i liveOne = Table(tables.liveOne);
@@ -124,23 +139,39 @@ __attribute__((target("avx2"))) int64 Avx2Column(const LifeRuleStep::Tables& tab
     const __m256i zero = _mm256_setzero_si256();
     const __m256i one = _mm256_set1_epi8(1);
     __m256i tally = zero;
+    int64 live = 0;
     int32 y = 0;
+    if (kStreaming) {
+        auto misalignment = static_cast<int32>(reinterpret_cast<uintptr_t>(column.out) & 31);
+        y = std::min(rows, (32 - misalignment) & 31);
+        live += PlainColumn(tables, column, 0, y);
+    }
     for (; y + 32 <= rows; y += 32) {
         __m256i total
-            = _mm256_add_epi8(_mm256_add_epi8(Load(left + y), Load(middle + y)), Load(right + y));
-        __m256i cell = Load(self + y);
+            = _mm256_add_epi8(_mm256_add_epi8(Load(column.left + y), Load(column.middle + y)),
+                Load(column.right + y));
+        __m256i cell = Load(column.self + y);
         __m256i dead = _mm256_cmpeq_epi8(cell, zero);
         __m256i born = _mm256_blendv_epi8(
             _mm256_shuffle_epi8(liveOne, total), _mm256_shuffle_epi8(deadOne, total), dead);
         __m256i next
             = _mm256_or_si256(_mm256_and_si256(cell, _mm256_shuffle_epi8(keep, total)), born);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + y), next);
+        if (kStreaming)
+            _mm256_stream_si256(reinterpret_cast<__m256i*>(column.out + y), next);
+        else
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(column.out + y), next);
         if (counted)
             tally = _mm256_add_epi64(tally, _mm256_sad_epu8(_mm256_min_epu8(next, one), zero));
     }
-    int64 live = _mm256_extract_epi64(tally, 0) + _mm256_extract_epi64(tally, 1)
+    live += _mm256_extract_epi64(tally, 0) + _mm256_extract_epi64(tally, 1)
         + _mm256_extract_epi64(tally, 2) + _mm256_extract_epi64(tally, 3);
-    return live + PlainColumn(tables, self, left, middle, right, out, y, rows);
+    return live + PlainColumn(tables, column, y, rows);
+}
+
+// Non-temporal stores must be seen by whoever reads the map once the step is over.
+void FenceStreams()
+{
+    _mm_sfence();
 }
 
 #else
@@ -155,11 +186,13 @@ void Avx2Sums(const uint8* column, int32 rows, uint8* sums)
     PlainSums(column, 1, rows, sums);
 }
 
-int64 Avx2Column(const LifeRuleStep::Tables& tables, const uint8* self, const uint8* left,
-    const uint8* middle, const uint8* right, uint8* out, int32 rows, bool)
+template <bool kStreaming>
+int64 Avx2Column(const LifeRuleStep::Tables& tables, const RuleColumn& column, int32 rows, bool)
 {
-    return PlainColumn(tables, self, left, middle, right, out, 0, rows);
+    return PlainColumn(tables, column, 0, rows);
 }
+
+void FenceStreams() { }
 
 #endif
 
@@ -179,7 +212,7 @@ bool LifeRuleStep::Vectored()
 }
 
 bool LifeRuleStep::Run(const LifeRule& rule, const uint8* const* current, uint8* const* next,
-    int32 columns, int32 rows, int64* population)
+    int32 columns, int32 rows, int64* population, bool streaming)
 {
     if (current == nullptr || next == nullptr || columns < 1 || rows < 1)
         return false;
@@ -202,6 +235,7 @@ bool LifeRuleStep::Run(const LifeRule& rule, const uint8* const* current, uint8*
     fNext = next;
     fColumns = columns;
     fRows = rows;
+    fStreaming = streaming;
     bool counted = population != nullptr;
     if (bands == 1) {
         StepBand(tables, fScratch[0], 0, columns, counted);
@@ -268,13 +302,19 @@ void LifeRuleStep::StepBand(
     int64 population = 0;
     for (int32 x = firstColumn; x < endColumn; x++) {
         sums(fCurrent[x + 1 == fColumns ? 0 : x + 1], right);
-        population += vectored
-            ? Avx2Column(tables, fCurrent[x], left, middle, right, fNext[x], rows, counted)
-            : PlainColumn(tables, fCurrent[x], left, middle, right, fNext[x], 0, rows);
+        const RuleColumn column { fCurrent[x], left, middle, right, fNext[x] };
+        if (!vectored)
+            population += PlainColumn(tables, column, 0, rows);
+        else if (fStreaming)
+            population += Avx2Column<true>(tables, column, rows, counted);
+        else
+            population += Avx2Column<false>(tables, column, rows, counted);
         uint8* reused = left;
         left = middle;
         middle = right;
         right = reused;
     }
+    if (vectored && fStreaming)
+        FenceStreams();
     scratch.population = counted ? population : 0;
 }

@@ -28,11 +28,12 @@ public:
     ~LifeRuleStep();
 
     // Writes the generation after `current` into `next` and, when population is not
-    // null, the number of live cells of `next`. Refuses, changing nothing, when a
-    // dimension is below 1, a map is missing, the two maps are the same, or the scratch
-    // memory cannot be had.
+    // null, the number of live cells of `next`; with `streaming`, through non-temporal
+    // stores that leave the cache to the current map, as LifeEngine chooses for a field
+    // far larger than the cache. Refuses, changing nothing, when a dimension is below 1,
+    // a map is missing, the two maps are the same, or the scratch memory cannot be had.
     bool Run(const LifeRule& rule, const uint8* const* current, uint8* const* next, int32 columns,
-        int32 rows, int64* population);
+        int32 rows, int64* population, bool streaming = false);
 
     // Whether the vector form runs on this processor, for benchmarks and tests.
     static bool Vectored();
@@ -66,4 +67,5 @@ private:
     uint8* const* fNext = nullptr;
     int32 fColumns = 0;
     int32 fRows = 0;
+    bool fStreaming = false;
 };

@@ -124,10 +124,13 @@ TEST(LifeRuleStep, RandomRulesAgreeWithTheModel)
         ASSERT_TRUE(engine.Step(current.Map(), next.Map(), columns, rows));
         ASSERT_EQ(Differences(next, expected), "") << "engine, uncounted";
 
+        // The banded one also writes through non-temporal stores, which start at the
+        // first aligned row of each column.
         for (LifeRuleStep* step : { &plain, &banded }) {
             next.Fill(kPoison);
             population = -1;
-            ASSERT_TRUE(step->Run(rule, current.Map(), next.Map(), columns, rows, &population));
+            ASSERT_TRUE(step->Run(
+                rule, current.Map(), next.Map(), columns, rows, &population, step == &banded));
             ASSERT_EQ(Differences(next, expected), "") << (step == &plain ? "plain" : "banded");
             EXPECT_EQ(population, LiveCells(expected));
         }
