@@ -18,6 +18,10 @@
 // The Shape rows put as many cells as 500 x 500 in columns of 20 and of 64 rows, the
 // engine beside the floor, on one thread.
 //
+// The Rule rows run the engine under a Life-like rule other than Conway's (HighLife,
+// B36/S23, unless --rule=<rule> names another), which LifeRuleStep computes; the ratio
+// lines end with it as a share of the engine's Conway.
+//
 // The 9999 x 9999 field is measured only when QUELVO_BENCH_LARGE=1 is set, since one
 // straightforward generation of it takes seconds.
 
@@ -34,6 +38,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -42,6 +47,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The rule of the Rule rows, from --rule=.
+LifeRule gOtherRule = *LifeRule::FromText("B36/S23");
 
 // Columns allocated one by one, as the field view allocates them.
 class CellMap {
@@ -131,6 +139,23 @@ void Engine(
             engine.Step(fields.soup.Map(), fields.next.Map(), side, side, population);
         else
             engine.Step(fields.soup.Map(), fields.next.Map(), side, side);
+        benchmark::DoNotOptimize(population);
+        benchmark::ClobberMemory();
+    }
+    SetCounters(state, side, side, std::chrono::duration<double>(Clock::now() - start).count());
+}
+
+// Counted, back to back, on the engine's own instruction set, as the Engine rows.
+void Rule(benchmark::State& state, int32 side, int32 threads)
+{
+    Fields& fields = FieldsFor(side);
+    LifeEngine engine(threads);
+    engine.SetRule(gOtherRule);
+    int64 population = 0;
+    engine.Step(fields.soup.Map(), fields.next.Map(), side, side, population);
+    Clock::time_point start = Clock::now();
+    for (auto _ : state) {
+        engine.Step(fields.soup.Map(), fields.next.Map(), side, side, population);
         benchmark::DoNotOptimize(population);
         benchmark::ClobberMemory();
     }
@@ -253,6 +278,10 @@ void RegisterAll()
                 LifeEngine().Isa(), threads, true, true)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
+            benchmark::RegisterBenchmark(
+                ("Rule/" + size + "/" + gOtherRule.Text() + suffix).c_str(), Rule, side, threads)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
             benchmark::RegisterBenchmark(("Paced/" + size + suffix).c_str(), Paced, side, threads)
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
@@ -298,16 +327,17 @@ public:
                 double same = Rate("Floor/" + size + "/" + StoreName(streaming) + suffix);
                 double other = Rate("Floor/" + size + "/" + StoreName(!streaming) + suffix);
                 double baseline = Rate("Baseline/" + size);
+                double rule = Rate("Rule/" + size + "/" + gOtherRule.Text() + suffix);
                 if (own <= 0 || same <= 0 || other <= 0)
                     continue;
                 std::printf("ratio %4d x %-4d threads %2d: engine %8.1f gens/s = %.2f of the %s "
                             "floor %8.1f (%.2f of the %s floor %8.1f); uncounted %.2f of "
-                            "counted; %s stores %.2f of %s; %.0f x baseline\n",
+                            "counted; %s stores %.2f of %s; %.0f x baseline; %s %.2f of Conway\n",
                     side, side, threads, own, own / same, StoreName(streaming).c_str(), same,
                     own / other, StoreName(!streaming).c_str(), other,
                     uncounted > 0 ? uncounted / own : 0.0, StoreName(!streaming).c_str(),
                     otherStores > 0 ? otherStores / own : 0.0, StoreName(streaming).c_str(),
-                    baseline > 0 ? own / baseline : 0.0);
+                    baseline > 0 ? own / baseline : 0.0, gOtherRule.Text().c_str(), rule / own);
             }
         }
     }
@@ -329,7 +359,20 @@ private:
 // alike; the figures to read are the medians.
 int main(int argc, char** argv)
 {
-    std::vector<char*> arguments(argv, argv + argc);
+    std::vector<char*> arguments;
+    for (int i = 0; i < argc; i++) {
+        std::string argument = argv[i];
+        if (argument.rfind("--rule=", 0) != 0) {
+            arguments.push_back(argv[i]);
+            continue;
+        }
+        std::optional<LifeRule> rule = LifeRule::FromText(argument.substr(7));
+        if (!rule.has_value() || rule->IsConway()) {
+            std::fprintf(stderr, "%s: not a Life-like rule other than Conway's\n", argv[i]);
+            return 1;
+        }
+        gOtherRule = *rule;
+    }
     std::string repetitions = "--benchmark_repetitions=5";
     std::string interleaving = "--benchmark_enable_random_interleaving=true";
     arguments.insert(arguments.begin() + 1, { repetitions.data(), interleaving.data() });

@@ -4,8 +4,8 @@
 // places a block around the centre (a line without both numbers places it at the
 // centre), whose rows set "*" live and everything else dead, wrapping; other lines
 // are "x y" cells around the centre, ignored without both numbers. Numbers of any
-// length keep their exact places on the torus. A "#R" line that names a rule other
-// than Conway's must be reported.
+// length keep their exact places on the torus. A "#R" line that names a rule the
+// program cannot run must be reported, and the last Life-like one given.
 
 #include "CellMap.h"
 #include "FuzzCheck.h"
@@ -16,6 +16,7 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,16 +48,14 @@ bool Number(const std::string& text, size_t* at, int32 size, long long* place)
     return true;
 }
 
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
+// The text after "#R", trimmed: nothing when it is empty, else what LifeRule makes of
+// it, which LifeRule's own tests check.
+struct RuleLine {
+    bool named = false;
+    std::optional<LifeRule> rule;
+};
 
-// The text after "#R", trimmed, names a rule and it is not Conway's in one of the
-// forms files give it; anything after a ":" names the grid, not the rule.
-bool OtherRule(std::string rule)
+RuleLine ReadRuleLine(std::string rule)
 {
     auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
     while (!rule.empty() && blank(rule.front()))
@@ -64,11 +63,8 @@ bool OtherRule(std::string rule)
     while (!rule.empty() && blank(rule.back()))
         rule.pop_back();
     if (rule.empty())
-        return false;
-    rule = Lower(rule.substr(0, rule.find(':')));
-    while (!rule.empty() && blank(rule.back()))
-        rule.pop_back();
-    return rule != "b3/s23" && rule != "s23/b3" && rule != "23/3";
+        return {};
+    return { true, LifeRule::FromText(rule) };
 }
 
 } // namespace
@@ -85,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     char mode = ' ';
     long long px = 0, py = 0;
     bool otherRule = false;
+    std::optional<LifeRule> rule;
     for (size_t at = 0; at < bytes.size();) {
         std::string line;
         while (line.size() < 120 && at < bytes.size()) {
@@ -97,8 +94,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::string text = line.substr(0, line.find('\0'));
         if (!line.empty() && line[0] == '#') {
             mode = line.size() > 1 ? line[1] : '\0';
-            if (mode == 'R' && OtherRule(text.substr(2)))
-                otherRule = true;
+            if (mode == 'R') {
+                RuleLine named = ReadRuleLine(text.substr(2));
+                if (named.rule.has_value())
+                    rule = named.rule;
+                else if (named.named)
+                    otherRule = true;
+            }
             if (mode != 'P')
                 continue;
             size_t i = 0;
@@ -124,8 +126,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CellMap cells(columns, rows);
     cells.Fill(0);
     bool reported = false;
-    TLifeReader::Read(source, cells.Map(), columns, rows, &reported);
+    std::optional<LifeRule> given;
+    TLifeReader::Read(source, cells.Map(), columns, rows, &reported, &given);
     Check(reported == otherRule);
+    Check(given == rule);
     uint8* const* map = cells.Map();
     for (int32 x = 0; x < columns; x++)
         for (int32 y = 0; y < rows; y++)

@@ -14,6 +14,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -354,6 +355,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(pattern.GetFormat() == TPatternText::kMacrocell);
     Check(pattern.Width() == reader.Width() && pattern.Height() == reader.Height());
     Check(pattern.Runs().size() == reader.Runs().size());
-    Check(pattern.Rule() == model.rule);
+    // The pattern keeps the rule only when it is one the program can run.
+    std::optional<LifeRule> rule
+        = model.rule.empty() ? std::nullopt : LifeRule::FromText(model.rule);
+    Check(pattern.Rule() == rule);
     return 0;
 }

@@ -9,6 +9,7 @@
 // header and line lengths are checked and which the model must read back as the same
 // cells.
 
+#include <LifeRule.h>
 #include <PatternText.h>
 #include <RleWriter.h>
 
@@ -16,6 +17,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -37,6 +39,7 @@ struct Model {
     int64 width = 0;
     int64 height = 0;
     bool conway = true;
+    std::optional<LifeRule> rule;
     Cells cells;
 };
 
@@ -128,13 +131,11 @@ bool Assignment(const std::string& line, size_t& at, char name, int64& value, bo
     return Number(line, at, value, huge);
 }
 
-bool ConwayRule(std::string rule)
+// What the text names is LifeRule's to tell, which its own tests check; the model only
+// takes the header's text from "=" to the end of the line.
+std::optional<LifeRule> HeaderRule(const std::string& rule)
 {
-    rule = rule.substr(0, rule.find(':'));
-    rule = WithoutTrailingBlanks(rule);
-    for (char& c : rule)
-        c = Lower(c);
-    return rule == "b3/s23" || rule == "s23/b3" || rule == "23/3";
+    return LifeRule::FromText(rule);
 }
 
 Model Rle(const std::string& text, int64 maxWidth, int64 maxHeight)
@@ -185,7 +186,8 @@ Model Rle(const std::string& text, int64 maxWidth, int64 maxHeight)
             if (h < header.size() && header[h] == '=') {
                 h++;
                 SkipSpaces(header, h);
-                model.conway = ConwayRule(header.substr(h));
+                model.rule = HeaderRule(header.substr(h));
+                model.conway = model.rule.has_value() && model.rule->IsConway();
             }
         }
     }
@@ -563,6 +565,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(pattern.GetFormat() == model.format);
     Check(pattern.Width() == model.width && pattern.Height() == model.height);
     Check(pattern.ConwayRule() == model.conway);
+    Check(pattern.Rule() == model.rule);
     Check(CellsOf(pattern) == model.cells);
     CheckPlace(pattern, model, placing);
     return 0;

@@ -9,6 +9,13 @@
 class BDirectory;
 class BHandler;
 
+// The text of a Life-like rule in its canonical form ("B36/S23"); the longest one,
+// every count for both parts, has 22 characters.
+struct TRuleText {
+    static constexpr size_t kSize = 32;
+    char Text[kSize] = "B3/S23";
+};
+
 // The user's settings. A plain value record: the settings dialog works on a copy
 // and the whole record is copied back when the dialog is confirmed. The field
 // names are also the keys of the settings file.
@@ -23,6 +30,8 @@ struct TCustomSet {
     rgb_color EmptyColor = { 204, 204, 255, 0 };
     rgb_color LifeColor = { 255, 153, 153, 0 };
     int32 ShowGrid = 0; // 1: lines between cells of 4 pixels or more (View menu)
+    // The generation rule, chosen with Pattern > Rule... or taken from a pattern file.
+    TRuleText Rule;
 };
 
 // What the program remembers between runs besides the settings.

@@ -26,7 +26,8 @@ const char* const TExtraMsg::kEnglish[XM::Count] = {
     "Zoom In",
     "Zoom Out",
     "The pattern is larger than the field.",
-    "The pattern was made for a rule other than Conway's. The field runs Conway's rule.",
+    ("The pattern was made for a rule this program cannot run (more states or another "
+     "neighbourhood). The field keeps its rule."),
     "The desktop clipboard holds no pattern text (RLE, plaintext or Life 1.06).",
     "The pattern holds a size or a run count out of range.",
     "Export RLE",
@@ -90,6 +91,13 @@ const char* const TExtraMsg::kEnglish[XM::Count] = {
     "Type a generation, such as 5000, or +N to go N generations on.",
     "The field is at that generation or past it already.",
     "A jump goes at most 2147483647 generations.",
+    "Rule…",
+    "Rule",
+    "Rule (B3/S23 or 23/3):",
+    "Named rules",
+    ("This is no rule the program can run. Write the counts of neighbours, 0 to 8, that "
+     "bring a cell to life after B and those that keep it alive after S, as in B36/S23, "
+     "or survival first, as in 23/36."),
 };
 
 TExtraMsg::TExtraMsg()

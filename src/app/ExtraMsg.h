@@ -83,6 +83,11 @@ enum Entry : int32 {
     ErrJumpNotNumber,
     ErrJumpPassed,
     ErrJumpTooFar,
+    RuleItem,
+    RuleTitle,
+    RuleLabel,
+    RulePresets,
+    ErrBadRule,
     Count
 };
 }

@@ -98,5 +98,11 @@ constexpr uint32 kRunSlice = 'rslc';
 // The Jump dialog's own buttons.
 constexpr uint32 kJumpGo = 'jmpg';
 constexpr uint32 kJumpCancel = 'jmpc';
+// Pattern > Rule..., handled by the window, which asks for the rule in a dialog; the
+// dialog's preset buttons (with the preset's "index", an int32), OK and Cancel.
+constexpr uint32 kRule = 'rule';
+constexpr uint32 kRulePreset = 'rlps';
+constexpr uint32 kRuleOk = 'rlok';
+constexpr uint32 kRuleCancel = 'rlcn';
 
 } // namespace MessageCode

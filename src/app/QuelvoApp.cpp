@@ -75,12 +75,12 @@ void ReadPath(TIniFile& ini, const char* key, char* field)
 struct TSettingKey {
     const char* section;
     const char* key;
-    std::variant<float*, int32*, rgb_color*, char*> field;
+    std::variant<float*, int32*, rgb_color*, char*, TRuleText*> field;
 };
 
 // Every value the settings file holds, in the order it is written, so that reading
 // and writing cannot drift apart.
-std::array<TSettingKey, 15> SettingKeys(TExitState& exit, TCustomSet& custom)
+std::array<TSettingKey, 16> SettingKeys(TExitState& exit, TCustomSet& custom)
 {
     BRect& frame = exit.WindowFrame;
     return { {
@@ -99,12 +99,27 @@ std::array<TSettingKey, 15> SettingKeys(TExitState& exit, TCustomSet& custom)
         { "CustomSet", "EmptyColor", &custom.EmptyColor },
         { "CustomSet", "Interval", &custom.Interval },
         { "CustomSet", "Language", &custom.Language },
+        { "CustomSet", "Rule", &custom.Rule },
     } };
 }
 
 void ReadSetting(TIniFile& ini, const char* key, char* path)
 {
     ReadPath(ini, key, path);
+}
+
+// A rule's text that does not fit is no rule; TSettingLimits makes it Conway's.
+void ReadSetting(TIniFile& ini, const char* key, TRuleText* rule)
+{
+    auto buffer = std::make_unique<char[]>(kIniLineLength + 1);
+    buffer[0] = '\0';
+    if (!ini.ReadValue(key, buffer.get()))
+        return;
+    size_t length = std::strlen(buffer.get());
+    if (length >= TRuleText::kSize)
+        rule->Text[0] = '\0';
+    else
+        std::memcpy(rule->Text, buffer.get(), length + 1);
 }
 
 template <typename Value> void ReadSetting(TIniFile& ini, const char* key, Value* value)
@@ -115,6 +130,11 @@ template <typename Value> void ReadSetting(TIniFile& ini, const char* key, Value
 void WriteSetting(TIniFile& ini, const char* key, const char* path)
 {
     ini.WriteValue(key, path);
+}
+
+void WriteSetting(TIniFile& ini, const char* key, const TRuleText* rule)
+{
+    ini.WriteValue(key, rule->Text);
 }
 
 template <typename Value> void WriteSetting(TIniFile& ini, const char* key, const Value* value)

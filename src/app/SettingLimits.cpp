@@ -1,6 +1,9 @@
 #include "SettingLimits.h"
 
+#include <LifeRule.h>
+
 #include <cmath>
+#include <cstdio>
 
 void TSettingLimits::Apply(TCustomSet* settings)
 {
@@ -12,6 +15,9 @@ void TSettingLimits::Apply(TCustomSet* settings)
     if (settings->Language != 0 && settings->Language != 1)
         settings->Language = TCustomSet().Language;
     settings->ShowGrid = settings->ShowGrid != 0 ? 1 : 0;
+    std::optional<LifeRule> rule = LifeRule::FromText(settings->Rule.Text);
+    std::snprintf(settings->Rule.Text, TRuleText::kSize, "%s",
+        rule.has_value() ? rule->Text().c_str() : TRuleText().Text);
 }
 
 void TSettingLimits::Apply(TExitState* state, BRect screen)

@@ -16,7 +16,8 @@ public:
     // Beyond this a window's back buffer would not be a sane allocation.
     static constexpr float kMaxFrameSide = 16384;
 
-    // Clamps the sizes and the interval, and makes an unknown language English.
+    // Clamps the sizes and the interval, makes an unknown language English, and a rule
+    // text that names no rule the program runs Conway's; a rule's text is made canonical.
     static void Apply(TCustomSet* settings);
     // A frame with no area, too large to be a window, or lying wholly off the screen
     // becomes the default frame. An invalid screen skips the last test.

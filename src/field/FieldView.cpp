@@ -15,6 +15,7 @@
 #include <Window.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -58,6 +59,9 @@ TFieldView::TFieldView(BRect frame)
     GeneTarget = 0;
     CurMap = 0;
     CreateMapArray();
+    std::optional<LifeRule> rule
+        = gxCustomSet != nullptr ? LifeRule::FromText(gxCustomSet->Rule.Text) : std::nullopt;
+    SetRule(rule.value_or(LifeRule()));
 }
 
 TFieldView::~TFieldView()
@@ -152,6 +156,18 @@ void TFieldView::NextGeneration()
         StopGeneShift();
 }
 
+void TFieldView::SetRule(const LifeRule& rule)
+{
+    fEngine.SetRule(rule);
+    fStats.SetDeadFieldStays(!rule.BirthOnZero());
+    if (gxCustomSet != nullptr) {
+        std::snprintf(
+            gxCustomSet->Rule.Text, sizeof gxCustomSet->Rule.Text, "%s", rule.Text().c_str());
+    }
+    if (CtrlView != nullptr && fStatsShown)
+        CtrlView->ShowRule(rule.Text());
+}
+
 int64 TFieldView::Population()
 {
     return fStats.Population(CurrentMap(), fColumns, fRows);
@@ -165,6 +181,7 @@ void TFieldView::ReportStats()
         return;
     bool running = gxAppPrivacy != nullptr && gxAppPrivacy->GeneShifting;
     CtrlView->ShowStats(fStats.Generation(), Population(), running, ShownEnd(fStats.End()));
+    CtrlView->ShowRule(Rule().Text());
 }
 
 void TFieldView::MenuRandomClicked()

@@ -5,14 +5,15 @@
 #include "FieldStats.h"
 #include "LifeEngine.h"
 #include "PatternInfo.h"
-#include "SelectionTransform.h"
 #include "RunStep.h"
+#include "SelectionTransform.h"
 #include "SliceBudget.h"
 #include "UndoHistory.h"
 
 #include <View.h>
 
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -99,9 +100,10 @@ public:
     void ReadData(BFile& file, BEntry* entry);
     // False, changing nothing, when the file's dimensions are not from 1 to 10000.
     bool LoadQVMD1(TPatternFileReader& file);
-    // Sets *otherRule when a "#R" line names a rule other than Conway's; the cells are
-    // read all the same.
-    void LoadLife(TPatternFileReader& file, bool* otherRule = nullptr);
+    // A "#R" line's Life-like rule is given in *rule; one the program cannot run sets
+    // *otherRule. The cells are read all the same.
+    void LoadLife(TPatternFileReader& file, bool* otherRule = nullptr,
+        std::optional<LifeRule>* rule = nullptr);
     void LoadLifeCvtCdn(int32& x, int32& y);
     // RLE, Macrocell and plaintext text, imported around the centre of a dead field.
     void ImportPatternText(const std::vector<char>& text, BEntry* entry);
@@ -214,6 +216,12 @@ public:
     int32 GetGeneTarget() const { return GeneTarget; }
     // Runs that start near the end of 32 bits are tested without 2^31 generations.
     void SetGeneCountForTesting(int32 count) { GeneCount = count; }
+
+    // The rule of the generations: the engine's, kept in gxCustomSet's Rule for the next
+    // start and shown on the control panel. The field view starts with the settings'
+    // rule. A new rule changes no cell, so it is no step to undo.
+    void SetRule(const LifeRule& rule);
+    const LifeRule& Rule() const { return fEngine.Rule(); }
 
     // Stop When Settled: a run ends by itself once the field is dead or a generation
     // left every cell as it was.

@@ -300,7 +300,7 @@ void TFieldView::FieldDataToClip(bool cut)
     // Other programs take the same cells as RLE text from the desktop's clipboard.
     if (taken) {
         std::string rle = TRleWriter::Write(
-            map, fColumns, fRows, left, top, right - left + 1, bottom - top + 1);
+            map, fColumns, fRows, left, top, right - left + 1, bottom - top + 1, Rule());
         DesktopClipboard::SetText(rle);
     }
     // The cells go only once the clipboard holds them.
@@ -373,8 +373,11 @@ void TFieldView::MenuPastePatternTextClicked()
     if (!enlarged)
         RememberField();
     pattern.Place(CurrentMap(), fColumns, fRows, left, top, true);
+    // The pasted cells bring their rule, as a file does.
+    if (pattern.Rule().has_value())
+        SetRule(*pattern.Rule());
     DrawMap();
-    if (!pattern.ConwayRule()) {
+    if (!pattern.Rule().has_value() && !pattern.ConwayRule()) {
         BString message(Extra(XM::WarnOtherRule));
         AlertErr(message);
     }

@@ -219,10 +219,11 @@ void TFieldView::ReadData(BFile& source, BEntry* entry)
     TPatternInfo infoBefore = fPatternInfo;
     bool loaded = true;
     bool otherRule = false;
+    std::optional<LifeRule> rule;
     if (native)
         loaded = LoadQVMD1(file);
     else
-        LoadLife(file, &otherRule);
+        LoadLife(file, &otherRule, &rule);
     progress.Close();
     if (file.Stopped()) {
         if (loaded)
@@ -253,6 +254,8 @@ void TFieldView::ReadData(BFile& source, BEntry* entry)
         gxAppPrivacy->Untitled = false;
         gxAppPrivacy->DataEntry = *entry;
     }
+    if (rule.has_value())
+        SetRule(*rule);
     RedrawMap();
     if (otherRule)
         ReportFileText(Extra(XM::WarnOtherRule), entry);
@@ -303,10 +306,14 @@ void TFieldView::ImportPatternText(const std::vector<char>& text, BEntry* entry)
         gxAppPrivacy->DataEntry.Unset();
     }
     fPatternInfo = pattern.Info();
+    // A rule the program runs is taken with the cells; a file that names none leaves
+    // the rule as it was.
+    if (pattern.Rule().has_value())
+        SetRule(*pattern.Rule());
     RedrawMap();
     NoteRecent(entry);
     NoteFile(entry);
-    if (!pattern.ConwayRule())
+    if (!pattern.Rule().has_value() && !pattern.ConwayRule())
         ReportFileText(Extra(XM::WarnOtherRule), entry);
 }
 
@@ -325,13 +332,13 @@ bool TFieldView::LoadQVMD1(TPatternFileReader& file)
     return true;
 }
 
-void TFieldView::LoadLife(TPatternFileReader& file, bool* otherRule)
+void TFieldView::LoadLife(TPatternFileReader& file, bool* otherRule, std::optional<LifeRule>* rule)
 {
     DestroyMapArray();
     CreateMapArray();
     fPatternInfo.Clear();
     if (fColumns >= 1 && fRows >= 1)
-        TLifeReader::Read(file, CurrentMap(), fColumns, fRows, otherRule, &fPatternInfo);
+        TLifeReader::Read(file, CurrentMap(), fColumns, fRows, otherRule, rule, &fPatternInfo);
 }
 
 void TFieldView::LoadLifeCvtCdn(int32& x, int32& y)
@@ -451,7 +458,8 @@ void TFieldView::ExportRle(BEntry* entry)
         return;
     int32 left, top, width, height;
     ExportRegion(&left, &top, &width, &height);
-    std::string text = TRleWriter::Write(CurrentMap(), fColumns, fRows, left, top, width, height);
+    std::string text
+        = TRleWriter::Write(CurrentMap(), fColumns, fRows, left, top, width, height, Rule());
     if (!WriteSafely(entry, text.data(), text.size()))
         ReportFileError(LL::ErrWrite, entry);
 }

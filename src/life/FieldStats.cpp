@@ -39,7 +39,7 @@ bool TFieldStats::Settled(const uint8* const* before, const uint8* const* after,
 {
     if (!fStopWhenSettled || !fPopulationKnown || !running)
         return false;
-    if (fPopulation == 0) {
+    if (fPopulation == 0 && fDeadFieldStays) {
         fRunEnd = RunEnd::kDead;
         return true;
     }

@@ -13,6 +13,9 @@ public:
 
     void SetStopWhenSettled(bool on) { fStopWhenSettled = on; }
     bool StopsWhenSettled() const { return fStopWhenSettled; }
+    // Under a rule that gives birth on no neighbours a dead field comes to life again, so
+    // it is no end of a run unless it stays dead.
+    void SetDeadFieldStays(bool stays) { fDeadFieldStays = stays; }
     int64 Generation() const { return fGeneration; }
     void SetGeneration(int64 generation) { fGeneration = generation; }
     RunEnd End() const { return fRunEnd; }
@@ -41,6 +44,7 @@ private:
     int64 fPopulation = 0;
     bool fPopulationKnown = false;
     bool fStopWhenSettled = false;
+    bool fDeadFieldStays = true;
     // Where settle detection last saw a generation change a cell.
     int32 fChangedColumn = 0;
     RunEnd fRunEnd = RunEnd::kNone;

@@ -178,12 +178,20 @@ void LifeEngine::SetParallelism(const Parallelism& parallelism)
 
 bool LifeEngine::Step(const uint8* const* current, uint8* const* next, int32 columns, int32 rows)
 {
+    if (!fRule.IsConway())
+        return fRuleStep != nullptr
+            && fRuleStep->Run(
+                fRule, current, next, columns, rows, nullptr, StreamsNextMap(columns, rows));
     return Run(current, next, columns, rows, false);
 }
 
 bool LifeEngine::Step(
     const uint8* const* current, uint8* const* next, int32 columns, int32 rows, int64& population)
 {
+    if (!fRule.IsConway())
+        return fRuleStep != nullptr
+            && fRuleStep->Run(
+                fRule, current, next, columns, rows, &population, StreamsNextMap(columns, rows));
     if (!Run(current, next, columns, rows, true))
         return false;
     population = 0;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "LifeKernel.h"
+#include "LifeRule.h"
+#include "LifeRuleStep.h"
 #include "LifeWorkerPool.h"
 
 #include <SupportDefs.h>
@@ -8,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <new>
 #include <vector>
 
 // Computes one generation of Conway's Life on a torus, from one cell map into another.
@@ -26,6 +29,9 @@
 // program that never has a field large enough never starts a thread. Scratch memory is
 // kept between generations and only grows when a taller field or more threads come, so
 // a generation of a size seen before allocates nothing.
+//
+// That is Conway's rule, the engine's own. Under any other Life-like rule a generation
+// is made by LifeRuleStep instead, which the engine starts when it is first given one.
 class LifeEngine {
 public:
     // `threads` is the most threads a generation may use, the calling one included;
@@ -48,6 +54,16 @@ public:
     void SetStreamingBytes(int64 streamingBytes) { fStreamingBytes = streamingBytes; }
 
     int32 Threads() const { return fThreads; }
+
+    // The rule of the generations to come; Conway's until set. A rule other than
+    // Conway's that cannot be given its memory makes Step refuse.
+    void SetRule(const LifeRule& rule)
+    {
+        fRule = rule;
+        if (!rule.IsConway() && fRuleStep == nullptr)
+            fRuleStep.reset(new (std::nothrow) LifeRuleStep(fThreads));
+    }
+    const LifeRule& Rule() const { return fRule; }
 
     // The kernel the engine uses: the fastest one the processor has unless set, which
     // is never Avx2Sliced (see LifeKernel.h). SetIsa refuses a kernel the processor lacks.
@@ -92,6 +108,8 @@ private:
     Parallelism fParallelism;
     int64 fStreamingBytes;
     std::chrono::steady_clock::time_point fLastEnd;
+    LifeRule fRule;
+    std::unique_ptr<LifeRuleStep> fRuleStep;
 
     // Three buffers of vertical sums for each thread slot and one of work, each of
     // LifeScratchBytes, and the live cells that the slot's band wrote. Words, since the

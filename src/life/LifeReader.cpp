@@ -2,10 +2,10 @@
 
 #include "LineSource.h"
 #include "PatternInfo.h"
-#include "PatternText.h"
 
 #include <cctype>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -46,14 +46,20 @@ bool ReadCentredCell(const char** cursor, int32 columns, int32 rows, int32* x, i
 
 // A "#R" line's rule, as Life 1.05 gives it ("23/3", survival before birth) or as RLE
 // does ("B3/S23"); a line with no rule on it names none.
-bool NamesOtherRule(const char* rule)
+void NoteRule(const char* text, bool* otherRule, std::optional<LifeRule>* rule)
 {
-    const char* end = rule + std::strlen(rule);
-    while (std::isspace(static_cast<unsigned char>(*rule)))
-        rule++;
-    while (end > rule && std::isspace(static_cast<unsigned char>(end[-1])))
-        end--;
-    return rule != end && !TPatternText::IsConwayRule(rule, end);
+    std::string_view named(text);
+    while (!named.empty() && std::isspace(static_cast<unsigned char>(named.front())))
+        named.remove_prefix(1);
+    if (named.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos)
+        return;
+    std::optional<LifeRule> found = LifeRule::FromText(named);
+    if (found.has_value()) {
+        if (rule != nullptr)
+            *rule = found;
+    } else if (otherRule != nullptr) {
+        *otherRule = true;
+    }
 }
 
 } // namespace
@@ -66,7 +72,7 @@ int32 TLifeReader::Centred(int64 value, int32 size)
 }
 
 void TLifeReader::Read(TLineSource& source, uint8* const* map, int32 columns, int32 rows,
-    bool* otherRule, TPatternInfo* info)
+    bool* otherRule, std::optional<LifeRule>* rule, TPatternInfo* info)
 {
     char mode = ' ';
     int32 px = 0;
@@ -76,8 +82,8 @@ void TLifeReader::Read(TLineSource& source, uint8* const* map, int32 columns, in
         int32 length = source.ReadLine(line, sizeof line);
         if (line[0] == '#') {
             mode = line[1];
-            if (mode == 'R' && otherRule != nullptr && NamesOtherRule(line + 2))
-                *otherRule = true;
+            if (mode == 'R')
+                NoteRule(line + 2, otherRule, rule);
             if (mode == 'D' && info != nullptr)
                 info->AddComment(line + 2, line + std::strlen(line));
             if (mode != 'P')

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "LifeRule.h"
+
 #include <SupportDefs.h>
+
+#include <optional>
 
 class TLineSource;
 class TPatternInfo;
@@ -10,11 +14,14 @@ class TPatternInfo;
 // "x y" around it, and everything wraps around the field.
 class TLifeReader {
 public:
-    // Reads the lines into a dead map of columns x rows, both at least 1. Sets
-    // *otherRule when a "#R" line names a rule other than Conway's; the cells are read
-    // all the same. The "#D" lines go to info's comments when info is given.
+    // Reads the lines into a dead map of columns x rows, both at least 1. A "#R" line
+    // that names a Life-like rule ("#R 23/36", "#R B36/S23") gives it in *rule, the last
+    // such line winning; one that names a rule the program cannot run sets *otherRule.
+    // The cells are read all the same. The "#D" lines go to info's comments when info
+    // is given.
     static void Read(TLineSource& source, uint8* const* map, int32 columns, int32 rows,
-        bool* otherRule = nullptr, TPatternInfo* info = nullptr);
+        bool* otherRule = nullptr, std::optional<LifeRule>* rule = nullptr,
+        TPatternInfo* info = nullptr);
     // (value + size / 2) wrapped into 0 .. size - 1: a position counted from the centre
     // of a ring of size cells.
     static int32 Centred(int64 value, int32 size);

@@ -1,6 +1,7 @@
 #include "LifeReference.h"
 
-void LifeReferenceStep(const uint8* const* current, uint8* const* next, int32 columns, int32 rows)
+void LifeReferenceStep(const uint8* const* current, uint8* const* next, int32 columns, int32 rows,
+    const LifeRule& rule)
 {
     for (int32 x = 0; x < columns; x++) {
         for (int32 y = 0; y < rows; y++) {
@@ -16,7 +17,12 @@ void LifeReferenceStep(const uint8* const* current, uint8* const* next, int32 co
                 }
             }
             uint8 cell = current[x][y];
-            next[x][y] = count == 2 ? cell : count == 3 ? 1 : 0;
+            if (cell == 0)
+                next[x][y] = rule.Born(count) ? 1 : 0;
+            else if (!rule.Survives(count))
+                next[x][y] = 0;
+            else
+                next[x][y] = rule.Born(count) ? 1 : cell;
         }
     }
 }

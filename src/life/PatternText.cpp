@@ -123,22 +123,6 @@ bool SameNoCase(const char* a, size_t length, const char* b)
     return true;
 }
 
-// Conway's rule in the forms RLE files give it; a bounded-grid suffix (":T…") names
-// the same rule on another kind of grid.
-bool IsConway(const char* rule, const char* end)
-{
-    if (rule >= end)
-        return false;
-    const char* colon = static_cast<const char*>(memchr(rule, ':', end - rule));
-    if (colon != nullptr)
-        end = colon;
-    while (end > rule && IsBlank(end[-1]))
-        --end;
-    size_t length = end - rule;
-    return SameNoCase(rule, length, "b3/s23") || SameNoCase(rule, length, "s23/b3")
-        || SameNoCase(rule, length, "23/3");
-}
-
 } // namespace
 
 void TPatternText::Reset()
@@ -147,7 +131,7 @@ void TPatternText::Reset()
     fWidth = 0;
     fHeight = 0;
     fConway = true;
-    fRule.clear();
+    fRule.reset();
     fRuns.clear();
     fInfo.Clear();
 }
@@ -232,9 +216,9 @@ TPatternText::Result TPatternText::ReadRle(
         if (line.end - p >= 4 && SameNoCase(p, 4, "rule")) {
             p = SkipBlanks(p + 4, line.end);
             if (p < line.end && *p == '=') {
-                const char* rule = SkipBlanks(p + 1, line.end);
-                fConway = IsConway(rule, line.end);
-                fRule.assign(rule, TrimmedEnd({ rule, line.end, line.next }));
+                p = SkipBlanks(p + 1, line.end);
+                fRule = LifeRule::FromText(std::string_view(p, line.end - p));
+                fConway = fRule.has_value() && fRule->IsConway();
             }
         }
     }
@@ -421,18 +405,14 @@ TPatternText::Result TPatternText::ReadMacrocell(
     fFormat = kMacrocell;
     fWidth = reader.Width();
     fHeight = reader.Height();
-    fRule = reader.Rule();
     // A file without a rule is one of Conway's Life, the rule of its home program.
-    fConway = fRule.empty() || IsConway(fRule.data(), fRule.data() + fRule.size());
+    if (!reader.Rule().empty()) {
+        fRule = LifeRule::FromText(reader.Rule());
+        fConway = fRule.has_value() && fRule->IsConway();
+    }
     fRuns = std::move(reader.Runs());
     return kOk;
 }
-
-bool TPatternText::IsConwayRule(const char* rule, const char* end)
-{
-    return IsConway(rule, end);
-}
-
 int64 TPatternText::LiveCells() const
 {
     int64 cells = 0;

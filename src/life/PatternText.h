@@ -1,10 +1,12 @@
 #pragma once
 
+#include "LifeRule.h"
 #include "PatternInfo.h"
 
 #include <SupportDefs.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,13 +44,12 @@ public:
     int32 Width() const { return fWidth; }
     int32 Height() const { return fHeight; }
     const std::vector<Run>& Runs() const { return fRuns; }
-    // False when the text named a rule other than Conway's (B3/S23).
+    // False when the text named a rule other than Conway's (B3/S23), whether or not
+    // the program can run it.
     bool ConwayRule() const { return fConway; }
-    // The rule the text names ("rule =" of RLE, "#R" of Macrocell), empty when none.
-    const std::string& Rule() const { return fRule; }
-    // Whether the rule text [rule, end) names Conway's rule, in the forms RLE and Life
-    // files give it ("B3/S23", "S23/B3", "23/3"), ignoring case and a bounded-grid suffix.
-    static bool IsConwayRule(const char* rule, const char* end);
+    // The rule the text named, when it is a Life-like rule (LifeRule); nothing when it
+    // named none, or one the program cannot run.
+    const std::optional<LifeRule>& Rule() const { return fRule; }
     int64 LiveCells() const;
     // The name and comment lines the text carried.
     const TPatternInfo& Info() const { return fInfo; }
@@ -76,7 +77,7 @@ private:
     int32 fWidth = 0;
     int32 fHeight = 0;
     bool fConway = true;
-    std::string fRule;
+    std::optional<LifeRule> fRule;
     std::vector<Run> fRuns;
     TPatternInfo fInfo;
 };

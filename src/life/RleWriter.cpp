@@ -46,13 +46,13 @@ private:
 };
 
 std::string TRleWriter::Write(const uint8* const* map, int32 columns, int32 rows, int32 left,
-    int32 top, int32 width, int32 height)
+    int32 top, int32 width, int32 height, const LifeRule& rule)
 {
     if (map == nullptr || columns < 1 || rows < 1 || width < 0 || height < 0)
         width = height = 0;
     std::string text = "#C Written by Quelvo\n";
-    text
-        += "x = " + std::to_string(width) + ", y = " + std::to_string(height) + ", rule = B3/S23\n";
+    text += "x = " + std::to_string(width) + ", y = " + std::to_string(height)
+        + ", rule = " + rule.Text() + "\n";
     Output out(text);
     int64 pendingRows = 0; // row ends not yet written: empty rows at the end are dropped
     for (int32 y = 0; y < height; y++) {

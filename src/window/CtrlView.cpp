@@ -154,10 +154,7 @@ void TCtrlView::Draw(BRect update)
 BRect TCtrlView::StatsFrame(int32 line) const
 {
     float lineHeight = ControlLook::LineHeight(this);
-    // The pointer's cell and the file's name share the last line, which the pointer takes
-    // while it is over the field: a window of the usual height has room for no more.
-    int32 row = line == kFileName ? kPointerCell : line;
-    float top = static_cast<float>(fOptimumHeight) + static_cast<float>(row) * lineHeight;
+    float top = static_cast<float>(fOptimumHeight) + static_cast<float>(Row(line)) * lineHeight;
     return BRect(kStatsLeft, top, kStatsRight, top + lineHeight - 1);
 }
 
@@ -233,14 +230,37 @@ void TCtrlView::ShowJump(uint32 done, uint32 total)
     SetStatsText(kStep, std::string(Extra(XM::StatJump)) + " " + Number(percent) + " %");
 }
 
+// Asked with every drawing of the field, so a rule already shown costs no measuring.
+void TCtrlView::ShowRule(const std::string& text)
+{
+    if (text == fRuleShown)
+        return;
+    fRuleShown = text;
+    size_t slash = text.find('/');
+    if (slash == std::string::npos || StringWidth(text.c_str()) <= StatsFrame(kRule).Width() + 1) {
+        SetStatsText(kRule, text);
+        SetStatsText(kRuleMore, std::string());
+        return;
+    }
+    // The line break stands for the slash.
+    SetStatsText(kRule, text.substr(0, slash));
+    SetStatsText(kRuleMore, text.substr(slash + 1));
+}
+
 // Only the part of the line that the old text and the new one cover is drawn again.
 void TCtrlView::SetStatsText(int32 line, std::string text)
 {
     if (fStats[line] == text)
         return;
     float width = std::max(StringWidth(fStats[line].c_str()), StringWidth(text.c_str()));
+    bool moves = Collapses(line) && fStats[line].empty() != text.empty();
     fStats[line] = std::move(text);
     BRect frame = StatsFrame(line);
+    // A line that comes or goes moves every line below it.
+    if (moves) {
+        Invalidate(BRect(kStatsLeft, frame.top, kStatsRight, Bounds().bottom));
+        return;
+    }
     // Either text of the shared line may show or hide the other, so it is drawn whole.
     bool shared = line == kPointerCell || line == kFileName;
     if (IsLabel(line) && !shared)
@@ -250,10 +270,30 @@ void TCtrlView::SetStatsText(int32 line, std::string text)
     Invalidate(frame);
 }
 
+bool TCtrlView::Collapses(int32 line)
+{
+    return line == kStep || line == kRuleMore;
+}
+
+// A window of the usual height has room for eight lines: the ones that can go without
+// give way while they are empty, and the pointer's cell and the file's name share the
+// last line, which the pointer takes while it is over the field.
+int32 TCtrlView::Row(int32 line) const
+{
+    if (line == kFileName)
+        line = kPointerCell;
+    int32 row = 0;
+    for (int32 above = 0; above < line && above < kStatsLines; above++) {
+        if (!Collapses(above) || !fStats[above].empty())
+            row++;
+    }
+    return row;
+}
+
 bool TCtrlView::IsLabel(int32 line)
 {
-    return line == kGenerationLabel || line == kPopulationLabel || line == kPointerCell
-        || line == kFileName;
+    return line == kGenerationLabel || line == kPopulationLabel || line == kRule
+        || line == kRuleMore || line == kPointerCell || line == kFileName;
 }
 
 void TCtrlView::ShowPointerCell(std::string cell)

@@ -16,8 +16,10 @@ class BTextControl;
 // statistics itself: the generation and the population, each as a label over its number,
 // and while a run goes on its speed in generations a second, or how a run that settled
 // ended, the step of runs when it is more than one generation (or how far a jump has
-// come while it goes on), and the field's zoom. The field view hands over the numbers
-// with each generation it draws; only the lines whose text changed are drawn again.
+// come while it goes on), the field's zoom, the rule the field lives under, and the cell
+// under the pointer or the file's name. The step and the second half of a long rule take
+// a line only while they have a text. The field view hands over the numbers with each
+// generation it draws; only the lines whose text changed are drawn again.
 class TCtrlView : public BView {
 public:
     // The lines of the statistics, top to bottom.
@@ -30,6 +32,8 @@ public:
         kStep,
         // The zoom, its label at the left and its figure at the right.
         kZoom,
+        kRule,
+        kRuleMore,
         // Under the statistics, on one line: the cell under the pointer while it is over
         // the field, else the file last opened or saved.
         kPointerCell,
@@ -78,6 +82,10 @@ public:
     void ShowStep(uint32 generations);
     // A jump of total generations has computed done of them.
     void ShowJump(uint32 done, uint32 total);
+    // The rule of the generations, on a line of its own below the others ("B36/S23");
+    // a rule too wide for the panel goes on two, its birth part ("B3678") on the first
+    // and its survival part ("S34678") on the second.
+    void ShowRule(const std::string& text);
     // The text of a statistics line, and where the panel draws it.
     const std::string& StatsText(int32 line) const;
     BRect StatsFrame(int32 line) const;
@@ -91,6 +99,9 @@ private:
     static constexpr bigtime_t kSpeedPeriod = 250000;
 
     static bool IsLabel(int32 line);
+    // The step at 1 and the second half of a short rule leave their lines out.
+    static bool Collapses(int32 line);
+    int32 Row(int32 line) const;
     void SetStatsText(int32 line, std::string text);
     void NoteSample(int64 generation, bigtime_t when);
     std::string SpeedText() const;
@@ -105,6 +116,8 @@ private:
     BView* fFieldView = nullptr;
 
     std::string fStats[kStatsLines];
+    // The rule whose text the rule lines show, whole.
+    std::string fRuleShown;
     // The generations drawn during this run, the last kSamples of them in a ring.
     Sample fSamples[kSamples] = {};
     int32 fSampleCount = 0;

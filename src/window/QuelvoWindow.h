@@ -72,6 +72,8 @@ private:
     void ZoomClicked(int32 step, const BMessage* message);
     void MenuStopWhenSettledClicked();
     void MenuShowGridClicked();
+    // Asks for the rule of the generations and gives a confirmed one to the field.
+    void MenuRuleClicked();
     BMenuItem* AddItem(BMenu* menu, int32 label, uint32 command, char shortcut);
 
     BMenu* fEditMenu = nullptr;
@@ -95,6 +97,7 @@ private:
     BMenuItem* fFasterItem = nullptr;
     BMenuItem* fSlowerItem = nullptr;
     BMenuItem* fJumpItem = nullptr;
+    BMenuItem* fRuleItem = nullptr;
     BMenuBar* fMenuBar = nullptr;
     BMenuItem* fCopyItem = nullptr;
     BMenuItem* fCutItem = nullptr;

@@ -59,7 +59,7 @@ TEST_F(SettingsFileTest, FreshStartUsesTheDefaultsAndTheExitWritesThemAll)
         + "OPanelPath = " + gxExitState->OPanelPath + "\nSPanelPath = " + gxExitState->SPanelPath
         + "\n\n" + "[ CustomSet ]\nXBlocks = 20\nYBlocks = 20\nXBlockSize = 10\nYBlockSize = 10\n"
         + "CtrlViewColor = 255 255 204 0\nLifeColor = 255 153 153 0\n"
-        + "EmptyColor = 204 204 255 0\nInterval = 500\nLanguage = 1\n\n";
+        + "EmptyColor = 204 204 255 0\nInterval = 500\nLanguage = 1\nRule = B3/S23\n\n";
     EXPECT_EQ(TempFolder::Read(SettingsFile()), expected);
 }
 
@@ -124,6 +124,50 @@ TEST_F(SettingsFileTest, OutOfRangeValuesAreCorrectedOnLoad)
     EXPECT_EQ(gxCustomSet->YBlockSize, 999);
     EXPECT_EQ(gxCustomSet->Interval, 50);
     EXPECT_EQ(gxCustomSet->Language, 1);
+}
+
+// The rule comes back at the next start, in its canonical form; a value that names no
+// rule the program runs gives Conway's.
+TEST_F(SettingsFileTest, TheRuleIsRestoredAndABadOneIsConways)
+{
+    const struct {
+        const char* stored;
+        const char* rule;
+    } cases[] = {
+        { "B36/S23", "B36/S23" },
+        { "34678/3678", "B3678/S34678" },
+        { "b2s", "B2/S" },
+        { "B2/S/3", "B3/S23" },
+        { "B9/S23", "B3/S23" },
+        { "", "B3/S23" },
+        { "Highlife", "B3/S23" },
+        { "B3/S2345678901234567890123456789012345678901234567890", "B3/S23" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        TCustomSet settings;
+        std::snprintf(settings.Rule.Text, sizeof settings.Rule.Text, "%s", c.stored);
+        TSettingLimits::Apply(&settings);
+        EXPECT_STREQ(settings.Rule.Text, c.rule);
+    }
+
+    for (const auto& c : { cases[1], cases[3], cases[7] }) {
+        SCOPED_TRACE(c.stored);
+        ResetRecords();
+        WriteSettings(std::string("[ CustomSet ]\nRule = ") + c.stored + "\n");
+        Start();
+        Locked([&] {
+            EXPECT_EQ(Field()->Rule().Text(), c.rule);
+            // A long rule stands on two lines of the panel, birth above survival.
+            std::string survival = Panel()->StatsText(TCtrlView::kRuleMore);
+            EXPECT_EQ(
+                Panel()->StatsText(TCtrlView::kRule) + (survival.empty() ? "" : "/") + survival,
+                c.rule);
+        });
+        QuitWithShortcut();
+        EXPECT_NE(TempFolder::Read(SettingsFile()).find(std::string("\nRule = ") + c.rule + "\n"),
+            std::string::npos);
+    }
 }
 
 struct FrameCase {

@@ -193,6 +193,31 @@ TEST_P(StatsLineTest, WidestLinesFitThePanel)
     });
 }
 
+// The rule stands on the last lines: one when it fits, else its birth and its survival
+// parts each on one, which even the widest rule's do.
+TEST_P(StatsLineTest, RuleIsShownWhole)
+{
+    Locked([&] {
+        TCtrlView* panel = Panel();
+        float room = panel->StatsFrame(TCtrlView::kRule).Width() + 1;
+        EXPECT_EQ(panel->StatsText(TCtrlView::kRule), "B3/S23");
+        EXPECT_EQ(panel->StatsText(TCtrlView::kRuleMore), "");
+        for (const LifeRule& rule :
+            { *LifeRule::FromText("B3678/S34678"), LifeRule(0x1FF, 0x1FF) }) {
+            SCOPED_TRACE(rule.Text());
+            Field()->SetRule(rule);
+            std::string first = panel->StatsText(TCtrlView::kRule);
+            std::string second = panel->StatsText(TCtrlView::kRuleMore);
+            EXPECT_EQ(second.empty() ? first : first + "/" + second, rule.Text());
+            for (const std::string& text : { first, second })
+                EXPECT_LE(panel->StringWidth(text.c_str()), room) << text;
+        }
+        Field()->SetRule(LifeRule());
+        EXPECT_EQ(panel->StatsText(TCtrlView::kRule), "B3/S23");
+        EXPECT_EQ(panel->StatsText(TCtrlView::kRuleMore), "");
+    });
+}
+
 struct SettleCase {
     const char* name;
     Cells cells;
@@ -200,6 +225,31 @@ struct SettleCase {
     int32 ending; // the text shown after the run: XM::StatSettled, XM::StatDead or -1
     int64 generation; // where the run ends, for one that stops
 };
+
+// Under a rule with birth on 0 a dead field comes back to life, so it ends no run; one
+// that comes back whole and stays so has settled.
+TEST_P(StatsLineTest, DeadFieldRunsOnUnderBirthOnZero)
+{
+    TurnOnStopWhenSettled();
+    Locked([&] { Field()->SetRule(*LifeRule::FromText("B0/S")); });
+    int64 start = std::stoll(Stats(TCtrlView::kGeneration));
+    Post('gost', Field());
+    ASSERT_TRUE(RetryUntil(
+        kTimeout, [&] { return std::stoll(Stats(TCtrlView::kGeneration)) - start >= 6; }));
+    EXPECT_TRUE(Running());
+    Post('gost', Field());
+    WaitUntilIdle();
+
+    Locked([&] { gxAppPrivacy->SelRect = BRect(0, 0, 19, 19); });
+    Post(B_CUT, Field());
+    Locked([&] { Field()->SetRule(*LifeRule::FromText("B0/S8")); });
+    start = std::stoll(Stats(TCtrlView::kGeneration));
+    Post('gost', Field());
+    WaitUntilIdle();
+    EXPECT_EQ(std::stoll(Stats(TCtrlView::kGeneration)) - start, 2);
+    EXPECT_EQ(Stats(TCtrlView::kSpeed), gxExtraMsg->Text(XM::StatSettled));
+    EXPECT_EQ(Stats(TCtrlView::kPopulation), "400");
+}
 
 TEST_P(StatsLineTest, StopWhenSettledEndsRunsOfStillAndDeadFields)
 {

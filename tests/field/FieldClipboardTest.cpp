@@ -1,6 +1,7 @@
 #include "FieldCells.h"
 #include "FieldWindow.h"
 
+#include <Alert.h>
 #include <Clipboard.h>
 #include <ExtraMsg.h>
 #include <MessageCodes.h>
@@ -295,6 +296,35 @@ TEST_F(FieldClipboardTest, PatternTextPastesItsWholeBlockAtTheSelectionWrapping)
         EXPECT_EQ(Live(), (CellSet { { 18, 19 }, { 0, 19 }, { 19, 0 }, { 2, 19 }, { 1, 0 } }));
         Locked([&] { SetCells(*fField, LiveCells(*fField), 0); });
     }
+}
+
+// Pasted text brings its rule as a file does: a Life-like one becomes the field's, one
+// the program cannot run is pasted with the warning and leaves the rule; Copy writes the
+// rule in use.
+TEST_F(FieldClipboardTest, PatternTextWithARuleSetsItAndCopyWritesIt)
+{
+    Show();
+    Select(BRect(0, 0, 0, 0));
+    fApplication.Display().SetClipboardText("x = 2, y = 1, rule = B36/S23\n2o!\n");
+    Send(MessageCode::kPastePatternText);
+    EXPECT_TRUE(BAlert::Alerts().empty());
+    EXPECT_EQ(Live(), (CellSet { { 0, 0 }, { 1, 0 } }));
+    Locked([&] { EXPECT_EQ(fField->Rule().Text(), "B36/S23"); });
+
+    Select(BRect(0, 0, 1, 0));
+    Send(B_COPY);
+    EXPECT_EQ(fApplication.Display().ClipboardText(),
+        "#C Written by Quelvo\nx = 2, y = 1, rule = B36/S23\n2o!\n");
+
+    Select(BRect(5, 5, 5, 5));
+    fApplication.Display().SetClipboardText("x = 1, y = 1, rule = B2/S/3\no!\n");
+    BMessenger(fField).SendMessage(MessageCode::kPastePatternText);
+    AlertDriver::Seen seen;
+    ASSERT_TRUE(fAlerts.Answer(0, &seen));
+    ASSERT_TRUE(fDriver->WaitForIdle());
+    EXPECT_EQ(seen.text, std::string(AlertCaption()) + TExtraMsg::kEnglish[XM::WarnOtherRule]);
+    EXPECT_EQ(Live(), (CellSet { { 0, 0 }, { 1, 0 }, { 5, 5 } }));
+    Locked([&] { EXPECT_EQ(fField->Rule().Text(), "B36/S23"); });
 }
 
 TEST_F(FieldClipboardTest, PatternTextThatCannotBePastedIsReportedAndChangesNothing)

@@ -300,11 +300,12 @@ TEST_F(FieldFileWindowTest, PatternOfAnotherRuleIsImportedWithAWarning)
         CellSet live;
     };
     const Case cases[] = {
-        { "highlife.rle", "x = 2, y = 1, rule = B36/S23\n2o!\n", { { 9, 10 }, { 10, 10 } } },
-        { "other.lif", "#Life 1.05\n#R B234/S\n#P 0 0\n**\n", { { 10, 10 }, { 11, 10 } } },
-        { "survival-birth.lif", "#Life 1.05\n#R 34/34\n#P 0 0\n*\n", { { 10, 10 } } },
+        { "hexagonal.rle", "x = 2, y = 1, rule = B2/S34H\n2o!\n", { { 9, 10 }, { 10, 10 } } },
+        { "generations.lif", "#Life 1.05\n#R B2/S/3\n#P 0 0\n**\n", { { 10, 10 }, { 11, 10 } } },
+        { "survival-birth-states.lif", "#Life 1.05\n#R 34/3/2\n#P 0 0\n*\n", { { 10, 10 } } },
     };
     Show();
+    Locked([&] { fField->SetRule(*LifeRule::FromText("B36/S23")); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string path = Pattern(c.name, c.text);
@@ -313,7 +314,10 @@ TEST_F(FieldFileWindowTest, PatternOfAnotherRuleIsImportedWithAWarning)
         AlertDriver::Seen seen = Answer(0);
         EXPECT_EQ(seen.text, Caption() + TExtraMsg::kEnglish[XM::WarnOtherRule] + "\n" + path);
         EXPECT_EQ(Live(), c.live);
+        // The field keeps the rule it had.
+        Locked([&] { EXPECT_EQ(fField->Rule().Text(), "B36/S23"); });
     }
+    Locked([&] { fField->SetRule(LifeRule()); });
     // Conway's rule, in either order, or no rule at all, opens without a word.
     for (const char* rule : { "#R 23/3", "#R B3/S23", "#R", "#N" }) {
         SCOPED_TRACE(rule);
@@ -323,6 +327,40 @@ TEST_F(FieldFileWindowTest, PatternOfAnotherRuleIsImportedWithAWarning)
         Send(&open);
         EXPECT_TRUE(BAlert::Alerts().empty());
         EXPECT_EQ(Live(), (CellSet { { 10, 10 } }));
+    }
+}
+
+// A Life-like rule named by a file becomes the field's without a word, and is kept in
+// the settings; a file that names no rule leaves the rule as it was.
+TEST_F(FieldFileWindowTest, PatternOfALifeLikeRuleSetsTheRule)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* rule;
+    };
+    const Case cases[] = {
+        { "highlife.rle", "x = 2, y = 1, rule = B36/S23\n2o!\n", "B36/S23" },
+        { "plain.rle", "x = 2, y = 1\n2o!\n", "B36/S23" },
+        { "plaintext.cells", "!Name: two\nOO\n", "B36/S23" },
+        { "survival-birth.lif", "#Life 1.05\n#R 34/34\n#P 0 0\n**\n", "B34/S34" },
+        { "no-rule.lif", "#Life 1.05\n#P 0 0\n**\n", "B34/S34" },
+        { "seeds.lif", "#Life 1.05\n#R B2/S\n#P 0 0\n**\n", "B2/S" },
+        { "native.qvf", "QVMD$1\n2\n1\n11\n", "B2/S" },
+        { "conway.rle", "x = 2, y = 1, rule = b3s23\n2o!\n", "B3/S23" },
+    };
+    Show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = Pattern(c.name, c.text);
+        BMessage open = Refs(B_REFS_RECEIVED, path);
+        Send(&open);
+        EXPECT_TRUE(BAlert::Alerts().empty());
+        EXPECT_EQ(Live().size(), 2u);
+        Locked([&] {
+            EXPECT_EQ(fField->Rule().Text(), c.rule);
+            EXPECT_STREQ(gxCustomSet->Rule.Text, c.rule);
+        });
     }
 }
 
@@ -423,6 +461,12 @@ TEST_F(FieldExportTest, RleOfTheSelectionOrOfTheWholeFieldReadsBackAsTheCells)
     }
     // The field itself is still untitled and unsaved.
     Locked([&] { EXPECT_TRUE(gxAppPrivacy->Untitled); });
+
+    // The file names the rule in use.
+    Locked([&] { fField->SetRule(*LifeRule::FromText("B3678/S34678")); });
+    Export(MessageCode::kExportRle, "daynight.rle", BRect(1, 1, 3, 3));
+    std::string text = TempFolder::Read(fFolder / "patterns/daynight.rle");
+    EXPECT_NE(text.find("x = 3, y = 3, rule = B3678/S34678\n"), std::string::npos) << text;
 }
 
 TEST_F(FieldExportTest, PngHasTheCellsAtTheBlockSizeAndReplacesAFileOnlyWhenAllowed)

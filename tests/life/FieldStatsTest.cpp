@@ -60,3 +60,25 @@ TEST(FieldStatsTest, ARunEndsOnlyWhenTheFieldSettledOrDied)
         EXPECT_EQ(stats.Generation(), 1) << c.name;
     }
 }
+
+// Under a rule that gives birth on no neighbours a field that died comes back, so it
+// ends a run only once it stayed dead, as any field that settled does.
+TEST(FieldStatsTest, ADeadFieldIsNoEndWhereItComesBackToLife)
+{
+    CellMap full(3, 3);
+    full.Fill(1);
+    CellMap dead(3, 3);
+    dead.Fill(0);
+    TFieldStats stats;
+    stats.SetStopWhenSettled(true);
+    stats.SetDeadFieldStays(false);
+    EXPECT_FALSE(stats.Generated(full.Map(), dead.Map(), 3, 3, 0, true, true));
+    EXPECT_EQ(stats.End(), TFieldStats::RunEnd::kNone);
+    EXPECT_TRUE(stats.Generated(dead.Map(), dead.Map(), 3, 3, 0, true, true));
+    EXPECT_EQ(stats.End(), TFieldStats::RunEnd::kSettled);
+
+    stats.SetDeadFieldStays(true);
+    stats.Changed();
+    EXPECT_TRUE(stats.Generated(full.Map(), dead.Map(), 3, 3, 0, true, true));
+    EXPECT_EQ(stats.End(), TFieldStats::RunEnd::kDead);
+}

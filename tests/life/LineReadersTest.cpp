@@ -82,11 +82,52 @@ TEST(LifeReaderTest, PlacesBlocksAndCellsAroundTheCentre)
     CellMap map(5, 5);
     map.Fill(0);
     bool otherRule = false;
-    TLifeReader::Read(source, map.Map(), 5, 5, &otherRule);
-    EXPECT_TRUE(otherRule);
+    std::optional<LifeRule> rule;
+    TLifeReader::Read(source, map.Map(), 5, 5, &otherRule, &rule);
+    EXPECT_FALSE(otherRule);
+    ASSERT_TRUE(rule.has_value());
+    EXPECT_EQ(rule->Text(), "B36/S23");
     EXPECT_EQ(map.At(1, 2), 1);
     EXPECT_EQ(map.At(2, 2), 0);
     EXPECT_EQ(map.At(3, 2), 1);
     EXPECT_EQ(map.At(3, 3), 1);
     EXPECT_EQ(map.Population(), 3);
+}
+
+// A "#R" line gives the rule it names when the program runs it, and tells of one it
+// cannot run; the last rule named is the one given.
+TEST(LifeReaderTest, RuleLinesGiveTheirRuleOrTellOfOneThatCannotRun)
+{
+    const struct {
+        const char* lines;
+        const char* rule; // nullptr: none given
+        bool other;
+    } cases[] = {
+        { "#R 23/3\n", "B3/S23", false },
+        { "#R B3678/S34678\n", "B3678/S34678", false },
+        { "#R s23/b36\r\n", "B36/S23", false },
+        { "#R /2\n", "B2/S", false },
+        { "#R\n", nullptr, false },
+        { "#R   \n", nullptr, false },
+        { "#N\n", nullptr, false },
+        { "#R B2/S/3\n", nullptr, true },
+        { "#R B2/S34H\n", nullptr, true },
+        { "#R 34/3/2\n", nullptr, true },
+        { "#R B2/S/3\n#R 23/36\n", "B36/S23", true },
+        { "#R 23/36\n#R 1/1\n", "B1/S1", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        std::string text = std::string(c.lines) + "#P 0 0\n*\n";
+        TMemoryLineSource source(text.data(), text.size());
+        CellMap map(3, 3);
+        map.Fill(0);
+        bool otherRule = false;
+        std::optional<LifeRule> rule;
+        TLifeReader::Read(source, map.Map(), 3, 3, &otherRule, &rule);
+        EXPECT_EQ(otherRule, c.other);
+        EXPECT_EQ(rule.has_value() ? rule->Text() : std::string("none"),
+            c.rule != nullptr ? c.rule : "none");
+        EXPECT_EQ(map.Population(), 1);
+    }
 }

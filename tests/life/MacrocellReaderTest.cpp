@@ -202,12 +202,14 @@ TEST(MacrocellReader, IsReadAsAPatternText)
     EXPECT_EQ(pattern.GetFormat(), TPatternText::kMacrocell);
     EXPECT_EQ(LiveCells(pattern.Runs()), kGlider);
     EXPECT_TRUE(pattern.ConwayRule());
-    EXPECT_EQ(pattern.Rule(), "B3/S23");
+    ASSERT_TRUE(pattern.Rule().has_value());
+    EXPECT_EQ(pattern.Rule()->Text(), "B3/S23");
 
     const std::string highLife = "[M2] (golly 3.3)\n#R B36/S23\n*$\n4 1 0 0 0\n";
     ASSERT_EQ(pattern.Read(highLife.data(), highLife.size(), 20, 20, false), TPatternText::kOk);
     EXPECT_FALSE(pattern.ConwayRule());
-    EXPECT_EQ(pattern.Rule(), "B36/S23");
+    ASSERT_TRUE(pattern.Rule().has_value());
+    EXPECT_EQ(pattern.Rule()->Text(), "B36/S23");
 
     const struct {
         std::string text;
@@ -221,7 +223,7 @@ TEST(MacrocellReader, IsReadAsAPatternText)
         EXPECT_EQ(
             pattern.Read(refusal.text.data(), refusal.text.size(), 20, 20, false), refusal.result);
         EXPECT_TRUE(pattern.Runs().empty());
-        EXPECT_TRUE(pattern.Rule().empty());
+        EXPECT_FALSE(pattern.Rule().has_value());
     }
 }
 

@@ -53,7 +53,7 @@ TEST(PatternInfo, LifeFilesGiveTheirDescriptionLines)
     CellMap map(5, 5);
     map.Fill(0);
     TPatternInfo info;
-    TLifeReader::Read(source, map.Map(), 5, 5, nullptr, &info);
+    TLifeReader::Read(source, map.Map(), 5, 5, nullptr, nullptr, &info);
     EXPECT_EQ(info.Comments(), (Lines { "Acorn", "by Charles Corderman" }));
     EXPECT_EQ(map.Population(), 1);
 }

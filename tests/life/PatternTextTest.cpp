@@ -94,6 +94,45 @@ TEST(PatternText, ReadsTheFormsOtherProgramsWrite)
     }
 }
 
+// The header's rule is kept when the program runs it; one it cannot run is told by
+// ConwayRule() alone, and the cells are read either way.
+TEST(PatternText, KeepsTheRuleTheHeaderNames)
+{
+    const struct {
+        const char* header;
+        const char* rule; // nullptr: none kept
+        bool conway;
+    } cases[] = {
+        { "x = 1, y = 1", nullptr, true },
+        { "x = 1, y = 1, rule = B3/S23", "B3/S23", true },
+        { "x = 1, y = 1, rule = b3s23", "B3/S23", true },
+        { "x = 1, y = 1, rule = 23/3", "B3/S23", true },
+        { "x = 1, y = 1, rule = B3/S23:T10,10", "B3/S23", true },
+        { "x = 1, y = 1, rule = B36/S23", "B36/S23", false },
+        { "x = 1, y = 1, rule = B3678/S34678 \r", "B3678/S34678", false },
+        { "x = 1, y = 1, rule = B2/S", "B2/S", false },
+        { "x = 1, y = 1, rule = B2/S/3", nullptr, false },
+        { "x = 1, y = 1, rule = B2/S34H", nullptr, false },
+        { "x = 1, y = 1, rule = B3/S23:P10,10", nullptr, false },
+        { "x = 1, y = 1, rule = Generations", nullptr, false },
+        { "x = 1, y = 1, rule =", nullptr, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        TPatternText pattern;
+        ASSERT_EQ(Read(pattern, std::string(c.header) + "\no!\n"), TPatternText::kOk);
+        EXPECT_EQ(pattern.Rule().has_value() ? pattern.Rule()->Text() : std::string("none"),
+            c.rule != nullptr ? c.rule : "none");
+        EXPECT_EQ(pattern.ConwayRule(), c.conway);
+        EXPECT_EQ(pattern.LiveCells(), 1);
+    }
+    // A text read afterwards without a rule keeps none from the one before.
+    TPatternText pattern;
+    ASSERT_EQ(Read(pattern, "x = 1, y = 1, rule = B36/S23\no!"), TPatternText::kOk);
+    ASSERT_EQ(Read(pattern, "x = 1, y = 1\no!"), TPatternText::kOk);
+    EXPECT_FALSE(pattern.Rule().has_value());
+}
+
 TEST(PatternText, RefusesWhatIsNoPatternOrDoesNotFit)
 {
     const std::string lineOfCells = "x = 1, y = 1\n" + std::string(3000000, 'o') + "!";
@@ -260,6 +299,24 @@ TEST(RleWriter, EmptyRowsAndDeadEndsAreLeftOut)
     map.At(0, 3) = 1;
     std::string text = TRleWriter::Write(map.Map(), 5, 4, 0, 0, 5, 4);
     EXPECT_EQ(text, "#C Written by Quelvo\nx = 5, y = 4, rule = B3/S23\n$b2o2$o!\n");
+}
+
+// The header names the rule the cells are written under, and reads back as that rule.
+TEST(RleWriter, WritesTheRuleInUse)
+{
+    CellMap map(3, 1);
+    map.Fill(1);
+    for (const char* rule : { "B36/S23", "B0/S8", "B/S", "B3/S012345678" }) {
+        SCOPED_TRACE(rule);
+        std::string text
+            = TRleWriter::Write(map.Map(), 3, 1, 0, 0, 3, 1, *LifeRule::FromText(rule));
+        EXPECT_EQ(
+            text, std::string("#C Written by Quelvo\nx = 3, y = 1, rule = ") + rule + "\n3o!\n");
+        TPatternText pattern;
+        ASSERT_EQ(pattern.Read(text.data(), text.size(), 3, 1, false), TPatternText::kOk);
+        ASSERT_TRUE(pattern.Rule().has_value());
+        EXPECT_EQ(pattern.Rule()->Text(), rule);
+    }
 }
 
 } // namespace
