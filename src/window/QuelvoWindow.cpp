@@ -318,246 +318,247 @@ void TQuelvoWindow::MenuShowGridClicked()
     gxCustomSet->ShowGrid = gxCustomSet->ShowGrid != 0 ? 0 : 1;
     fShowGridItem->SetMarked(gxCustomSet->ShowGrid != 0);
     ReflectSetting();
-    // Offered only between runs, as the settings are: the dialog holds up the window's
-    // pulses. The rule is no change to the cells, so it leaves the undo history alone.
-    void TQuelvoWindow::MenuRuleClicked()
-    {
-        if (fFieldView == nullptr || gxAppPrivacy->GeneShifting)
-            return;
-        auto* dialog = new TRuleWindow(Frame(), fFieldView->Rule());
-        std::optional<LifeRule> rule = dialog->Go();
-        if (rule.has_value()) {
-            fFieldView->SetRule(*rule);
-            fFieldView->DrawMap();
-        }
+}
+
+// Offered only between runs, as the settings are: the dialog holds up the window's
+// pulses. The rule is no change to the cells, so it leaves the undo history alone.
+void TQuelvoWindow::MenuRuleClicked()
+{
+    if (fFieldView == nullptr || gxAppPrivacy->GeneShifting)
+        return;
+    auto* dialog = new TRuleWindow(Frame(), fFieldView->Rule());
+    std::optional<LifeRule> rule = dialog->Go();
+    if (rule.has_value()) {
+        fFieldView->SetRule(*rule);
+        fFieldView->DrawMap();
     }
+}
 
-    // A new block size goes the settings dialog's way: into the settings, then reflected.
-    void TQuelvoWindow::ZoomClicked(int32 step, const BMessage* message)
-    {
-        if (fFieldView == nullptr)
-            return;
-        BPoint anchor;
-        if (message->FindPoint(MessageCode::kZoomAnchor, &anchor) != B_OK
-            || !std::isfinite(anchor.x) || !std::isfinite(anchor.y)) {
-            anchor = fFieldView->VisibleCentre();
-        }
-        if (fFieldView->Zoom(step, anchor))
-            ReflectSetting();
+// A new block size goes the settings dialog's way: into the settings, then reflected.
+void TQuelvoWindow::ZoomClicked(int32 step, const BMessage* message)
+{
+    if (fFieldView == nullptr)
+        return;
+    BPoint anchor;
+    if (message->FindPoint(MessageCode::kZoomAnchor, &anchor) != B_OK || !std::isfinite(anchor.x)
+        || !std::isfinite(anchor.y)) {
+        anchor = fFieldView->VisibleCentre();
     }
-
-    void TQuelvoWindow::BuildHelpMenu()
-    {
-        auto* helpMenu = new BMenu(Text(LL::HelpMenu), B_ITEMS_IN_COLUMN);
-        AddItem(helpMenu, LL::HelpMenu + 1, MessageCode::kHelp, 'H')->SetTarget(be_app);
-        helpMenu->AddSeparatorItem();
-        AddItem(helpMenu, LL::HelpMenu + 2, B_ABOUT_REQUESTED, 0)->SetTarget(be_app);
-        fMenuBar->AddItem(helpMenu);
-    }
-
-    void TQuelvoWindow::MessageReceived(BMessage * message)
-    {
-        switch (message->what) {
-        case MessageCode::kMenuBarState:
-            ChangeMBarStateRqtd();
-            break;
-        case MessageCode::kSettings:
-            MenuSettingClicked();
-            break;
-        case MessageCode::kResizeToFit:
-            MenuResizeToFitClicked();
-            break;
-        case MessageCode::kZoomIn:
-            ZoomClicked(1, message);
-            break;
-        case MessageCode::kZoomOut:
-            ZoomClicked(-1, message);
-            break;
-        case MessageCode::kStopWhenSettled:
-            MenuStopWhenSettledClicked();
-            break;
-        case MessageCode::kFitPattern:
-            if (fFieldView != nullptr)
-                fFieldView->FitPattern();
-            break;
-        case MessageCode::kFitSelection:
-            if (fFieldView != nullptr)
-                fFieldView->FitSelection();
-            break;
-        case MessageCode::kShowGrid:
-            MenuShowGridClicked();
-            break;
-        case MessageCode::kRule:
-            MenuRuleClicked();
-            break;
-        default:
-            BWindow::MessageReceived(message);
-            break;
-        }
-    }
-
-    bool TQuelvoWindow::QuitRequested()
-    {
-        be_app->PostMessage(B_QUIT_REQUESTED);
-        return true;
-    }
-
-    void TQuelvoWindow::MenusBeginning()
-    {
-        // Rebuilt only here, never while a menu is open.
-        BuildRecentMenu();
-        ChangeMBarState();
-    }
-
-    void TQuelvoWindow::ChangeMenuFileState()
-    {
-        bool idle = !gxAppPrivacy->GeneShifting;
-        fNewItem->SetEnabled(idle);
-        fOpenItem->SetEnabled(idle);
-        fSaveItem->SetEnabled(idle);
-        fSaveAsItem->SetEnabled(idle);
-    }
-
-    void TQuelvoWindow::ChangeMenuEditState()
-    {
-        bool idle = !gxAppPrivacy->GeneShifting;
-        fCutItem->SetEnabled(idle);
-        fCopyItem->SetEnabled(idle);
-        // While a run lasts the clipboard is not even looked at.
-        fPasteItem->SetEnabled(idle && ClipHasData());
-        fSelectAllItem->SetEnabled(idle);
-    }
-
-    void TQuelvoWindow::ChangeMenuGeneState()
-    {
-        bool idle = !gxAppPrivacy->GeneShifting;
-        fGoItem->SetEnabled(idle);
-        fStopItem->SetEnabled(!idle);
-        fStepItem->SetEnabled(idle);
-        int32 count = fCtrlView != nullptr ? fCtrlView->EnblocNum() : 0;
-        fEnblocItem->SetLabel(TEnblocLabel::Format(Text(LL::EnblocMenuFormat), count).c_str());
-        fEnblocItem->SetEnabled(idle);
-    }
-
-    void TQuelvoWindow::ChangeMenuToolState()
-    {
-        bool idle = !gxAppPrivacy->GeneShifting;
-        fSettingItem->SetEnabled(idle);
-        fRandomItem->SetEnabled(idle);
-    }
-
-    // Every added command changes the cells or reads them, so none is offered during a run;
-    // Stop When Settled, which only changes when a run ends, stays offered. Rule... waits in
-    // a dialog, which would hold up the run.
-    void TQuelvoWindow::ChangeMenuPatternState()
-    {
-        bool idle = !gxAppPrivacy->GeneShifting;
-        fUndoItem->SetEnabled(idle && fFieldView != nullptr && fFieldView->CanUndo());
-        fRedoItem->SetEnabled(idle && fFieldView != nullptr && fFieldView->CanRedo());
-        fPastePatternItem->SetEnabled(idle);
-        // The selection's edits need more than one selected cell.
-        bool editable = idle && fFieldView != nullptr && fFieldView->CanEditSelection();
-        fSelectionMenu->Superitem()->SetEnabled(editable);
-        for (int32 index = 0; BMenuItem* item = fSelectionMenu->ItemAt(index); index++)
-            item->SetEnabled(editable);
-        fPatternInfoItem->SetEnabled(idle);
-        fExportRleItem->SetEnabled(idle);
-        fExportPngItem->SetEnabled(idle);
-        fSamplesMenu->Superitem()->SetEnabled(idle);
-        fRecentMenu->Superitem()->SetEnabled(idle);
-        fSettledItem->SetMarked(fFieldView != nullptr && fFieldView->StopsWhenSettled());
-        fRuleItem->SetEnabled(idle);
-    }
-
-    // The zoom and the grid are open to a run, as the wheel is; Faster and Slower while the
-    // step can move that way, Jump only while idle.
-    void TQuelvoWindow::ChangeMenuViewState()
-    {
-        fFitSelectionItem->SetEnabled(fFieldView != nullptr && fFieldView->HasSelectionToFit());
-        fShowGridItem->SetMarked(gxCustomSet->ShowGrid != 0);
-        if (fFieldView == nullptr)
-            return;
-        const TRunStep& step = fFieldView->RunStep();
-        fFasterItem->SetEnabled(!step.FullSpeed());
-        fSlowerItem->SetEnabled(step.Level() > 0);
-        fJumpItem->SetEnabled(!gxAppPrivacy->GeneShifting);
-    }
-
-    void TQuelvoWindow::ChangeMBarState()
-    {
-        ChangeMenuFileState();
-        ChangeMenuEditState();
-        ChangeMenuGeneState();
-        ChangeMenuToolState();
-        ChangeMenuPatternState();
-        ChangeMenuViewState();
-    }
-
-    void TQuelvoWindow::ChangeMBarStateRqtd()
-    {
-        // A closed menu gets its states when it next opens.
-        if (!fFileMenu->IsHidden())
-            ChangeMenuFileState();
-        if (!fEditMenu->IsHidden())
-            ChangeMenuEditState();
-        if (!fGeneMenu->IsHidden())
-            ChangeMenuGeneState();
-        if (!fToolMenu->IsHidden())
-            ChangeMenuToolState();
-        if (!fPatternMenu->IsHidden())
-            ChangeMenuPatternState();
-        if (!fViewMenu->IsHidden())
-            ChangeMenuViewState();
-    }
-
-    void TQuelvoWindow::MenuResizeToFitClicked()
-    {
-        BRect screen = BScreen(B_MAIN_SCREEN_ID).Frame();
-        // Zoomed out below one pixel a cell, the field is as many pixels as it has squares.
-        int32 square = fFieldView != nullptr ? fFieldView->CellsPerPixel() : 1;
-        int32 columns = (gxCustomSet->XBlocks + square - 1) / square;
-        int32 rows = (gxCustomSet->YBlocks + square - 1) / square;
-        float width
-            = static_cast<float>(columns * gxCustomSet->XBlockSize + kPanelWidth) + kScrollBarSize;
-        if (width > screen.right)
-            width = screen.right;
-        float fieldHeight = static_cast<float>(rows * gxCustomSet->YBlockSize) + kScrollBarSize;
-        float panelHeight
-            = fCtrlView != nullptr ? static_cast<float>(fCtrlView->OptimumHeight()) : 0;
-        float height = fMenuBar->Frame().bottom + 1 + Max(panelHeight, fieldHeight);
-        if (height > screen.bottom)
-            height = screen.bottom;
-        ResizeTo(width, height);
-
-        BRect frame = Frame();
-        float x = frame.left;
-        float y = frame.top;
-        if (screen.right < frame.right)
-            x = screen.right - frame.Width();
-        if (screen.bottom < frame.bottom)
-            y = screen.bottom - frame.Height();
-        MoveTo(x, y);
-    }
-
-    void TQuelvoWindow::MenuSettingClicked()
-    {
-        auto edited = std::make_unique<TCustomSet>(*gxCustomSet);
-        auto* dialog = new TSettingWindow(Frame(), edited.get());
-        if (dialog->Go() != 1)
-            return;
-        if (edited->XBlocks != gxCustomSet->XBlocks || edited->YBlocks != gxCustomSet->YBlocks) {
-            // The old map is freed while the record still gives its size.
-            NotifyNow(MessageCode::kDestroyMaps, fFieldView);
-            *gxCustomSet = *edited;
-            NotifyNow(MessageCode::kCreateMaps, fFieldView);
-        } else {
-            *gxCustomSet = *edited;
-        }
+    if (fFieldView->Zoom(step, anchor))
         ReflectSetting();
-    }
+}
 
-    void TQuelvoWindow::ReflectSetting()
-    {
-        NotifyNow(MessageCode::kControlColours, fCtrlView);
-        NotifyNow(MessageCode::kRedrawMap, fFieldView);
+void TQuelvoWindow::BuildHelpMenu()
+{
+    auto* helpMenu = new BMenu(Text(LL::HelpMenu), B_ITEMS_IN_COLUMN);
+    AddItem(helpMenu, LL::HelpMenu + 1, MessageCode::kHelp, 'H')->SetTarget(be_app);
+    helpMenu->AddSeparatorItem();
+    AddItem(helpMenu, LL::HelpMenu + 2, B_ABOUT_REQUESTED, 0)->SetTarget(be_app);
+    fMenuBar->AddItem(helpMenu);
+}
+
+void TQuelvoWindow::MessageReceived(BMessage* message)
+{
+    switch (message->what) {
+    case MessageCode::kMenuBarState:
+        ChangeMBarStateRqtd();
+        break;
+    case MessageCode::kSettings:
+        MenuSettingClicked();
+        break;
+    case MessageCode::kResizeToFit:
+        MenuResizeToFitClicked();
+        break;
+    case MessageCode::kZoomIn:
+        ZoomClicked(1, message);
+        break;
+    case MessageCode::kZoomOut:
+        ZoomClicked(-1, message);
+        break;
+    case MessageCode::kStopWhenSettled:
+        MenuStopWhenSettledClicked();
+        break;
+    case MessageCode::kFitPattern:
+        if (fFieldView != nullptr)
+            fFieldView->FitPattern();
+        break;
+    case MessageCode::kFitSelection:
+        if (fFieldView != nullptr)
+            fFieldView->FitSelection();
+        break;
+    case MessageCode::kShowGrid:
+        MenuShowGridClicked();
+        break;
+    case MessageCode::kRule:
+        MenuRuleClicked();
+        break;
+    default:
+        BWindow::MessageReceived(message);
+        break;
     }
+}
+
+bool TQuelvoWindow::QuitRequested()
+{
+    be_app->PostMessage(B_QUIT_REQUESTED);
+    return true;
+}
+
+void TQuelvoWindow::MenusBeginning()
+{
+    // Rebuilt only here, never while a menu is open.
+    BuildRecentMenu();
+    ChangeMBarState();
+}
+
+void TQuelvoWindow::ChangeMenuFileState()
+{
+    bool idle = !gxAppPrivacy->GeneShifting;
+    fNewItem->SetEnabled(idle);
+    fOpenItem->SetEnabled(idle);
+    fSaveItem->SetEnabled(idle);
+    fSaveAsItem->SetEnabled(idle);
+}
+
+void TQuelvoWindow::ChangeMenuEditState()
+{
+    bool idle = !gxAppPrivacy->GeneShifting;
+    fCutItem->SetEnabled(idle);
+    fCopyItem->SetEnabled(idle);
+    // While a run lasts the clipboard is not even looked at.
+    fPasteItem->SetEnabled(idle && ClipHasData());
+    fSelectAllItem->SetEnabled(idle);
+}
+
+void TQuelvoWindow::ChangeMenuGeneState()
+{
+    bool idle = !gxAppPrivacy->GeneShifting;
+    fGoItem->SetEnabled(idle);
+    fStopItem->SetEnabled(!idle);
+    fStepItem->SetEnabled(idle);
+    int32 count = fCtrlView != nullptr ? fCtrlView->EnblocNum() : 0;
+    fEnblocItem->SetLabel(TEnblocLabel::Format(Text(LL::EnblocMenuFormat), count).c_str());
+    fEnblocItem->SetEnabled(idle);
+}
+
+void TQuelvoWindow::ChangeMenuToolState()
+{
+    bool idle = !gxAppPrivacy->GeneShifting;
+    fSettingItem->SetEnabled(idle);
+    fRandomItem->SetEnabled(idle);
+}
+
+// Every added command changes the cells or reads them, so none is offered during a run;
+// Stop When Settled, which only changes when a run ends, stays offered. Rule... waits in
+// a dialog, which would hold up the run.
+void TQuelvoWindow::ChangeMenuPatternState()
+{
+    bool idle = !gxAppPrivacy->GeneShifting;
+    fUndoItem->SetEnabled(idle && fFieldView != nullptr && fFieldView->CanUndo());
+    fRedoItem->SetEnabled(idle && fFieldView != nullptr && fFieldView->CanRedo());
+    fPastePatternItem->SetEnabled(idle);
+    // The selection's edits need more than one selected cell.
+    bool editable = idle && fFieldView != nullptr && fFieldView->CanEditSelection();
+    fSelectionMenu->Superitem()->SetEnabled(editable);
+    for (int32 index = 0; BMenuItem* item = fSelectionMenu->ItemAt(index); index++)
+        item->SetEnabled(editable);
+    fPatternInfoItem->SetEnabled(idle);
+    fExportRleItem->SetEnabled(idle);
+    fExportPngItem->SetEnabled(idle);
+    fSamplesMenu->Superitem()->SetEnabled(idle);
+    fRecentMenu->Superitem()->SetEnabled(idle);
+    fSettledItem->SetMarked(fFieldView != nullptr && fFieldView->StopsWhenSettled());
+    fRuleItem->SetEnabled(idle);
+}
+
+// The zoom and the grid are open to a run, as the wheel is; Faster and Slower while the
+// step can move that way, Jump only while idle.
+void TQuelvoWindow::ChangeMenuViewState()
+{
+    fFitSelectionItem->SetEnabled(fFieldView != nullptr && fFieldView->HasSelectionToFit());
+    fShowGridItem->SetMarked(gxCustomSet->ShowGrid != 0);
+    if (fFieldView == nullptr)
+        return;
+    const TRunStep& step = fFieldView->RunStep();
+    fFasterItem->SetEnabled(!step.FullSpeed());
+    fSlowerItem->SetEnabled(step.Level() > 0);
+    fJumpItem->SetEnabled(!gxAppPrivacy->GeneShifting);
+}
+
+void TQuelvoWindow::ChangeMBarState()
+{
+    ChangeMenuFileState();
+    ChangeMenuEditState();
+    ChangeMenuGeneState();
+    ChangeMenuToolState();
+    ChangeMenuPatternState();
+    ChangeMenuViewState();
+}
+
+void TQuelvoWindow::ChangeMBarStateRqtd()
+{
+    // A closed menu gets its states when it next opens.
+    if (!fFileMenu->IsHidden())
+        ChangeMenuFileState();
+    if (!fEditMenu->IsHidden())
+        ChangeMenuEditState();
+    if (!fGeneMenu->IsHidden())
+        ChangeMenuGeneState();
+    if (!fToolMenu->IsHidden())
+        ChangeMenuToolState();
+    if (!fPatternMenu->IsHidden())
+        ChangeMenuPatternState();
+    if (!fViewMenu->IsHidden())
+        ChangeMenuViewState();
+}
+
+void TQuelvoWindow::MenuResizeToFitClicked()
+{
+    BRect screen = BScreen(B_MAIN_SCREEN_ID).Frame();
+    // Zoomed out below one pixel a cell, the field is as many pixels as it has squares.
+    int32 square = fFieldView != nullptr ? fFieldView->CellsPerPixel() : 1;
+    int32 columns = (gxCustomSet->XBlocks + square - 1) / square;
+    int32 rows = (gxCustomSet->YBlocks + square - 1) / square;
+    float width
+        = static_cast<float>(columns * gxCustomSet->XBlockSize + kPanelWidth) + kScrollBarSize;
+    if (width > screen.right)
+        width = screen.right;
+    float fieldHeight = static_cast<float>(rows * gxCustomSet->YBlockSize) + kScrollBarSize;
+    float panelHeight = fCtrlView != nullptr ? static_cast<float>(fCtrlView->OptimumHeight()) : 0;
+    float height = fMenuBar->Frame().bottom + 1 + Max(panelHeight, fieldHeight);
+    if (height > screen.bottom)
+        height = screen.bottom;
+    ResizeTo(width, height);
+
+    BRect frame = Frame();
+    float x = frame.left;
+    float y = frame.top;
+    if (screen.right < frame.right)
+        x = screen.right - frame.Width();
+    if (screen.bottom < frame.bottom)
+        y = screen.bottom - frame.Height();
+    MoveTo(x, y);
+}
+
+void TQuelvoWindow::MenuSettingClicked()
+{
+    auto edited = std::make_unique<TCustomSet>(*gxCustomSet);
+    auto* dialog = new TSettingWindow(Frame(), edited.get());
+    if (dialog->Go() != 1)
+        return;
+    if (edited->XBlocks != gxCustomSet->XBlocks || edited->YBlocks != gxCustomSet->YBlocks) {
+        // The old map is freed while the record still gives its size.
+        NotifyNow(MessageCode::kDestroyMaps, fFieldView);
+        *gxCustomSet = *edited;
+        NotifyNow(MessageCode::kCreateMaps, fFieldView);
+    } else {
+        *gxCustomSet = *edited;
+    }
+    ReflectSetting();
+}
+
+void TQuelvoWindow::ReflectSetting()
+{
+    NotifyNow(MessageCode::kControlColours, fCtrlView);
+    NotifyNow(MessageCode::kRedrawMap, fFieldView);
+}
