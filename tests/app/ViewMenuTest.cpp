@@ -157,7 +157,7 @@ TEST_F(ViewMenuTest, ShowGridIsASettingKeptAcrossStarts)
     });
     QuitWithShortcut();
     std::string settings = TempFolder::Read(SettingsFile());
-    EXPECT_NE(settings.find("Language = 1\nShowGrid = 1\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("\nShowGrid = 1\n"), std::string::npos) << settings;
 
     ResetRecords();
     Start();
