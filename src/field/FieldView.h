@@ -200,6 +200,9 @@ public:
     // the view scrolled to have them in its middle; the field is redrawn. False, and
     // nothing changes, for a rectangle with no cell inside the field.
     bool FitRect(int32 left, int32 top, int32 width, int32 height);
+    // Scrolls, at the zoom in use, to have those cells in the middle of what the view
+    // shows, as far as the scroll bars go; false for a rectangle with no cell inside.
+    bool CentreRect(int32 left, int32 top, int32 width, int32 height);
     // The same for the smallest rectangle that holds every live cell, in the field's own
     // coordinates: a pattern lying across the torus' edges is fitted as the cells at
     // both ends, which may need a far smaller zoom than the pattern itself. False on a

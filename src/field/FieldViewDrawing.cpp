@@ -316,6 +316,24 @@ bool TFieldView::FitRect(int32 left, int32 top, int32 width, int32 height)
     return true;
 }
 
+bool TFieldView::CentreRect(int32 left, int32 top, int32 width, int32 height)
+{
+    if (MapArray == nullptr || gxCustomSet == nullptr || width < 1 || height < 1)
+        return false;
+    int32 first, high, last, low;
+    BRect cells(static_cast<float>(left), static_cast<float>(top),
+        static_cast<float>(static_cast<int64>(left) + width - 1),
+        static_cast<float>(static_cast<int64>(top) + height - 1));
+    TFieldGeometry geometry = Geometry();
+    if (!geometry.SelectionInField(cells, &first, &high, &last, &low))
+        return false;
+    BRect frame = Frame();
+    ApplyFit(geometry,
+        geometry.CentredScroll(
+            first, high, last, low, frame.right - frame.left, frame.bottom - frame.top));
+    return true;
+}
+
 void TFieldView::ApplyFit(const TFieldGeometry& fitted, BPoint scroll)
 {
     TFieldGeometry::Zoom zoom = fitted.Zoomed();

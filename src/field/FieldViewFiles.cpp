@@ -294,11 +294,10 @@ void TFieldView::ImportPatternText(const std::vector<char>& text, BEntry* entry)
         RememberField();
     DestroyMapArray();
     CreateMapArray();
-    if (fColumns > 0 && fRows > 0) {
-        pattern.Place(CurrentMap(), fColumns, fRows,
-            TLifeReader::Centred(-(pattern.Width() / 2), fColumns),
-            TLifeReader::Centred(-(pattern.Height() / 2), fRows), false);
-    }
+    int32 left = TLifeReader::Centred(-(pattern.Width() / 2), fColumns);
+    int32 top = TLifeReader::Centred(-(pattern.Height() / 2), fRows);
+    if (fColumns > 0 && fRows > 0)
+        pattern.Place(CurrentMap(), fColumns, fRows, left, top, false);
     // The file is not in our format, so Save must ask for a name rather than offer
     // to write over it.
     if (gxAppPrivacy != nullptr) {
@@ -310,7 +309,10 @@ void TFieldView::ImportPatternText(const std::vector<char>& text, BEntry* entry)
     // the rule as it was.
     if (pattern.Rule().has_value())
         SetRule(*pattern.Rule());
-    RedrawMap();
+    // The pattern lies round the field's middle, which may be far from what the view
+    // shows of a large field.
+    if (!CentreRect(left, top, pattern.Width(), pattern.Height()))
+        RedrawMap();
     NoteRecent(entry);
     NoteFile(entry);
     if (!pattern.Rule().has_value() && !pattern.ConwayRule())

@@ -13,6 +13,8 @@
 #include <Entry.h>
 #include <Path.h>
 
+#include <ScrollBar.h>
+
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
@@ -596,4 +598,36 @@ TEST_F(FieldFileWindowTest, DamagedCompressedFilesAndMalformedTreesChangeNothing
             EXPECT_TRUE(gxAppPrivacy->Untitled);
         });
     }
+}
+
+// An imported pattern lies round the field's middle, and the view is scrolled to show it
+// there, however far that is from where the view stood.
+TEST_F(FieldFileWindowTest, AnImportedPatternIsCentredInTheView)
+{
+    std::string path = Pattern("glider.rle", "x = 3, y = 3\nbo$2bo$3o!");
+    Show();
+    Locked([&] {
+        fField->DestroyMapArray();
+        gxCustomSet->XBlocks = 1000;
+        gxCustomSet->YBlocks = 800;
+        gxCustomSet->XBlockSize = 4;
+        gxCustomSet->YBlockSize = 4;
+        fField->CreateMapArray();
+        fField->SetScrlBar();
+        fField->ScrollBar(B_HORIZONTAL)->SetValue(0);
+        fField->ScrollBar(B_VERTICAL)->SetValue(0);
+    });
+    BMessage open = Refs(B_REFS_RECEIVED, path);
+    BMessenger(fField).SendMessage(&open);
+    ASSERT_TRUE(RetryUntil(5000000, [&] { return Live().size() == 5; }));
+    Locked([&] {
+        // The glider's box starts at (499, 399); its middle cell (500, 400) is drawn at
+        // pixels 2000 .. 2003 across and 1600 .. 1603 down.
+        EXPECT_EQ(LiveCells(*fField).count({ 500, 399 }), 1u);
+        BRect frame = fField->Frame();
+        float middleX = fField->ScrollBar(B_HORIZONTAL)->Value() + (frame.right - frame.left) / 2;
+        float middleY = fField->ScrollBar(B_VERTICAL)->Value() + (frame.bottom - frame.top) / 2;
+        EXPECT_NEAR(middleX, 2002, 4);
+        EXPECT_NEAR(middleY, 1602, 4);
+    });
 }
