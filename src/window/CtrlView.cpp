@@ -335,11 +335,14 @@ void TCtrlView::NoteSample(int64 generation, bigtime_t when)
 }
 
 // Three quarters of the interval: the first generation of a run may take longer to
-// compute than the next, which shortens the time between them a little.
+// compute than the next, which shortens the time between them a little. No more than a
+// fifth of a second, though: at full speed the field is drawn up to 60 times a second,
+// and the samples kept then span less than a long interval.
 bigtime_t TCtrlView::ShortestMeasure()
 {
+    constexpr bigtime_t kLongest = 200000;
     int32 interval = gxCustomSet != nullptr ? gxCustomSet->Interval : 0;
-    return std::max<bigtime_t>(static_cast<bigtime_t>(interval) * 750, 1);
+    return std::clamp<bigtime_t>(static_cast<bigtime_t>(interval) * 750, 1, kLongest);
 }
 
 // Empty until two generations lie far enough apart, the time between them being the

@@ -336,6 +336,9 @@ TEST_F(CtrlViewTest, SpeedWaitsForGenerationsAnIntervalApart)
         { "250 thousand a second", 50, { { 1, 0, "" }, { 25001, 100, "250k" } } },
         { "1.2 million a second", 50, { { 1, 0, "" }, { 120001, 100, "1.2M" } } },
         { "12 million a second", 50, { { 1, 0, "" }, { 1200001, 100, "12M" } } },
+        // Drawn at most 60 times a second, the samples span less than the interval.
+        { "full speed at 500 ms", 500,
+            { { 1, 0, "" }, { 1001, 100, "" }, { 2001, 200, "10k" }, { 3001, 300, "10k" } } },
     };
     BWindow* window = MainWindow();
     for (const Case& c : cases) {
