@@ -5,8 +5,11 @@
 #include <Clipboard.h>
 #include <Directory.h>
 #include <Message.h>
+#include <Messenger.h>
+#include <OS.h>
 #include <Roster.h>
 #include <TypeConstants.h>
+#include <Window.h>
 
 #include <climits>
 #include <cstdlib>
@@ -161,4 +164,24 @@ bool ClipHasData()
     bool found = be_clipboard->HasData("QuelvoFieldData", B_STRING_TYPE);
     be_clipboard->Unlock();
     return found;
+}
+
+bool RunModal(BWindow* dialog, const std::function<bool()>& stillOpen, bigtime_t poll)
+{
+    BMessenger messenger(dialog);
+    BLooper* looper = BLooper::LooperForThread(find_thread(nullptr));
+    if (looper == dialog)
+        return false;
+    auto* caller = dynamic_cast<BWindow*>(looper);
+    dialog->Show();
+    // From here on the dialog may quit on its own at any moment: only the messenger
+    // may reach it.
+    while (stillOpen()) {
+        if (caller != nullptr)
+            caller->UpdateIfNeeded();
+        snooze(poll);
+    }
+    if (messenger.LockTarget())
+        dialog->Quit();
+    return true;
 }

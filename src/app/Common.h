@@ -6,6 +6,10 @@
 #include <String.h>
 #include <SupportDefs.h>
 
+#include <functional>
+
+class BWindow;
+
 class BDirectory;
 class BHandler;
 
@@ -151,6 +155,11 @@ bool AskQuestion(int32 question, const char* detail);
 // Hands a data-less message to its target in this thread; the target has acted when
 // this returns. Nothing happens without a target or an application object.
 void NotifyNow(uint32 what, BHandler* target);
+// Shows a dialog and waits until stillOpen answers false, polled every poll
+// microseconds, while the window of the calling thread goes on drawing; then quits the
+// dialog unless it has quit itself. False, showing nothing, when called from the
+// dialog's own thread, which would wait for itself.
+bool RunModal(BWindow* dialog, const std::function<bool()>& stillOpen, bigtime_t poll);
 // Opens "Quelvo.htm" beside the executable in the desktop's viewer; an alert when that fails.
 void ShowHelp();
 // True when the clipboard holds a "QuelvoFieldData" string.

@@ -158,21 +158,11 @@ int32 TDensityWindow::ParseDensity(const char* text)
 
 int32 TDensityWindow::Go()
 {
-    // Kept apart from the window, which may quit on its own at any moment from now on.
+    // Kept apart from the window, which may quit on its own once it is shown.
     std::shared_ptr<std::atomic<int32>> result = fResult;
-    BMessenger dialog(this);
-    BLooper* looper = BLooper::LooperForThread(find_thread(nullptr));
-    if (looper == this)
+    if (!RunModal(
+            this, [&] { return result->load() == kOpen; }, kPollPeriod))
         return 0;
-    auto* caller = dynamic_cast<BWindow*>(looper);
-    Show();
-    while (result->load() == kOpen) {
-        if (caller != nullptr)
-            caller->UpdateIfNeeded();
-        snooze(kPollPeriod);
-    }
-    if (dialog.LockTarget())
-        Quit();
     int32 answer = result->load();
     return answer > 0 ? answer : 0;
 }

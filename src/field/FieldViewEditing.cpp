@@ -484,7 +484,7 @@ void TFieldView::MenuRotateClicked(bool clockwise)
         return;
     }
     EditSelection(
-        [this, clockwise](TSelectionTransform& transform, const TSelectionTransform::Block& block) {
+        [clockwise](TSelectionTransform& transform, const TSelectionTransform::Block& block) {
             TSelectionTransform::Block turned;
             if (transform.Rotate(block, clockwise, &turned) && gxAppPrivacy != nullptr) {
                 gxAppPrivacy->SelRect = BRect(turned.left, turned.top,

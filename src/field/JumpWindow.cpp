@@ -147,19 +147,10 @@ void TJumpWindow::Answer(int64 result)
 
 uint32 TJumpWindow::Go()
 {
+    // Kept apart from the window, which may quit on its own once it is shown.
     std::shared_ptr<std::atomic<int64>> result = fResult;
-    BMessenger dialog(this);
-    BLooper* looper = BLooper::LooperForThread(find_thread(nullptr));
-    if (looper == this)
+    if (!RunModal(
+            this, [&] { return result->load() == kOpen; }, kPollPeriod))
         return 0;
-    auto* caller = dynamic_cast<BWindow*>(looper);
-    Show();
-    while (result->load() == kOpen) {
-        if (caller != nullptr)
-            caller->UpdateIfNeeded();
-        snooze(kPollPeriod);
-    }
-    if (dialog.LockTarget())
-        Quit();
     return static_cast<uint32>(std::max<int64>(result->load(), 0));
 }

@@ -74,20 +74,10 @@ bool TSettingWindow::QuitRequested()
 
 int32 TSettingWindow::Go()
 {
-    // Kept apart from the window, which may quit on its own at any moment from now on.
+    // Kept apart from the window, which may quit on its own once it is shown.
     std::shared_ptr<std::atomic<int32>> result = fResult;
-    BMessenger dialog(this);
-    BLooper* looper = BLooper::LooperForThread(find_thread(nullptr));
-    if (looper == this)
+    if (!RunModal(
+            this, [&] { return result->load() == kOpen; }, kPollPeriod))
         return kCancelled;
-    auto* caller = dynamic_cast<BWindow*>(looper);
-    Show();
-    while (result->load() == kOpen) {
-        if (caller != nullptr)
-            caller->UpdateIfNeeded();
-        snooze(kPollPeriod);
-    }
-    if (dialog.LockTarget())
-        Quit();
     return result->load();
 }

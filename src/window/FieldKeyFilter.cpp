@@ -45,8 +45,8 @@ bool TFieldKeyFilter::IsFieldKey(const char* bytes) const
     if (bytes == nullptr || bytes[0] == '\0' || bytes[1] != '\0')
         return false;
     // Delete and Backspace clear the selection.
-    if (TFieldView::IsScrollKey(bytes[0]) || TFieldView::IsStepKey(bytes[0])
-        || bytes[0] == B_DELETE || bytes[0] == B_BACKSPACE)
+    if (TFieldView::IsScrollKey(bytes[0]) || TFieldView::IsStepKey(bytes[0]) || bytes[0] == B_DELETE
+        || bytes[0] == B_BACKSPACE)
         return true;
     // Escape ends a jump, which draws nothing and so may seem to have stalled.
     auto* field = dynamic_cast<TFieldView*>(fField);

@@ -197,22 +197,11 @@ void TRuleWindow::Finish(int32 code)
 
 std::optional<LifeRule> TRuleWindow::Go()
 {
-    // Kept apart from the window, which may quit on its own at any moment from now on.
+    // Kept apart from the window, which may quit on its own once it is shown.
     std::shared_ptr<Answer> answer = fAnswer;
-    BMessenger dialog(this);
-    BLooper* looper = BLooper::LooperForThread(find_thread(nullptr));
-    if (looper == this)
-        return std::nullopt;
-    auto* caller = dynamic_cast<BWindow*>(looper);
-    Show();
-    while (answer->code.load() == kOpen) {
-        if (caller != nullptr)
-            caller->UpdateIfNeeded();
-        snooze(kPollPeriod);
-    }
-    if (dialog.LockTarget())
-        Quit();
-    if (answer->code.load() != kConfirmed)
+    if (!RunModal(
+            this, [&] { return answer->code.load() == kOpen; }, kPollPeriod)
+        || answer->code.load() != kConfirmed)
         return std::nullopt;
     return Unpacked(answer->rule.load());
 }
