@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 namespace {
@@ -274,8 +275,15 @@ void TSettingView::ColCtrlChanged()
 void TSettingView::ButtonOKClicked()
 {
     auto atLeast = [](int32 value, int32 least) { return value < least ? least : value; };
-    CustomSet->XBlocks = atLeast(StrToInt(TxtCtrlXBlocks->Text(), 4), 2);
-    CustomSet->YBlocks = atLeast(StrToInt(TxtCtrlYBlocks->Text(), 4), 2);
+    // A field of 10000 (from a file, or enlarged for a pattern) is shown whole; read as
+    // four digits its untouched text would shrink the field to 1000 and lose its cells.
+    auto blocks = [&](BTextControl* control, int32 shown) {
+        if (std::to_string(shown) == control->Text())
+            return shown;
+        return atLeast(StrToInt(control->Text(), 4), 2);
+    };
+    CustomSet->XBlocks = blocks(TxtCtrlXBlocks, CustomSet->XBlocks);
+    CustomSet->YBlocks = blocks(TxtCtrlYBlocks, CustomSet->YBlocks);
     CustomSet->XBlockSize = atLeast(StrToInt(TxtCtrlXBlockSize->Text(), 3), 1);
     CustomSet->YBlockSize = atLeast(StrToInt(TxtCtrlYBlockSize->Text(), 3), 1);
     CustomSet->Interval = atLeast(StrToInt(TxtCtrlInterval->Text(), 5), 50);

@@ -214,6 +214,24 @@ TEST_F(SettingDialogTest, OkKeepsEveryNumberToItsMinimum)
     }
 }
 
+// A field of 10000 cells, which a file or an enlarged field may give, keeps its size
+// through OK when its text is left as shown; typed anew, only four digits count.
+TEST_F(SettingDialogTest, AnUntouchedSizeOfTenThousandStays)
+{
+    fRecord = TCustomSet();
+    fRecord.XBlocks = 10000;
+    fRecord.YBlocks = 10000;
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Locked([](TSettingView* view) {
+        EXPECT_STREQ(view->TxtCtrlXBlocks->Text(), "10000");
+        view->TxtCtrlYBlocks->SetText("10001");
+    }));
+    ASSERT_TRUE(PressOk());
+    ASSERT_EQ(Answer(), 1);
+    EXPECT_EQ(fRecord.XBlocks, 10000);
+    EXPECT_EQ(fRecord.YBlocks, 1000);
+}
+
 // The caller edits a copy: a colour taken and then cancelled stays in the copy only,
 // which the caller drops on the answer 2.
 TEST_F(SettingDialogTest, ColoursGoIntoTheCopyAtOnceAndCancelKeepsThemOut)
