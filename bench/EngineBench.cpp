@@ -18,11 +18,21 @@
 // The Shape rows put as many cells as 500 x 500 in columns of 20 and of 64 rows, the
 // engine beside the floor, on one thread.
 //
+// The Run rows are whole runs as the field view makes them, the two maps swapped after
+// each generation and every generation counted, from a fresh engine: the Gosper gun in
+// a 9999 x 9999 torus for 10,000 generations, a 2000 x 2000 soup for 5,000, and the
+// first 50 generations of the 9999 x 9999 soup. bench/engine_vs_golly.sh runs them beside
+// Golly's bgolly (QUELVO_BENCH_SOUP_RLE=file writes the 2000 x 2000 soup as RLE for it).
+// They use nothing but Step, so that this file also builds against an older engine to
+// compare with.
+//
 // The 9999 x 9999 field is measured only when QUELVO_BENCH_LARGE=1 is set, since one
 // straightforward generation of it takes seconds.
 
 #include <LifeEngine.h>
 #include <LifeReference.h>
+#include <PatternText.h>
+#include <RleWriter.h>
 
 #include "MemoryProbe.h"
 
@@ -32,6 +42,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -59,6 +71,18 @@ public:
     }
 
     uint8* const* Map() { return fPointers.data(); }
+
+    void CopyFrom(CellMap& other, int32 rows)
+    {
+        for (size_t x = 0; x < fPointers.size(); x++)
+            std::memcpy(fPointers[x], other.fPointers[x], static_cast<size_t>(rows));
+    }
+
+    void Clear(int32 rows)
+    {
+        for (uint8* column : fPointers)
+            std::memset(column, 0, static_cast<size_t>(rows));
+    }
 
 private:
     std::vector<std::unique_ptr<uint8[]>> fColumns;
@@ -189,6 +213,99 @@ void Paced(benchmark::State& state, int32 side, int32 threads)
     SetCounters(state, side, side, seconds);
 }
 
+const char kGosperGun[] = "x = 36, y = 9, rule = B3/S23\n"
+                          "24bo$22bobo$12b2o6b2o12b2o$11bo3bo4b2o12b2o$2o8bo5bo3b2o$"
+                          "2o8bo3bob2o4bobo$10bo5bo7bo$11bo3bo$12b2o!\n";
+
+// The run's start in `start` and where it goes; the maps are made once per size.
+struct RunFields {
+    RunFields(int32 side)
+        : start(side, side, 3)
+        , current(side, side, 4)
+        , next(side, side, 5)
+    {
+    }
+    CellMap start;
+    CellMap current;
+    CellMap next;
+};
+
+RunFields& RunFieldsFor(int32 side)
+{
+    static std::map<int32, std::unique_ptr<RunFields>> fields;
+    std::unique_ptr<RunFields>& slot = fields[side];
+    if (slot == nullptr)
+        slot = std::make_unique<RunFields>(side);
+    return *slot;
+}
+
+// A soup's RLE for Golly, placed so that it fills Golly's bounded grid, which has the
+// origin at its centre.
+void WriteSoupRle(RunFields& fields, int32 side)
+{
+    const char* path = std::getenv("QUELVO_BENCH_SOUP_RLE");
+    if (path == nullptr || *path == 0)
+        return;
+    std::ofstream file(path);
+    file << "#CXRLE Pos=" << -(side / 2) << "," << -(side / 2) << "\n"
+         << TRleWriter::Write(fields.start.Map(), side, side, 0, 0, side, side);
+}
+
+// `generations` generations from the start, the start being a soup or, with `gun`, the
+// Gosper gun at the field's top-left corner; the counter `population` is the last one.
+void Run(benchmark::State& state, int32 side, bool gun, int32 generations, int32 threads)
+{
+    RunFields& fields = RunFieldsFor(side);
+    if (gun) {
+        TPatternText pattern;
+        pattern.Read(kGosperGun, sizeof kGosperGun - 1, side, side, false);
+        fields.start.Clear(side);
+        pattern.Place(fields.start.Map(), side, side, 0, 0, false);
+    }
+    if (side == 2000)
+        WriteSoupRle(fields, side);
+    int64 population = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fields.current.CopyFrom(fields.start, side);
+        fields.next.Clear(side);
+        auto engine = std::make_unique<LifeEngine>(threads);
+        uint8* const* current = fields.current.Map();
+        uint8* const* next = fields.next.Map();
+        state.ResumeTiming();
+        Clock::time_point start = Clock::now();
+        for (int32 generation = 0; generation < generations; generation++) {
+            engine->Step(current, next, side, side, population);
+            std::swap(current, next);
+        }
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        benchmark::DoNotOptimize(population);
+    }
+    double runs = static_cast<double>(state.iterations());
+    state.counters["gens_per_s"] = runs * generations / seconds;
+    state.counters["population"] = static_cast<double>(population);
+}
+
+std::vector<int32> ThreadCounts();
+
+void RegisterRuns()
+{
+    auto add = [](const std::string& name, int32 side, bool gun, int32 generations, int32 threads) {
+        benchmark::RegisterBenchmark(name.c_str(), Run, side, gun, generations, threads)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1);
+    };
+    add("Run/soup2000/gens:5000/threads:1", 2000, false, 5000, 1);
+    const char* large = std::getenv("QUELVO_BENCH_LARGE");
+    if (large == nullptr || std::string(large) != "1")
+        return;
+    add("Run/gun9999/gens:10000/threads:1", 9999, true, 10000, 1);
+    for (int32 threads : ThreadCounts())
+        add("Run/soup9999/gens:50/threads:" + std::to_string(threads), 9999, false, 50, threads);
+}
+
 std::string StoreName(bool streaming)
 {
     return streaming ? "streaming" : "plain";
@@ -210,6 +327,7 @@ std::vector<int32> ThreadCounts()
 
 void RegisterAll()
 {
+    RegisterRuns();
     const std::vector<LifeIsa> isas
         = { LifeIsa::Portable, LifeIsa::Sse2, LifeIsa::Avx2, LifeIsa::Avx2Sliced };
     // As many cells as 500 x 500, in columns of the default field's height and of 64 rows.

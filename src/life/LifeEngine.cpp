@@ -5,6 +5,7 @@
 #include <exception>
 #include <fstream>
 #include <new>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -60,60 +61,77 @@ LifeIsa BestIsa()
 constexpr int32 kClaimedColumns = 16;
 constexpr int32 kClaimsPerThread = 8;
 
-// Maps this much larger than the last-level cache are written with non-temporal stores:
-// the next map cannot stay in the cache anyway, and a plain store would first read every
-// line it writes.
+// Until both kinds of stores have been timed on a field, maps this much larger than the
+// caches the threads share are written with non-temporal stores: the next map cannot
+// stay in the cache anyway, and a plain store would first read every line it writes.
 constexpr int64 kStreamingFactor = 4;
 
-// The size of the cache of the given level that the first processor has, as the kernel
-// describes it ("8192K"), or 0.
-int64 CacheOfFirstProcessor(int32 level)
+// Once both kinds have been timed, one whole generation in this many tries the kind
+// that was slower, in case the machine's load has changed which one is faster.
+constexpr uint32 kStoreRetry = 64;
+
+// A cache's size as the kernel describes it ("8192K"), or 0.
+int64 CacheSize(const std::string& folder)
 {
+    std::ifstream sizeFile(folder + "size");
+    int64 size = 0;
+    std::string unit;
+    if (!(sizeFile >> size) || size <= 0)
+        return 0;
+    sizeFile >> unit;
+    if (unit == "K")
+        size *= 1024;
+    else if (unit == "M")
+        size *= 1024 * 1024;
+    return size;
+}
+
+// The caches of the given level that the processors this process may run on have, each
+// group of processors that shares one counted once: eight groups of 8 MiB give 64 MiB,
+// while one 32 MiB cache that all the processors share gives 32 MiB. 0 when unknown.
+int64 CacheOfProcessors(int32 level)
+{
+    int64 total = 0;
 #if defined(__linux__)
-    for (int32 index = 0; index < 8; index++) {
-        std::string folder
-            = "/sys/devices/system/cpu/cpu0/cache/index" + std::to_string(index) + "/";
-        std::ifstream levelFile(folder + "level");
-        int32 found = 0;
-        if (!(levelFile >> found))
-            break;
-        if (found != level)
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return 0;
+    std::set<std::string> groups;
+    for (int32 cpu = 0; cpu < CPU_SETSIZE; cpu++) {
+        if (!CPU_ISSET(cpu, &allowed))
             continue;
-        std::ifstream sizeFile(folder + "size");
-        int64 size = 0;
-        std::string unit;
-        if (!(sizeFile >> size) || size <= 0)
-            return 0;
-        sizeFile >> unit;
-        if (unit == "K")
-            size *= 1024;
-        else if (unit == "M")
-            size *= 1024 * 1024;
-        return size;
+        for (int32 index = 0; index < 8; index++) {
+            std::string folder = "/sys/devices/system/cpu/cpu" + std::to_string(cpu)
+                + "/cache/index" + std::to_string(index) + "/";
+            std::ifstream levelFile(folder + "level");
+            int32 found = 0;
+            if (!(levelFile >> found))
+                break;
+            std::ifstream sharedFile(folder + "shared_cpu_list");
+            std::string shared;
+            if (found != level || !(sharedFile >> shared))
+                continue;
+            if (groups.insert(shared).second)
+                total += CacheSize(folder);
+        }
     }
 #endif
     (void)level;
-    return 0;
+    return total;
 }
 
-// The last-level cache that one processor sees. Where groups of processors share one
-// each, as on AMD's EPYC, sysconf gives the sum over the groups (64 MiB for eight of
-// 8 MiB), which kept a 9999 x 9999 field from streaming where streaming was 1.3 times
-// faster.
-int64 StreamingBytes()
+int64 SharedCacheBytes()
 {
-    int64 cache = CacheOfFirstProcessor(3);
+    int64 cache = CacheOfProcessors(3);
     if (cache <= 0)
-        cache = CacheOfFirstProcessor(2);
+        cache = CacheOfProcessors(2);
 #if defined(_SC_LEVEL3_CACHE_SIZE)
     if (cache <= 0)
         cache = sysconf(_SC_LEVEL3_CACHE_SIZE);
-    if (cache <= 0)
-        cache = sysconf(_SC_LEVEL2_CACHE_SIZE);
 #endif
     if (cache <= 0)
         cache = 8 * 1024 * 1024;
-    return kStreamingFactor * cache;
+    return cache;
 }
 
 } // namespace
@@ -124,7 +142,8 @@ LifeEngine::LifeEngine(int32 threads)
     , fKernel(KernelFor(fIsa))
     , fParallelism(kDefaultParallelism)
     , fSkipSettings(kDefaultSkipping)
-    , fStreamingBytes(StreamingBytes())
+    , fCacheBytes(SharedCacheBytes())
+    , fStreamingBytes(kStreamingFactor * fCacheBytes)
     , fScratch(fThreads)
 {
 }
@@ -204,9 +223,47 @@ bool LifeEngine::Step(
     return true;
 }
 
+void LifeEngine::SetStreamingBytes(int64 streamingBytes)
+{
+    fStreamingBytes = streamingBytes;
+    fStoresFixed = true;
+}
+
 bool LifeEngine::StreamsNextMap(int32 columns, int32 rows) const
 {
-    return 2 * static_cast<int64>(columns) * rows > fStreamingBytes;
+    int64 bytes = 2 * static_cast<int64>(columns) * rows;
+    if (fStoresFixed || fStores.columns != columns || fStores.rows != rows
+        || fStores.secondsPerCell[0] <= 0 || fStores.secondsPerCell[1] <= 0)
+        return bytes > fStreamingBytes;
+    return bytes > fCacheBytes && fStores.secondsPerCell[1] < fStores.secondsPerCell[0];
+}
+
+// A generation that computes the whole field, on a field too large for the caches, is
+// timed with the kind of stores that has not been timed yet, or now and then with the
+// slower kind; any other uses the faster kind, or before both are timed the kind that
+// StreamsNextMap gives.
+bool LifeEngine::ChooseStreaming(int32 columns, int32 rows, int32 bands, bool whole)
+{
+    fTimedStores = false;
+    int64 bytes = 2 * static_cast<int64>(columns) * rows;
+    if (fStoresFixed || bytes <= fCacheBytes)
+        return StreamsNextMap(columns, rows);
+    if (fStores.columns != columns || fStores.rows != rows || fStores.bands != bands)
+        fStores = { columns, rows, bands, { 0, 0 }, 0 };
+    if (!whole)
+        return StreamsNextMap(columns, rows);
+    fTimedStores = true;
+    if (fStores.secondsPerCell[0] <= 0 || fStores.secondsPerCell[1] <= 0)
+        return fStores.secondsPerCell[0] > 0;
+    bool faster = fStores.secondsPerCell[1] < fStores.secondsPerCell[0];
+    return ++fStores.generations % kStoreRetry == 0 ? !faster : faster;
+}
+
+void LifeEngine::TimeStores(bool streaming, double seconds)
+{
+    double perCell = seconds / (static_cast<double>(fColumns) * fRows);
+    double& known = fStores.secondsPerCell[streaming ? 1 : 0];
+    known = known > 0 ? (known + perCell) / 2 : perCell;
 }
 
 bool LifeEngine::Run(
@@ -243,7 +300,7 @@ bool LifeEngine::Run(
     fRows = rows;
     fCounted = counted;
     fSkipUnchanged = skipping;
-    bool streaming = StreamsNextMap(columns, rows);
+    bool streaming = ChooseStreaming(columns, rows, bands, !skipping || fAllComputed);
     fColumnKernel = ColumnKernel(streaming, counted);
     if (bands == 1)
         StepStrips(0, 0, strips);
@@ -264,6 +321,8 @@ bool LifeEngine::Run(
     fLastCurrent = current;
     fLastNext = next;
     fLastEnd = std::chrono::steady_clock::now();
+    if (fTimedStores && fAllComputed)
+        TimeStores(streaming, std::chrono::duration<double>(fLastEnd - start).count());
     return true;
 }
 

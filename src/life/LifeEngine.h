@@ -53,11 +53,15 @@ public:
     void ForgetChanges() { fKnown = false; }
 
     // Whether a generation of this size writes the next map with non-temporal stores,
-    // which bypass the cache: it does when the two maps together are larger than
-    // streamingBytes, by default a few times the processor's last-level cache. Tests
-    // lower it to stream even tiny fields; benchmarks move it to compare.
+    // which bypass the cache. Maps that fit in the last-level caches of the processors
+    // the threads run on never do. On larger ones the engine times a whole generation
+    // with each kind the first time and then keeps to the faster, trying the other
+    // again now and then; until then it streams when the two maps together are larger
+    // than a few times those caches. SetStreamingBytes fixes the choice instead: stream
+    // when the maps are larger than streamingBytes. Tests lower it to stream even tiny
+    // fields; benchmarks move it to compare.
     bool StreamsNextMap(int32 columns, int32 rows) const;
-    void SetStreamingBytes(int64 streamingBytes) { fStreamingBytes = streamingBytes; }
+    void SetStreamingBytes(int64 streamingBytes);
 
     int32 Threads() const { return fThreads; }
 
@@ -103,6 +107,8 @@ private:
     bool Run(
         const uint8* const* current, uint8* const* next, int32 columns, int32 rows, bool counted);
     NextColumn ColumnKernel(bool streaming, bool counted) const;
+    bool ChooseStreaming(int32 columns, int32 rows, int32 bands, bool whole);
+    void TimeStores(bool streaming, double seconds);
     void RunBands(int32 bands);
     void RunClaimed(int32 threads, int32 run);
     int32 BandsFor(int64 cells, int32 columns, bool backToBack) const;
@@ -120,7 +126,20 @@ private:
     const LifeKernel* fKernel;
     Parallelism fParallelism;
     Skipping fSkipSettings;
+    int64 fCacheBytes;
     int64 fStreamingBytes;
+    bool fStoresFixed = false;
+    // The seconds per cell of a whole generation with plain and with non-temporal
+    // stores (0 until timed) on one size of field and number of threads.
+    struct StoreTimes {
+        int32 columns;
+        int32 rows;
+        int32 bands;
+        double secondsPerCell[2];
+        uint32 generations;
+    };
+    StoreTimes fStores = { 0, 0, 0, { 0, 0 }, 0 };
+    bool fTimedStores = false;
     std::chrono::steady_clock::time_point fLastEnd;
 
     // Three buffers of vertical sums for each thread slot and one of work, each of
