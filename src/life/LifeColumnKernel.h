@@ -80,33 +80,16 @@ public:
     {
         int32 width = tile.width;
         int32 height = tile.height;
-        const uint8* in[kLifeTileMaxColumns + 2];
-        uint8* out[kLifeTileMaxColumns];
-        alignas(64) uint8 gathered[kLifeTileMaxColumns + 2][kGathered];
-        alignas(64) uint8 written[kLifeTileMaxColumns][kLifeTileRows];
-        // Each source holds the rows from the one above the tile to the one below it.
-        bool direct = tile.top >= 1 && tile.top + kLifeTileRows + 1 <= tile.rows;
-        for (int32 i = 0; i < width + 2; i++) {
-            int32 x = tile.firstColumn - 1 + i;
-            x = x < 0 ? x + tile.columns : x >= tile.columns ? x - tile.columns : x;
-            const uint8* column = tile.current[x];
-            if (direct) {
-                in[i] = column + tile.top - 1;
-            } else {
-                Gather(column, tile.rows, tile.top, height, gathered[i]);
-                in[i] = gathered[i];
-            }
-        }
-        bool whole = height == kLifeTileRows;
-        for (int32 i = 0; i < width; i++)
-            out[i] = whole ? tile.next[tile.firstColumn + i] + tile.top : written[i];
         TileChanges changes;
-        for (int32 r = 0; r < height; r += kWidth)
-            TileSlice(in, out, width, r, std::min(kWidth, height - r), changes);
-        if (!whole)
-            for (int32 i = 0; i < width; i++)
-                std::memcpy(tile.next[tile.firstColumn + i] + tile.top, written[i],
-                    static_cast<size_t>(height));
+        // Where the rows above and below the tile are in its columns, it is read and
+        // written in place.
+        if (tile.top >= 1 && tile.top + kLifeTileRows + 1 <= tile.rows) {
+            for (int32 r = 0; r < kLifeTileRows; r += kWidth)
+                TileSlice(
+                    tile.sources, tile.top, tile.outputs, tile.top, width, r, kWidth, changes);
+        } else {
+            NextEdgeTile(tile, changes);
+        }
         populationChange += changes.population;
         uint32 flags = 0;
         if (changes.rows != 0)
@@ -154,6 +137,28 @@ private:
         int32 population = 0;
     };
 
+    // A tile at the top or the bottom of the field, or one lower than a whole tile,
+    // goes through copies of its columns that hold the rows above and below it.
+    static void NextEdgeTile(const LifeTile& tile, TileChanges& changes)
+    {
+        int32 width = tile.width;
+        int32 height = tile.height;
+        const uint8* in[kLifeTileMaxColumns + 2];
+        uint8* out[kLifeTileMaxColumns];
+        alignas(64) uint8 gathered[kLifeTileMaxColumns + 2][kGathered];
+        alignas(64) uint8 written[kLifeTileMaxColumns][kLifeTileRows];
+        for (int32 i = 0; i < width + 2; i++) {
+            Gather(tile.sources[i], tile.rows, tile.top, height, gathered[i]);
+            in[i] = gathered[i];
+        }
+        for (int32 i = 0; i < width; i++)
+            out[i] = written[i];
+        for (int32 r = 0; r < height; r += kWidth)
+            TileSlice(in, 1, out, 0, width, r, std::min(kWidth, height - r), changes);
+        for (int32 i = 0; i < width; i++)
+            std::memcpy(tile.outputs[i] + tile.top, written[i], static_cast<size_t>(height));
+    }
+
     // Rows top - 1 .. top + height of a column, wrapping round, from gathered[0] on.
     static void Gather(const uint8* column, int32 rows, int32 top, int32 height, uint8* gathered)
     {
@@ -165,25 +170,28 @@ private:
 
     // The `count` rows from row r of the tile in one vector per column, going right with
     // the vertical sums of the columns to the left and of the column itself in registers.
-    static void TileSlice(const uint8* const* in, uint8* const* out, int32 width, int32 r,
-        int32 count, TileChanges& changes)
+    // The tile's first row is row inRow of the sources and outRow of the outputs.
+    static void TileSlice(const uint8* const* in, int32 inRow, uint8* const* out, int32 outRow,
+        int32 width, int32 r, int32 count, TileChanges& changes)
     {
-        Type leftSums = VerticalSum(in[0] + r + 1);
-        Type selfCells = Vector::Load(in[1] + r + 1);
-        Type selfSums = VerticalSum(in[1] + r + 1);
+        inRow += r;
+        outRow += r;
+        Type leftSums = VerticalSum(in[0] + inRow);
+        Type selfCells = Vector::Load(in[1] + inRow);
+        Type selfSums = VerticalSum(in[1] + inRow);
         Type any = Vector::Zero();
         Type first = Vector::Zero();
         Type last = Vector::Zero();
         Type liveNext = Vector::Zero();
         Type liveSelf = Vector::Zero();
         for (int32 i = 0; i < width; i++) {
-            const uint8* right = in[i + 2] + r + 1;
+            const uint8* right = in[i + 2] + inRow;
             Type rightCells = Vector::Load(right);
             Type rightSums = Vector::Add(
                 Vector::Add(Vector::Live(Vector::Load(right - 1)), Vector::Live(rightCells)),
                 Vector::Live(Vector::Load(right + 1)));
             Type next = Rule(selfCells, Vector::Add(Vector::Add(leftSums, selfSums), rightSums));
-            Vector::Store(out[i] + r, next);
+            Vector::Store(out[i] + outRow, next);
             Type diff = Vector::Xor(next, selfCells);
             any = Vector::Or(any, diff);
             if (i == 0)

@@ -493,19 +493,34 @@ void LifeEngine::StepWholeStrip(int32 slot, int32 strip)
 
 void LifeEngine::StepTiles(int32 slot, int32 strip, int32 count)
 {
-    const int32* tileRows = fScratch[slot].tiles.get();
-    int32 first = fTiles.FirstColumn(strip);
-    LifeTile tile { fCurrent, fNext, fColumns, fRows, first, fTiles.EndColumn(strip) - first, 0,
-        0 };
+    Scratch& scratch = fScratch[slot];
+    LifeTile tile { scratch.sources, scratch.outputs, fRows,
+        StripColumns(strip, scratch.sources, scratch.outputs), 0, 0 };
     int32 change = 0;
     for (int32 i = 0; i < count; i++) {
-        tile.top = tileRows[i] * kLifeTileRows;
+        tile.top = scratch.tiles[i] * kLifeTileRows;
         tile.height = std::min(kLifeTileRows, fRows - tile.top);
-        fTiles.Set(strip, tileRows[i], fKernel->nextTile(tile, change));
+        fTiles.Set(strip, scratch.tiles[i], fKernel->nextTile(tile, change));
     }
     int64& population = fTiles.Population(strip);
     if (population >= 0)
         population += change;
+}
+
+// The columns of a strip in the current map with the one on either side of them, and
+// in the next map; returns the strip's width.
+int32 LifeEngine::StripColumns(int32 strip, const uint8** sources, uint8** outputs) const
+{
+    int32 first = fTiles.FirstColumn(strip);
+    int32 width = fTiles.EndColumn(strip) - first;
+    for (int32 i = 0; i < width + 2; i++) {
+        int32 x = first - 1 + i;
+        x = x < 0 ? x + fColumns : x >= fColumns ? x - fColumns : x;
+        sources[i] = fCurrent[x];
+        if (i >= 1 && i <= width)
+            outputs[i - 1] = fNext[x];
+    }
+    return width;
 }
 
 // After generations that were not counted, the first counted one counts what it kept.

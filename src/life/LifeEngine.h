@@ -117,6 +117,7 @@ private:
     void StepStrips(int32 slot, int32 firstStrip, int32 endStrip);
     void StepWholeStrip(int32 slot, int32 strip);
     void StepTiles(int32 slot, int32 strip, int32 count);
+    int32 StripColumns(int32 strip, const uint8** sources, uint8** outputs) const;
     void CountStrip(int32 strip);
 
     int32 fThreads;
@@ -159,6 +160,9 @@ private:
         uint8* right = nullptr;
         int32 readyColumn = -1;
         int64 computedTiles = 0;
+        // The columns of the strip whose tiles are computed, in both maps.
+        const uint8* sources[kLifeTileMaxColumns + 2];
+        uint8* outputs[kLifeTileMaxColumns];
     };
     std::vector<Scratch> fScratch;
 

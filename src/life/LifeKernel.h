@@ -55,16 +55,16 @@ struct LifeColumn {
     int32 rows;
 };
 
-// One tile of the next map: columns firstColumn .. firstColumn + width - 1 (at most
-// kLifeTileMaxColumns) and rows top .. top + height - 1 (at most kLifeTileRows) of a
-// torus of `columns` by `rows` cells.
+// One tile of the next map: `width` columns (at most kLifeTileMaxColumns) and rows
+// top .. top + height - 1 (at most kLifeTileRows) of a torus `rows` cells high.
+// `sources` are width + 2 columns of the current map, the one left of the tile's first
+// column, the tile's own and the one right of its last (the same column may come more
+// than once on a narrow field); `outputs` are the tile's columns in the next map.
 constexpr int32 kLifeTileMaxColumns = 64;
 struct LifeTile {
-    const uint8* const* current;
-    uint8* const* next;
-    int32 columns;
+    const uint8* const* sources;
+    uint8* const* outputs;
     int32 rows;
-    int32 firstColumn;
     int32 width;
     int32 top;
     int32 height;
