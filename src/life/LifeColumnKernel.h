@@ -35,7 +35,8 @@
 //
 // While a column is computed, each vector of it is compared with the column's current
 // cells while both are in registers, and the rows where they differ are marked in the
-// column's `changed` bits, gathered in a register until a word of them is complete.
+// column's `changed` bits, gathered in a register until a word of them is complete;
+// without `changed` nothing is compared.
 //
 // NextTile computes one tile of the next map, the vertical sums of its columns kept in
 // registers from one column to the next, and tells exactly what in it changed.
@@ -67,13 +68,11 @@ public:
 
     template <bool kStreaming, bool kCounted> static int32 NextColumn(const LifeColumn& job)
     {
-        int32 rows = job.rows;
-        if (rows - 2 < kWidth)
+        if (job.rows - 2 < kWidth)
             return ShortColumn<kCounted>(job);
-        const Column<kStreaming, kCounted> column { job };
-        int32 live = column.Cell(0);
-        live += column.Cell(rows - 1);
-        return live + column.Interior(rows - 1);
+        if (job.changed == nullptr)
+            return TallColumn<kStreaming, kCounted, false>(job);
+        return TallColumn<kStreaming, kCounted, true>(job);
     }
 
     static uint32 NextTile(const LifeTile& tile, int32& populationChange)
@@ -220,7 +219,17 @@ private:
         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF };
 
-    template <bool kStreaming, bool kCounted> struct Column {
+    template <bool kStreaming, bool kCounted, bool kTracked>
+    static int32 TallColumn(const LifeColumn& job)
+    {
+        const Column<kStreaming, kCounted, kTracked> column { job };
+        int32 live = column.Cell(0);
+        live += column.Cell(job.rows - 1);
+        return live + column.Interior(job.rows - 1);
+    }
+
+    // kTracked: the rows that change are marked in `changed`.
+    template <bool kStreaming, bool kCounted, bool kTracked> struct Column {
         LifeColumn job;
 
         // Rows 1 .. end - 1, at least one vector of them; returns their live cells.
@@ -256,7 +265,10 @@ private:
                 int32 stop = std::min(end, y + 255 * kWidth);
                 Type ones = Vector::Zero();
                 for (; y + kWidth <= stop; y += kWidth) {
-                    pending |= static_cast<uint64>(Chunk(y, ones)) << (y - 32 * word);
+                    uint32 changed = Chunk(y, ones);
+                    if (!kTracked)
+                        continue;
+                    pending |= static_cast<uint64>(changed) << (y - 32 * word);
                     // The next vector starts in the next word: this one is complete.
                     if (y + kWidth >= 32 * (word + 1)) {
                         job.changed[word++] |= static_cast<uint32>(pending);
@@ -266,8 +278,10 @@ private:
                 if (kCounted)
                     tally = Vector::Tally(tally, ones);
             }
-            job.changed[word] |= static_cast<uint32>(pending);
-            job.changed[word + 1] |= static_cast<uint32>(pending >> 32);
+            if (kTracked) {
+                job.changed[word] |= static_cast<uint32>(pending);
+                job.changed[word + 1] |= static_cast<uint32>(pending >> 32);
+            }
             return y;
         }
 
@@ -277,7 +291,7 @@ private:
             uint8 self = job.self[y];
             uint8 next = NextCell(self, job.leftSums[y] + job.selfSums[y] + job.rightSums[y]);
             job.out[y] = next;
-            if (next != self)
+            if (kTracked && next != self)
                 MarkRows(job.changed, y, 1);
             return next != 0 ? 1 : 0;
         }
@@ -307,7 +321,8 @@ private:
                 Vector::Stream(job.out + y, next);
             else
                 Vector::Store(job.out + y, next);
-            MarkRows(job.changed, y, Vector::DiffMask(next, self));
+            if (kTracked)
+                MarkRows(job.changed, y, Vector::DiffMask(next, self));
             if (kCounted)
                 tally = Vector::Tally(
                     tally, Vector::And(Vector::Live(next), Vector::Load(kSkipMask + 32 - skip)));
@@ -349,7 +364,7 @@ private:
             Vector::Store(next + y, Rule(Vector::Load(self + y), total));
         }
         std::memcpy(job.out, next, static_cast<size_t>(rows));
-        for (int32 y = 0; y < rows; y++)
+        for (int32 y = 0; job.changed != nullptr && y < rows; y++)
             if (next[y] != job.self[y])
                 MarkRows(job.changed, y, 1);
         int32 live = 0;

@@ -28,6 +28,11 @@ constexpr LifeEngine::Parallelism kDefaultParallelism = { 32 * 1024, 16, 1024 * 
 // with bench/EngineBench.
 constexpr LifeEngine::Skipping kDefaultSkipping = { 32, 75 };
 
+// Of the generations that compute the whole field one after another, one in this many
+// looks for what changed, which makes a column 15 % slower: measured with
+// bench/EngineBench.
+constexpr uint32 kTrackedEvery = 8;
+
 // Generations closer together than this find the workers still watching for work.
 constexpr std::chrono::microseconds kBackToBack(150);
 
@@ -300,6 +305,9 @@ bool LifeEngine::Run(
     fRows = rows;
     fCounted = counted;
     fSkipUnchanged = skipping;
+    // While every tile changes, most generations do not look for what changed, and
+    // count as changed everywhere.
+    fTracked = !skipping || !fAllComputed || ++fUntracked % kTrackedEvery == 0;
     bool streaming = ChooseStreaming(columns, rows, bands, !skipping || fAllComputed);
     fColumnKernel = ColumnKernel(streaming, counted);
     if (bands == 1)
@@ -459,7 +467,8 @@ void LifeEngine::StepWholeStrip(int32 slot, int32 strip)
     uint32* firstChanged = scratch.changed.get();
     uint32* betweenChanged = firstChanged + words;
     uint32* lastChanged = end - first == 1 ? firstChanged : betweenChanged + words;
-    std::fill(firstChanged, firstChanged + 3 * words, 0);
+    if (fTracked)
+        std::fill(firstChanged, firstChanged + 3 * words, 0);
     LifeColumn column;
     column.rows = fRows;
     column.work = base + 3 * stride;
@@ -476,7 +485,10 @@ void LifeEngine::StepWholeStrip(int32 slot, int32 strip)
         column.selfSums = self;
         column.rightSums = right;
         column.out = fNext[x];
-        column.changed = x == first ? firstChanged : x + 1 == end ? lastChanged : betweenChanged;
+        column.changed = !fTracked ? nullptr
+            : x == first           ? firstChanged
+            : x + 1 == end         ? lastChanged
+                                   : betweenChanged;
         population += fColumnKernel(column);
         uint8* reused = left;
         left = self;
@@ -487,7 +499,10 @@ void LifeEngine::StepWholeStrip(int32 slot, int32 strip)
     scratch.self = self;
     scratch.right = right;
     scratch.readyColumn = end;
-    fTiles.SetChangedRows(strip, firstChanged, betweenChanged, lastChanged);
+    if (fTracked)
+        fTiles.SetChangedRows(strip, firstChanged, betweenChanged, lastChanged);
+    else
+        fTiles.SetAllChanged(strip);
     fTiles.Population(strip) = fCounted ? population : -1;
 }
 

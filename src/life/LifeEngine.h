@@ -173,6 +173,10 @@ private:
     bool fCounted = false;
     // Whether this generation computes only what may change.
     bool fSkipUnchanged = false;
+    // Whether this generation looks for what it changes, and how many generations that
+    // computed everything came one after another.
+    bool fTracked = true;
+    uint32 fUntracked = 0;
     // The first strip that no thread has claimed yet.
     std::atomic<int32> fClaimed { 0 };
     int32 fColumns = 0;

@@ -25,7 +25,8 @@ bool LifeEngineTiles::Prepare(int32 columns, int32 rows, int32 tileColumns)
     size_t bits = static_cast<size_t>(strips) * words;
     for (int32 side = 0; side < 2; side++) {
         if (!Allocate(fFlags[side], tiles) || !Allocate(fAny[side], bits)
-            || !Allocate(fStripAny[side], static_cast<size_t>(strips)))
+            || !Allocate(fStripAny[side], static_cast<size_t>(strips))
+            || !Allocate(fStripAll[side], static_cast<size_t>(strips)))
             return false;
     }
     if (!Allocate(fPopulation, static_cast<size_t>(strips)))
@@ -97,6 +98,11 @@ int32 LifeEngineTiles::Plan(int32 strip, int32 wholeShare, int32* tiles, bool& w
     const uint8* stripAny = fStripAny[fRead].get();
     if (stripAny[left] == 0 && stripAny[strip] == 0 && stripAny[right] == 0)
         return 0;
+    const uint8* stripAll = fStripAll[fRead].get();
+    if (stripAll[left] != 0 || stripAll[strip] != 0 || stripAll[right] != 0) {
+        whole = true;
+        return fTileRows;
+    }
     int64 candidates = 0;
     for (int32 word = 0; word < fWords; word++)
         candidates += __builtin_popcountll(Spread(left, strip, right, word));
@@ -118,6 +124,7 @@ int32 LifeEngineTiles::Plan(int32 strip, int32 wholeShare, int32* tiles, bool& w
 void LifeEngineTiles::BeginStrip(int32 strip)
 {
     int32 write = 1 - fRead;
+    fStripAll[write][strip] = 0;
     if (fStripAny[write][strip] == 0)
         return;
     uint64* any = fAny[write].get() + static_cast<size_t>(strip) * fWords;
@@ -137,6 +144,13 @@ void LifeEngineTiles::Set(int32 strip, int32 tileRow, uint32 flags)
     int32 write = 1 - fRead;
     fFlags[write][static_cast<size_t>(strip) * fTileRows + tileRow] = static_cast<uint8>(flags);
     fAny[write][static_cast<size_t>(strip) * fWords + tileRow / 64] |= uint64(1) << (tileRow % 64);
+    fStripAny[write][strip] = 1;
+}
+
+void LifeEngineTiles::SetAllChanged(int32 strip)
+{
+    int32 write = 1 - fRead;
+    fStripAll[write][strip] = 1;
     fStripAny[write][strip] = 1;
 }
 

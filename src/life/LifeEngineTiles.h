@@ -20,6 +20,9 @@
 // ever write the same memory. The live cells of each strip are kept too, so that the
 // population of a generation costs only its changes.
 //
+// A strip computed whole without looking at what changed counts as changed everywhere;
+// a strip beside it is then computed whole too.
+//
 // Memory is proportional to the number of tiles and is only allocated when the field's
 // size or the strips' width changes.
 class LifeEngineTiles {
@@ -47,6 +50,8 @@ public:
     // sets the ones it finds.
     void BeginStrip(int32 strip);
     void Set(int32 strip, int32 tileRow, uint32 flags);
+    // Every tile of the strip has every flag, without their being written.
+    void SetAllChanged(int32 strip);
     // The flags of a strip computed whole, from the rows that changed in its first
     // column, in the columns between and in its last one (bit y % 32 of word y / 32).
     void SetChangedRows(
@@ -80,5 +85,6 @@ private:
     std::unique_ptr<uint8[]> fFlags[2];
     std::unique_ptr<uint64[]> fAny[2];
     std::unique_ptr<uint8[]> fStripAny[2];
+    std::unique_ptr<uint8[]> fStripAll[2];
     std::unique_ptr<int64[]> fPopulation;
 };

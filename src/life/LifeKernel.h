@@ -41,7 +41,7 @@ constexpr uint32 kTileAll = 31;
 // into rightSums on the way, ready for the next column. `work` is scratch of the
 // column's own. Each of the four buffers holds LifeScratchBytes(rows) bytes.
 // `changed` has a bit for each row, bit y % 32 of word y / 32, and a word to spare; the
-// kernel sets the bit of every row where `out` differs from `self`.
+// kernel sets the bit of every row where `out` differs from `self`. It may be null.
 struct LifeColumn {
     const uint8* self;
     const uint8* right;

@@ -247,6 +247,12 @@ private:
         return (word >> (y % 8)) & 0xFFFFFFFFu;
     }
 
+    static void Mark(const LifeColumn& job, int32 y, uint32 changed)
+    {
+        if (job.changed != nullptr)
+            Bytes::MarkRows(job.changed, y, changed);
+    }
+
     // Vectors at addresses that are multiples of kWidth, as non-temporal stores must be;
     // the first and the last one are moved to start at row 0 and end at the last row, and
     // overlap their neighbours with the same bytes.
@@ -257,16 +263,16 @@ private:
         const uint8* self = job.self;
         int32 y = result.first;
         if (y != 0) {
-            Bytes::MarkRows(job.changed, 0,
+            Mark(job, 0,
                 Bits::Spread(
                     out, self, BitsAt(result.keep, 0) | (BitsAt(result.ones, 0) << 32), false));
         }
         const uint64* vector = result.vectors;
         for (; y + kWidth <= rows; y += kWidth)
-            Bytes::MarkRows(job.changed, y, Bits::Spread(out + y, self + y, *vector++, kStreaming));
+            Mark(job, y, Bits::Spread(out + y, self + y, *vector++, kStreaming));
         if (y < rows) {
             y = rows - kWidth;
-            Bytes::MarkRows(job.changed, y,
+            Mark(job, y,
                 Bits::Spread(out + y, self + y,
                     BitsAt(result.keep, y) | (BitsAt(result.ones, y) << 32), false));
         }
