@@ -38,6 +38,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -133,11 +134,11 @@ void Baseline(benchmark::State& state, int32 side)
 }
 
 // Each generation also counts the live cells it writes, as the program asks it to;
-// the Uncounted rows leave that out, to show what the count costs, and the OtherStores
-// rows write the next map with the kind of stores the engine does not choose for that
-// size, to show what the choice buys.
+// the Uncounted rows leave that out, to show what the count costs, and the Stores rows
+// write the next map with one kind of stores, plain (stores 0) or non-temporal (1), to
+// show that the engine's own choice (-1) is the faster one.
 void Engine(
-    benchmark::State& state, int32 side, LifeIsa isa, int32 threads, bool counted, bool otherStores)
+    benchmark::State& state, int32 side, LifeIsa isa, int32 threads, bool counted, int stores)
 {
     Fields& fields = FieldsFor(side);
     LifeEngine engine(threads);
@@ -145,8 +146,8 @@ void Engine(
         state.SkipWithError("instruction set not supported here");
         return;
     }
-    if (otherStores)
-        engine.SetStreamingBytes(engine.StreamsNextMap(side, side) ? INT64_MAX : 0);
+    if (stores >= 0)
+        engine.SetStreamingBytes(stores == 0 ? INT64_MAX : 0);
     int64 population = 0;
     engine.Step(fields.soup.Map(), fields.next.Map(), side, side, population);
     Clock::time_point start = Clock::now();
@@ -359,18 +360,20 @@ void RegisterAll()
                 if (!LifeEngine::Supports(isa))
                     continue;
                 std::string name = "Engine/" + size + "/" + LifeEngine::IsaName(isa) + suffix;
-                benchmark::RegisterBenchmark(name.c_str(), Engine, side, isa, threads, true, false)
+                benchmark::RegisterBenchmark(name.c_str(), Engine, side, isa, threads, true, -1)
                     ->Unit(benchmark::kMillisecond)
                     ->UseRealTime();
             }
             benchmark::RegisterBenchmark(("Uncounted/" + size + suffix).c_str(), Engine, side,
-                LifeEngine().Isa(), threads, false, false)
+                LifeEngine().Isa(), threads, false, -1)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
-            benchmark::RegisterBenchmark(("OtherStores/" + size + suffix).c_str(), Engine, side,
-                LifeEngine().Isa(), threads, true, true)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
+            for (int stores : { 0, 1 })
+                benchmark::RegisterBenchmark(
+                    ("Stores/" + size + "/" + StoreName(stores == 1) + suffix).c_str(), Engine,
+                    side, LifeEngine().Isa(), threads, true, stores)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime();
             benchmark::RegisterBenchmark(("Paced/" + size + suffix).c_str(), Paced, side, threads)
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
@@ -398,7 +401,8 @@ public:
     }
 
     // The engine on its own instruction set against the floor with the stores it uses
-    // for that size, then against the other kind of stores for comparison.
+    // for that size (before it has timed both), then against the other kind, and the
+    // engine with its own choice of stores against each kind.
     void PrintRatios() const
     {
         LifeEngine engine;
@@ -412,7 +416,8 @@ public:
                 double own
                     = Rate("Engine/" + size + "/" + LifeEngine::IsaName(engine.Isa()) + suffix);
                 double uncounted = Rate("Uncounted/" + size + suffix);
-                double otherStores = Rate("OtherStores/" + size + suffix);
+                double plain = Rate("Stores/" + size + "/plain" + suffix);
+                double streamed = Rate("Stores/" + size + "/streaming" + suffix);
                 double same = Rate("Floor/" + size + "/" + StoreName(streaming) + suffix);
                 double other = Rate("Floor/" + size + "/" + StoreName(!streaming) + suffix);
                 double baseline = Rate("Baseline/" + size);
@@ -420,11 +425,12 @@ public:
                     continue;
                 std::printf("ratio %4d x %-4d threads %2d: engine %8.1f gens/s = %.2f of the %s "
                             "floor %8.1f (%.2f of the %s floor %8.1f); uncounted %.2f of "
-                            "counted; %s stores %.2f of %s; %.0f x baseline\n",
+                            "counted; plain stores %.1f, streaming %.1f gens/s, the engine's "
+                            "choice %.2f of the faster; %.0f x baseline\n",
                     side, side, threads, own, own / same, StoreName(streaming).c_str(), same,
                     own / other, StoreName(!streaming).c_str(), other,
-                    uncounted > 0 ? uncounted / own : 0.0, StoreName(!streaming).c_str(),
-                    otherStores > 0 ? otherStores / own : 0.0, StoreName(streaming).c_str(),
+                    uncounted > 0 ? uncounted / own : 0.0, plain, streamed,
+                    plain > 0 && streamed > 0 ? own / std::max(plain, streamed) : 0.0,
                     baseline > 0 ? own / baseline : 0.0);
             }
         }

@@ -306,7 +306,9 @@ bool LifeEngine::Run(
     fCounted = counted;
     fSkipUnchanged = skipping;
     // While every tile changes, most generations do not look for what changed, and
-    // count as changed everywhere.
+    // count as changed everywhere. A generation that is computed whole because the
+    // cells or the maps changed does look, so that a field edited where it was still
+    // is skipped again at once.
     fTracked = !skipping || !fAllComputed || ++fUntracked % kTrackedEvery == 0;
     bool streaming = ChooseStreaming(columns, rows, bands, !skipping || fAllComputed);
     fColumnKernel = ColumnKernel(streaming, counted);
