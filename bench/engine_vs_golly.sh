@@ -7,7 +7,7 @@
 # the first 50 generations of the 9999 x 9999 soup on one thread and on all of them. With
 # an older build (one made from another commit, with its bench_engine), its Run rows run
 # too, the two programs taking turns. bgolly's figure is its own clock at its last
-# generation; each figure is the median of the repetitions (default 5).
+# generation (-b); each figure is the median of the repetitions (default 5).
 set -euo pipefail
 build=${1:-build}
 older=${2:-}
@@ -22,19 +22,27 @@ printf '%s\n' 'x = 36, y = 9, rule = B3/S23' \
 ours() { # program label
     QUELVO_BENCH_LARGE=1 QUELVO_BENCH_SOUP_RLE="$work/soup.rle" "$1" --benchmark_filter='^Run/' \
         --benchmark_repetitions=1 --benchmark_enable_random_interleaving=false \
-        --benchmark_format=csv 2>/dev/null |
-        awk -F, -v label="$2" 'NR > 1 && $1 ~ /Run/ {
-            gsub(/"/, "", $1); print label, $1, $(NF - 1), $NF }' >>"$work/figures"
+        --benchmark_out="$work/run.csv" --benchmark_out_format=csv >/dev/null 2>&1
+    # name,iterations,...,gens_per_s,population: the counters come last.
+    awk -F, -v label="$2" '$1 ~ /Run/ {
+        gsub(/"/, "", $1); sub(/\/iterations:.*/, "", $1); print label, $1, $(NF - 1), $NF }' \
+        "$work/run.csv" >>"$work/figures"
 }
 
+# bgolly steps one generation at a time (a larger step is far slower on a bounded grid)
+# without counting the population, which it is asked for once afterwards, untimed.
 golly() { # label pattern torus generations
-    local last
-    last=$(bgolly -a QuickLife -r "B3/S23:T$3" -m "$4" -i "$4" -b "$2" | grep pop | tail -1)
-    local seconds=${last%% *}
-    local population=${last##* }
-    echo "golly $1 $(awk -v g="$4" -v s="$seconds" 'BEGIN { print g / s }') ${population//,/}" \
+    local seconds population
+    seconds=$(bgolly -a QuickLife -r "B3/S23:T$3" -m "$4" -i 1 -q -b "$2" | tail -1)
+    seconds=${seconds%% *}
+    if [ -z "${populations[$1]:-}" ]; then
+        population=$(bgolly -a QuickLife -r "B3/S23:T$3" -m "$4" -i 1 "$2" | tail -1)
+        populations[$1]=${population##* }
+    fi
+    echo "golly $1 $(awk -v g="$4" -v s="$seconds" 'BEGIN { print g / s }') ${populations[$1]//,/}" \
         >>"$work/figures"
 }
+declare -A populations
 
 : >"$work/figures"
 for ((round = 0; round < repetitions; round++)); do

@@ -29,11 +29,14 @@
 // generations back. A caller that changes the cells otherwise must say so with
 // ForgetChanges. Any other pair of maps, or another size, is computed whole.
 //
-// The columns are cut into one band per thread of a pool
-// that lives as long as the engine, as many threads as the field's size repays; a
-// program that never has a field large enough never starts a thread. Scratch memory is
-// kept between generations and only grows when a taller field or more threads come, so
-// a generation of a size seen before allocates nothing.
+// Skipping looks only at whether a cell's byte changed, so it holds for any rule that
+// makes a cell from its 3 x 3 block, which the kernels' Rule alone decides.
+//
+// The strips of columns are shared out among the threads of a pool that lives as long
+// as the engine, as many threads as the work of the last generation repays; a program
+// that never has a field large enough never starts a thread. Scratch memory and the
+// bookkeeping of the tiles are kept between generations and only change when another
+// size or more threads come, so a generation of a size seen before allocates nothing.
 class LifeEngine {
 public:
     // `threads` is the most threads a generation may use, the calling one included;
@@ -44,7 +47,8 @@ public:
     // when a dimension is below 1, a map is missing, the two maps are the same, or the
     // scratch memory cannot be had.
     bool Step(const uint8* const* current, uint8* const* next, int32 columns, int32 rows);
-    // The same, also giving the number of live cells of `next`, counted on the way.
+    // The same, also giving the number of live cells of `next`, kept up to date by the
+    // changes of each generation.
     bool Step(const uint8* const* current, uint8* const* next, int32 columns, int32 rows,
         int64& population);
 
