@@ -218,7 +218,8 @@ const char kGosperGun[] = "x = 36, y = 9, rule = B3/S23\n"
                           "24bo$22bobo$12b2o6b2o12b2o$11bo3bo4b2o12b2o$2o8bo5bo3b2o$"
                           "2o8bo3bob2o4bobo$10bo5bo7bo$11bo3bo$12b2o!\n";
 
-// The run's start in `start` and where it goes; the maps are made once per size.
+// The run's start in `start` and where it goes; the maps are made once per size and
+// start, a soup or the gun.
 struct RunFields {
     RunFields(int32 side)
         : start(side, side, 3)
@@ -231,10 +232,10 @@ struct RunFields {
     CellMap next;
 };
 
-RunFields& RunFieldsFor(int32 side)
+RunFields& RunFieldsFor(int32 side, bool gun)
 {
-    static std::map<int32, std::unique_ptr<RunFields>> fields;
-    std::unique_ptr<RunFields>& slot = fields[side];
+    static std::map<std::pair<int32, bool>, std::unique_ptr<RunFields>> fields;
+    std::unique_ptr<RunFields>& slot = fields[{ side, gun }];
     if (slot == nullptr)
         slot = std::make_unique<RunFields>(side);
     return *slot;
@@ -256,7 +257,7 @@ void WriteSoupRle(RunFields& fields, int32 side)
 // Gosper gun at the field's top-left corner; the counter `population` is the last one.
 void Run(benchmark::State& state, int32 side, bool gun, int32 generations, int32 threads)
 {
-    RunFields& fields = RunFieldsFor(side);
+    RunFields& fields = RunFieldsFor(side, gun);
     if (gun) {
         TPatternText pattern;
         pattern.Read(kGosperGun, sizeof kGosperGun - 1, side, side, false);

@@ -6,7 +6,7 @@
 # fifth of its cells live for 5,000 (the same soup, written as RLE by bench_engine), and
 # the first 50 generations of the 9999 x 9999 soup on one thread and on all of them. With
 # an older build (one made from another commit, with its bench_engine), its Run rows run
-# too, the two programs taking turns. bgolly's figure is its own clock at its last
+# too (but for the gun), the two programs taking turns. bgolly's figure is its own clock at its last
 # generation (-b); each figure is the median of the repetitions (default 5).
 set -euo pipefail
 build=${1:-build}
@@ -19,12 +19,12 @@ printf '%s\n' 'x = 36, y = 9, rule = B3/S23' \
     '24bo$22bobo$12b2o6b2o12b2o$11bo3bo4b2o12b2o$2o8bo5bo3b2o$' \
     '2o8bo3bob2o4bobo$10bo5bo7bo$11bo3bo$12b2o!' >"$work/gun.rle"
 
-ours() { # program label
-    QUELVO_BENCH_LARGE=1 QUELVO_BENCH_SOUP_RLE="$work/soup.rle" "$1" --benchmark_filter='^Run/' \
+ours() { # program label rows
+    QUELVO_BENCH_LARGE=1 QUELVO_BENCH_SOUP_RLE="$work/soup.rle" "$1" --benchmark_filter="$3" \
         --benchmark_repetitions=1 --benchmark_enable_random_interleaving=false \
         --benchmark_out="$work/run.csv" --benchmark_out_format=csv >/dev/null 2>&1
     # name,iterations,...,gens_per_s,population: the counters come last.
-    awk -F, -v label="$2" '$1 ~ /Run/ {
+    awk -F, -v label="$2" '$1 ~ /^"Run\// {
         gsub(/"/, "", $1); sub(/\/iterations:.*/, "", $1); print label, $1, $(NF - 1), $NF }' \
         "$work/run.csv" >>"$work/figures"
 }
@@ -46,8 +46,9 @@ declare -A populations
 
 : >"$work/figures"
 for ((round = 0; round < repetitions; round++)); do
-    ours "$build/bench/bench_engine" ours
-    if [ -n "$older" ]; then ours "$older/bench/bench_engine" older; fi
+    ours "$build/bench/bench_engine" ours '^Run/'
+    # An engine that computes every cell takes minutes over the gun.
+    if [ -n "$older" ]; then ours "$older/bench/bench_engine" older '^Run/soup'; fi
     golly Run/gun9999/gens:10000/threads:1 "$work/gun.rle" 9999,9999 10000
     golly Run/soup2000/gens:5000/threads:1 "$work/soup.rle" 2000,2000 5000
 done

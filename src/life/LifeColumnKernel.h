@@ -264,11 +264,12 @@ private:
                 // adds it up.
                 int32 stop = std::min(end, y + 255 * kWidth);
                 Type ones = Vector::Zero();
+                if (!kTracked) {
+                    for (; y + kWidth <= stop; y += kWidth)
+                        Chunk(y, ones);
+                }
                 for (; y + kWidth <= stop; y += kWidth) {
-                    uint32 changed = Chunk(y, ones);
-                    if (!kTracked)
-                        continue;
-                    pending |= static_cast<uint64>(changed) << (y - 32 * word);
+                    pending |= static_cast<uint64>(Chunk(y, ones)) << (y - 32 * word);
                     // The next vector starts in the next word: this one is complete.
                     if (y + kWidth >= 32 * (word + 1)) {
                         job.changed[word++] |= static_cast<uint32>(pending);
