@@ -7,7 +7,9 @@
 # the first 50 generations of the 9999 x 9999 soup on one thread and on all of them. With
 # an older build (one made from another commit, with its bench_engine), its Run rows run
 # too (but for the gun), the two programs taking turns. bgolly's figure is its own clock at its last
-# generation (-b); each figure is the median of the repetitions (default 5).
+# generation (-b); each figure is the median of the repetitions (default 5). bgolly
+# takes about seven minutes over the bounded 2000 x 2000 soup, so five repetitions and
+# the one untimed run for its population take some forty minutes.
 set -euo pipefail
 build=${1:-build}
 older=${2:-}
