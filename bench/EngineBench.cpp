@@ -22,20 +22,32 @@
 // B36/S23, unless --rule=<rule> names another), which LifeRuleStep computes; the ratio
 // lines end with it as a share of the engine's Conway.
 //
+// The Run rows are whole runs as the field view makes them, the two maps swapped after
+// each generation and every generation counted, from a fresh engine: the Gosper gun in
+// a 9999 x 9999 torus for 10,000 generations, a 2000 x 2000 soup for 5,000, and the
+// first 50 generations of the 9999 x 9999 soup. bench/engine_vs_golly.sh runs them beside
+// Golly's bgolly (QUELVO_BENCH_SOUP_RLE=file writes the 2000 x 2000 soup as RLE for it).
+// They use nothing but Step, so that they can be set beside an older engine's.
+//
 // The 9999 x 9999 field is measured only when QUELVO_BENCH_LARGE=1 is set, since one
 // straightforward generation of it takes seconds.
 
 #include <LifeEngine.h>
 #include <LifeReference.h>
+#include <PatternText.h>
+#include <RleWriter.h>
 
 #include "MemoryProbe.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -67,6 +79,18 @@ public:
     }
 
     uint8* const* Map() { return fPointers.data(); }
+
+    void CopyFrom(CellMap& other, int32 rows)
+    {
+        for (size_t x = 0; x < fPointers.size(); x++)
+            std::memcpy(fPointers[x], other.fPointers[x], static_cast<size_t>(rows));
+    }
+
+    void Clear(int32 rows)
+    {
+        for (uint8* column : fPointers)
+            std::memset(column, 0, static_cast<size_t>(rows));
+    }
 
 private:
     std::vector<std::unique_ptr<uint8[]>> fColumns;
@@ -117,11 +141,11 @@ void Baseline(benchmark::State& state, int32 side)
 }
 
 // Each generation also counts the live cells it writes, as the program asks it to;
-// the Uncounted rows leave that out, to show what the count costs, and the OtherStores
-// rows write the next map with the kind of stores the engine does not choose for that
-// size, to show what the choice buys.
+// the Uncounted rows leave that out, to show what the count costs, and the Stores rows
+// write the next map with one kind of stores, plain (stores 0) or non-temporal (1), to
+// show that the engine's own choice (-1) is the faster one.
 void Engine(
-    benchmark::State& state, int32 side, LifeIsa isa, int32 threads, bool counted, bool otherStores)
+    benchmark::State& state, int32 side, LifeIsa isa, int32 threads, bool counted, int stores)
 {
     Fields& fields = FieldsFor(side);
     LifeEngine engine(threads);
@@ -129,8 +153,8 @@ void Engine(
         state.SkipWithError("instruction set not supported here");
         return;
     }
-    if (otherStores)
-        engine.SetStreamingBytes(engine.StreamsNextMap(side, side) ? INT64_MAX : 0);
+    if (stores >= 0)
+        engine.SetStreamingBytes(stores == 0 ? INT64_MAX : 0);
     int64 population = 0;
     engine.Step(fields.soup.Map(), fields.next.Map(), side, side, population);
     Clock::time_point start = Clock::now();
@@ -214,6 +238,100 @@ void Paced(benchmark::State& state, int32 side, int32 threads)
     SetCounters(state, side, side, seconds);
 }
 
+const char kGosperGun[] = "x = 36, y = 9, rule = B3/S23\n"
+                          "24bo$22bobo$12b2o6b2o12b2o$11bo3bo4b2o12b2o$2o8bo5bo3b2o$"
+                          "2o8bo3bob2o4bobo$10bo5bo7bo$11bo3bo$12b2o!\n";
+
+// The run's start in `start` and where it goes; the maps are made once per size and
+// start, a soup or the gun.
+struct RunFields {
+    RunFields(int32 side)
+        : start(side, side, 3)
+        , current(side, side, 4)
+        , next(side, side, 5)
+    {
+    }
+    CellMap start;
+    CellMap current;
+    CellMap next;
+};
+
+RunFields& RunFieldsFor(int32 side, bool gun)
+{
+    static std::map<std::pair<int32, bool>, std::unique_ptr<RunFields>> fields;
+    std::unique_ptr<RunFields>& slot = fields[{ side, gun }];
+    if (slot == nullptr)
+        slot = std::make_unique<RunFields>(side);
+    return *slot;
+}
+
+// A soup's RLE for Golly, placed so that it fills Golly's bounded grid, which has the
+// origin at its centre.
+void WriteSoupRle(RunFields& fields, int32 side)
+{
+    const char* path = std::getenv("QUELVO_BENCH_SOUP_RLE");
+    if (path == nullptr || *path == 0)
+        return;
+    std::ofstream file(path);
+    file << "#CXRLE Pos=" << -(side / 2) << "," << -(side / 2) << "\n"
+         << TRleWriter::Write(fields.start.Map(), side, side, 0, 0, side, side);
+}
+
+// `generations` generations from the start, the start being a soup or, with `gun`, the
+// Gosper gun at the field's top-left corner; the counter `population` is the last one.
+void Run(benchmark::State& state, int32 side, bool gun, int32 generations, int32 threads)
+{
+    RunFields& fields = RunFieldsFor(side, gun);
+    if (gun) {
+        TPatternText pattern;
+        pattern.Read(kGosperGun, sizeof kGosperGun - 1, side, side, false);
+        fields.start.Clear(side);
+        pattern.Place(fields.start.Map(), side, side, 0, 0, false);
+    }
+    if (side == 2000)
+        WriteSoupRle(fields, side);
+    int64 population = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fields.current.CopyFrom(fields.start, side);
+        fields.next.Clear(side);
+        auto engine = std::make_unique<LifeEngine>(threads);
+        uint8* const* current = fields.current.Map();
+        uint8* const* next = fields.next.Map();
+        state.ResumeTiming();
+        Clock::time_point start = Clock::now();
+        for (int32 generation = 0; generation < generations; generation++) {
+            engine->Step(current, next, side, side, population);
+            std::swap(current, next);
+        }
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        benchmark::DoNotOptimize(population);
+    }
+    double runs = static_cast<double>(state.iterations());
+    state.counters["gens_per_s"] = runs * generations / seconds;
+    state.counters["population"] = static_cast<double>(population);
+}
+
+std::vector<int32> ThreadCounts();
+
+void RegisterRuns()
+{
+    auto add = [](const std::string& name, int32 side, bool gun, int32 generations, int32 threads) {
+        benchmark::RegisterBenchmark(name.c_str(), Run, side, gun, generations, threads)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1);
+    };
+    add("Run/soup2000/gens:5000/threads:1", 2000, false, 5000, 1);
+    const char* large = std::getenv("QUELVO_BENCH_LARGE");
+    if (large == nullptr || std::string(large) != "1")
+        return;
+    add("Run/gun9999/gens:10000/threads:1", 9999, true, 10000, 1);
+    for (int32 threads : ThreadCounts())
+        add("Run/soup9999/gens:50/threads:" + std::to_string(threads), 9999, false, 50, threads);
+}
+
 std::string StoreName(bool streaming)
 {
     return streaming ? "streaming" : "plain";
@@ -235,6 +353,7 @@ std::vector<int32> ThreadCounts()
 
 void RegisterAll()
 {
+    RegisterRuns();
     const std::vector<LifeIsa> isas
         = { LifeIsa::Portable, LifeIsa::Sse2, LifeIsa::Avx2, LifeIsa::Avx2Sliced };
     // As many cells as 500 x 500, in columns of the default field's height and of 64 rows.
@@ -266,22 +385,24 @@ void RegisterAll()
                 if (!LifeEngine::Supports(isa))
                     continue;
                 std::string name = "Engine/" + size + "/" + LifeEngine::IsaName(isa) + suffix;
-                benchmark::RegisterBenchmark(name.c_str(), Engine, side, isa, threads, true, false)
+                benchmark::RegisterBenchmark(name.c_str(), Engine, side, isa, threads, true, -1)
                     ->Unit(benchmark::kMillisecond)
                     ->UseRealTime();
             }
             benchmark::RegisterBenchmark(("Uncounted/" + size + suffix).c_str(), Engine, side,
-                LifeEngine().Isa(), threads, false, false)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
-            benchmark::RegisterBenchmark(("OtherStores/" + size + suffix).c_str(), Engine, side,
-                LifeEngine().Isa(), threads, true, true)
+                LifeEngine().Isa(), threads, false, -1)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
             benchmark::RegisterBenchmark(
                 ("Rule/" + size + "/" + gOtherRule.Text() + suffix).c_str(), Rule, side, threads)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
+            for (int stores : { 0, 1 })
+                benchmark::RegisterBenchmark(
+                    ("Stores/" + size + "/" + StoreName(stores == 1) + suffix).c_str(), Engine,
+                    side, LifeEngine().Isa(), threads, true, stores)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime();
             benchmark::RegisterBenchmark(("Paced/" + size + suffix).c_str(), Paced, side, threads)
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
@@ -309,7 +430,8 @@ public:
     }
 
     // The engine on its own instruction set against the floor with the stores it uses
-    // for that size, then against the other kind of stores for comparison.
+    // for that size (before it has timed both), then against the other kind, and the
+    // engine with its own choice of stores against each kind.
     void PrintRatios() const
     {
         LifeEngine engine;
@@ -323,7 +445,8 @@ public:
                 double own
                     = Rate("Engine/" + size + "/" + LifeEngine::IsaName(engine.Isa()) + suffix);
                 double uncounted = Rate("Uncounted/" + size + suffix);
-                double otherStores = Rate("OtherStores/" + size + suffix);
+                double plain = Rate("Stores/" + size + "/plain" + suffix);
+                double streamed = Rate("Stores/" + size + "/streaming" + suffix);
                 double same = Rate("Floor/" + size + "/" + StoreName(streaming) + suffix);
                 double other = Rate("Floor/" + size + "/" + StoreName(!streaming) + suffix);
                 double baseline = Rate("Baseline/" + size);
@@ -332,11 +455,12 @@ public:
                     continue;
                 std::printf("ratio %4d x %-4d threads %2d: engine %8.1f gens/s = %.2f of the %s "
                             "floor %8.1f (%.2f of the %s floor %8.1f); uncounted %.2f of "
-                            "counted; %s stores %.2f of %s; %.0f x baseline; %s %.2f of Conway\n",
+                            "counted; plain stores %.1f, streaming %.1f gens/s, the engine's "
+                            "choice %.2f of the faster; %.0f x baseline; %s %.2f of Conway\n",
                     side, side, threads, own, own / same, StoreName(streaming).c_str(), same,
                     own / other, StoreName(!streaming).c_str(), other,
-                    uncounted > 0 ? uncounted / own : 0.0, StoreName(!streaming).c_str(),
-                    otherStores > 0 ? otherStores / own : 0.0, StoreName(streaming).c_str(),
+                    uncounted > 0 ? uncounted / own : 0.0, plain, streamed,
+                    plain > 0 && streamed > 0 ? own / std::max(plain, streamed) : 0.0,
                     baseline > 0 ? own / baseline : 0.0, gOtherRule.Text().c_str(), rule / own);
             }
         }

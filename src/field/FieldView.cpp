@@ -93,6 +93,7 @@ void TFieldView::CreateMapArray()
     fRows = rows;
     // A field made anew starts its generations again.
     fStats.Restart();
+    fEngine.ForgetChanges();
 }
 
 void TFieldView::DestroyMapArray()

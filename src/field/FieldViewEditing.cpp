@@ -106,6 +106,7 @@ void TFieldView::ToggleCell(int32 x, int32 y, int32* lastX, int32* lastY, bool* 
     uint8& cell = CurrentMap()[x][y];
     bool wasLive = cell != 0;
     cell ^= 1;
+    fEngine.ForgetChanges();
     // A toggle keeps the population exact, so a drag never counts the whole field.
     fStats.Toggled(wasLive, cell != 0);
     *lastX = x;
@@ -628,8 +629,11 @@ void TFieldView::RecordField()
         fHistory.Record(std::move(before));
 }
 
+// Every change of the cells other than a generation is remembered first, so the engine
+// hears of it here.
 void TFieldView::RememberField()
 {
+    fEngine.ForgetChanges();
     RecordField();
     fStats.Changed();
 }
@@ -676,6 +680,7 @@ void TFieldView::RestoreField(const TFieldSnapshot& snapshot)
             return;
     }
     snapshot.Restore(CurrentMap());
+    fEngine.ForgetChanges();
     fStats.SetGeneration(snapshot.Generation());
     fStats.Changed();
     RedrawMap();

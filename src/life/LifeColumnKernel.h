@@ -17,7 +17,9 @@
 //     Type Equal(Type, uint8 value);     all bits set where the cell is value, else 0
 //     Type Born(Type neighbours);        1 where the cell is 3, else 0
 //     Type Add(Type, Type);  Type Sub(Type, Type);  Type And(Type, Type);  Type Or(Type, Type);
-//     Type Zero();
+//     Type Xor(Type, Type);  Type Zero();
+//     uint32 NonZeroMask(Type);          bit i set where cell i is not 0
+//     uint32 DiffMask(Type, Type);       bit i set where the two differ at cell i
 //     Type Tally(Type tally, Type counts); adds the cells, each up to 255, into a tally
 //     int32 Total(Type tally);           what a tally has added up
 //
@@ -30,6 +32,14 @@
 // non-temporal stores must be, except the first and the last vector, which are moved
 // to start at row 1 and end at row rows - 2 and so overlap their neighbours: the rows
 // they share are computed twice with the same result, and counted once.
+//
+// While a column is computed, each vector of it is compared with the column's current
+// cells while both are in registers, and the rows where they differ are marked in the
+// column's `changed` bits, gathered in a register until a word of them is complete;
+// without `changed` nothing is compared.
+//
+// NextTile computes one tile of the next map, the vertical sums of its columns kept in
+// registers from one column to the next, and tells exactly what in it changed.
 //
 // A kernel's file includes this header inside a region compiled for its instruction
 // set (LifeKernelTarget.h), so that the whole body is generated for that set and the
@@ -58,18 +68,149 @@ public:
 
     template <bool kStreaming, bool kCounted> static int32 NextColumn(const LifeColumn& job)
     {
-        int32 rows = job.rows;
-        if (rows - 2 < kWidth)
+        if (job.rows - 2 < kWidth)
             return ShortColumn<kCounted>(job);
-        const Column<kStreaming, kCounted> column { job };
-        int32 live = column.Cell(0);
-        live += column.Cell(rows - 1);
-        return live + column.Interior(rows - 1);
+        if (job.changed == nullptr)
+            return TallColumn<kStreaming, kCounted, false>(job);
+        return TallColumn<kStreaming, kCounted, true>(job);
+    }
+
+    static uint32 NextTile(const LifeTile& tile, int32& populationChange)
+    {
+        int32 width = tile.width;
+        int32 height = tile.height;
+        TileChanges changes;
+        // Where the rows above and below the tile are in its columns, it is read and
+        // written in place.
+        if (tile.top >= 1 && tile.top + kLifeTileRows + 1 <= tile.rows) {
+            for (int32 r = 0; r < kLifeTileRows; r += kWidth)
+                TileSlice(
+                    tile.sources, tile.top, tile.outputs, tile.top, width, r, kWidth, changes);
+        } else {
+            NextEdgeTile(tile, changes);
+        }
+        populationChange += changes.population;
+        uint32 flags = 0;
+        if (changes.rows != 0)
+            flags |= kTileChanged;
+        if (changes.left != 0)
+            flags |= kTileLeft;
+        if (changes.right != 0)
+            flags |= kTileRight;
+        if ((changes.rows & 1) != 0)
+            flags |= kTileTop;
+        if (((changes.rows >> (height - 1)) & 1) != 0)
+            flags |= kTileBottom;
+        return flags;
+    }
+
+    // Sets the bits of the rows from y on where `mask` has its bits.
+    static void MarkRows(uint32* changed, int32 y, uint32 mask)
+    {
+        uint64 bits = static_cast<uint64>(mask) << (y % 32);
+        changed[y / 32] |= static_cast<uint32>(bits);
+        changed[y / 32 + 1] |= static_cast<uint32>(bits >> 32);
     }
 
 private:
     using Type = typename Vector::Type;
     static constexpr int32 kWidth = Vector::kWidth;
+    static_assert(kLifeTileRows % kWidth == 0, "a tile's column is whole vectors");
+    static_assert(kLifeTileRows == 32, "a word of changed rows is a tile's column");
+    // A gathered source: the row above, the tile's rows, the row below, then zeros.
+    static constexpr int32 kGathered = 64;
+
+    // 32 bytes with every bit set then 32 zero bytes: loaded from 32 - count, a mask of
+    // the first `count` cells of a vector.
+    alignas(64) static constexpr uint8 kFirstMask[64] = { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
+
+    // What a tile's slices found: the rows where any of its columns changed, the rows
+    // where its first and its last column did, and its change of population.
+    struct TileChanges {
+        uint32 rows = 0;
+        uint32 left = 0;
+        uint32 right = 0;
+        int32 population = 0;
+    };
+
+    // A tile at the top or the bottom of the field, or one lower than a whole tile,
+    // goes through copies of its columns that hold the rows above and below it.
+    static void NextEdgeTile(const LifeTile& tile, TileChanges& changes)
+    {
+        int32 width = tile.width;
+        int32 height = tile.height;
+        const uint8* in[kLifeTileMaxColumns + 2];
+        uint8* out[kLifeTileMaxColumns];
+        alignas(64) uint8 gathered[kLifeTileMaxColumns + 2][kGathered];
+        alignas(64) uint8 written[kLifeTileMaxColumns][kLifeTileRows];
+        for (int32 i = 0; i < width + 2; i++) {
+            Gather(tile.sources[i], tile.rows, tile.top, height, gathered[i]);
+            in[i] = gathered[i];
+        }
+        for (int32 i = 0; i < width; i++)
+            out[i] = written[i];
+        for (int32 r = 0; r < height; r += kWidth)
+            TileSlice(in, 1, out, 0, width, r, std::min(kWidth, height - r), changes);
+        for (int32 i = 0; i < width; i++)
+            std::memcpy(tile.outputs[i] + tile.top, written[i], static_cast<size_t>(height));
+    }
+
+    // Rows top - 1 .. top + height of a column, wrapping round, from gathered[0] on.
+    static void Gather(const uint8* column, int32 rows, int32 top, int32 height, uint8* gathered)
+    {
+        gathered[0] = column[top == 0 ? rows - 1 : top - 1];
+        std::memcpy(gathered + 1, column + top, static_cast<size_t>(height));
+        gathered[height + 1] = column[top + height == rows ? 0 : top + height];
+        std::memset(gathered + height + 2, 0, static_cast<size_t>(kGathered - height - 2));
+    }
+
+    // The `count` rows from row r of the tile in one vector per column, going right with
+    // the vertical sums of the columns to the left and of the column itself in registers.
+    // The tile's first row is row inRow of the sources and outRow of the outputs.
+    static void TileSlice(const uint8* const* in, int32 inRow, uint8* const* out, int32 outRow,
+        int32 width, int32 r, int32 count, TileChanges& changes)
+    {
+        inRow += r;
+        outRow += r;
+        Type leftSums = VerticalSum(in[0] + inRow);
+        Type selfCells = Vector::Load(in[1] + inRow);
+        Type selfSums = VerticalSum(in[1] + inRow);
+        Type any = Vector::Zero();
+        Type first = Vector::Zero();
+        Type last = Vector::Zero();
+        Type liveNext = Vector::Zero();
+        Type liveSelf = Vector::Zero();
+        for (int32 i = 0; i < width; i++) {
+            const uint8* right = in[i + 2] + inRow;
+            Type rightCells = Vector::Load(right);
+            Type rightSums = Vector::Add(
+                Vector::Add(Vector::Live(Vector::Load(right - 1)), Vector::Live(rightCells)),
+                Vector::Live(Vector::Load(right + 1)));
+            Type next = Rule(selfCells, Vector::Add(Vector::Add(leftSums, selfSums), rightSums));
+            Vector::Store(out[i] + outRow, next);
+            Type diff = Vector::Xor(next, selfCells);
+            any = Vector::Or(any, diff);
+            if (i == 0)
+                first = diff;
+            last = diff;
+            liveNext = Vector::Add(liveNext, Vector::Live(next));
+            liveSelf = Vector::Add(liveSelf, Vector::Live(selfCells));
+            leftSums = selfSums;
+            selfSums = rightSums;
+            selfCells = rightCells;
+        }
+        uint32 valid = count == 32 ? ~uint32(0) : (uint32(1) << count) - 1;
+        changes.rows |= (Vector::NonZeroMask(any) & valid) << r;
+        changes.left |= Vector::NonZeroMask(first) & valid;
+        changes.right |= Vector::NonZeroMask(last) & valid;
+        Type mask = Vector::Load(kFirstMask + 32 - count);
+        changes.population
+            += Vector::Total(Vector::Tally(Vector::Zero(), Vector::And(liveNext, mask)))
+            - Vector::Total(Vector::Tally(Vector::Zero(), Vector::And(liveSelf, mask)));
+    }
 
     // 32 zero bytes then 32 with every bit set: loaded from 32 - skip, a mask that leaves
     // out the first `skip` cells of a vector.
@@ -78,7 +219,17 @@ private:
         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF };
 
-    template <bool kStreaming, bool kCounted> struct Column {
+    template <bool kStreaming, bool kCounted, bool kTracked>
+    static int32 TallColumn(const LifeColumn& job)
+    {
+        const Column<kStreaming, kCounted, kTracked> column { job };
+        int32 live = column.Cell(0);
+        live += column.Cell(job.rows - 1);
+        return live + column.Interior(job.rows - 1);
+    }
+
+    // kTracked: the rows that change are marked in `changed`.
+    template <bool kStreaming, bool kCounted, bool kTracked> struct Column {
         LifeColumn job;
 
         // Rows 1 .. end - 1, at least one vector of them; returns their live cells.
@@ -103,17 +254,34 @@ private:
         }
 
         // Whole vectors from the aligned row y on; returns the row after the last one.
+        // The changed rows gather in `pending` from word `word` of them on.
         int32 Aligned(int32 y, int32 end, Type& tally) const
         {
+            int32 word = y / 32;
+            uint64 pending = 0;
             while (y + kWidth <= end) {
                 // A byte of `ones` counts one cell of up to 255 vectors before the tally
                 // adds it up.
                 int32 stop = std::min(end, y + 255 * kWidth);
                 Type ones = Vector::Zero();
-                for (; y + kWidth <= stop; y += kWidth)
-                    Chunk(y, ones);
+                if (!kTracked) {
+                    for (; y + kWidth <= stop; y += kWidth)
+                        Chunk(y, ones);
+                }
+                for (; y + kWidth <= stop; y += kWidth) {
+                    pending |= static_cast<uint64>(Chunk(y, ones)) << (y - 32 * word);
+                    // The next vector starts in the next word: this one is complete.
+                    if (y + kWidth >= 32 * (word + 1)) {
+                        job.changed[word++] |= static_cast<uint32>(pending);
+                        pending >>= 32;
+                    }
+                }
                 if (kCounted)
                     tally = Vector::Tally(tally, ones);
+            }
+            if (kTracked) {
+                job.changed[word] |= static_cast<uint32>(pending);
+                job.changed[word + 1] |= static_cast<uint32>(pending >> 32);
             }
             return y;
         }
@@ -121,46 +289,54 @@ private:
         int32 Cell(int32 y) const
         {
             job.rightSums[y] = VerticalSumAt(job.right, job.rows, y);
-            uint8 next
-                = NextCell(job.self[y], job.leftSums[y] + job.selfSums[y] + job.rightSums[y]);
+            uint8 self = job.self[y];
+            uint8 next = NextCell(self, job.leftSums[y] + job.selfSums[y] + job.rightSums[y]);
             job.out[y] = next;
+            if (kTracked && next != self)
+                MarkRows(job.changed, y, 1);
             return next != 0 ? 1 : 0;
         }
 
         // A vector at an aligned row, all of whose cells are new, while the column after
-        // next is fetched into the cache.
-        void Chunk(int32 y, Type& ones) const
+        // next is fetched into the cache; returns the mask of the cells that changed.
+        uint32 Chunk(int32 y, Type& ones) const
         {
             __builtin_prefetch(job.ahead + y);
-            Type next = NextCells(y);
+            Type self;
+            Type next = NextCells(y, self);
             if (kStreaming)
                 Vector::Stream(job.out + y, next);
             else
                 Vector::Store(job.out + y, next);
             if (kCounted)
                 ones = Vector::Add(ones, Vector::Live(next));
+            return Vector::DiffMask(next, self);
         }
 
         // A vector whose first `skip` cells have been counted already.
         template <bool kAligned> void Chunk(int32 y, int32 skip, Type& tally) const
         {
-            Type next = NextCells(y);
+            Type self;
+            Type next = NextCells(y, self);
             if (kStreaming && kAligned)
                 Vector::Stream(job.out + y, next);
             else
                 Vector::Store(job.out + y, next);
+            if (kTracked)
+                MarkRows(job.changed, y, Vector::DiffMask(next, self));
             if (kCounted)
                 tally = Vector::Tally(
                     tally, Vector::And(Vector::Live(next), Vector::Load(kSkipMask + 32 - skip)));
         }
 
-        Type NextCells(int32 y) const
+        Type NextCells(int32 y, Type& self) const
         {
             Type sums = VerticalSum(job.right + y);
             Vector::Store(job.rightSums + y, sums);
             Type total = Vector::Add(
                 Vector::Add(Vector::Load(job.leftSums + y), Vector::Load(job.selfSums + y)), sums);
-            return Rule(Vector::Load(job.self + y), total);
+            self = Vector::Load(job.self + y);
+            return Rule(self, total);
         }
     };
 
@@ -189,6 +365,9 @@ private:
             Vector::Store(next + y, Rule(Vector::Load(self + y), total));
         }
         std::memcpy(job.out, next, static_cast<size_t>(rows));
+        for (int32 y = 0; job.changed != nullptr && y < rows; y++)
+            if (next[y] != job.self[y])
+                MarkRows(job.changed, y, 1);
         int32 live = 0;
         if (kCounted)
             for (int32 y = 0; y < rows; y++)
@@ -241,5 +420,5 @@ private:
     {                                                                                              \
         Columns::VerticalSums, Columns::NextColumn<false, false>,                                  \
             Columns::NextColumn<false, true>, Columns::NextColumn<true, false>,                    \
-            Columns::NextColumn<true, true>                                                        \
+            Columns::NextColumn<true, true>, Columns::NextTile                                     \
     }

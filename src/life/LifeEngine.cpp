@@ -5,6 +5,7 @@
 #include <exception>
 #include <fstream>
 #include <new>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -22,6 +23,15 @@ namespace {
 // Measured with bench/EngineBench and with generations a pulse apart: below these a
 // thread costs more than it saves.
 constexpr LifeEngine::Parallelism kDefaultParallelism = { 32 * 1024, 16, 1024 * 1024 };
+
+// Strips of 32 columns, computed whole from three quarters of their tiles on: measured
+// with bench/EngineBench.
+constexpr LifeEngine::Skipping kDefaultSkipping = { 32, 75 };
+
+// Of the generations that compute the whole field one after another, one in this many
+// looks for what changed, which makes a column 15 % slower: measured with
+// bench/EngineBench.
+constexpr uint32 kTrackedEvery = 8;
 
 // Generations closer together than this find the workers still watching for work.
 constexpr std::chrono::microseconds kBackToBack(150);
@@ -56,60 +66,77 @@ LifeIsa BestIsa()
 constexpr int32 kClaimedColumns = 16;
 constexpr int32 kClaimsPerThread = 8;
 
-// Maps this much larger than the last-level cache are written with non-temporal stores:
-// the next map cannot stay in the cache anyway, and a plain store would first read every
-// line it writes.
+// Until both kinds of stores have been timed on a field, maps this much larger than the
+// caches the threads share are written with non-temporal stores: the next map cannot
+// stay in the cache anyway, and a plain store would first read every line it writes.
 constexpr int64 kStreamingFactor = 4;
 
-// The size of the cache of the given level that the first processor has, as the kernel
-// describes it ("8192K"), or 0.
-int64 CacheOfFirstProcessor(int32 level)
+// Once both kinds have been timed, one whole generation in this many tries the kind
+// that was slower, in case the machine's load has changed which one is faster.
+constexpr uint32 kStoreRetry = 64;
+
+// A cache's size as the kernel describes it ("8192K"), or 0.
+int64 CacheSize(const std::string& folder)
 {
+    std::ifstream sizeFile(folder + "size");
+    int64 size = 0;
+    std::string unit;
+    if (!(sizeFile >> size) || size <= 0)
+        return 0;
+    sizeFile >> unit;
+    if (unit == "K")
+        size *= 1024;
+    else if (unit == "M")
+        size *= 1024 * 1024;
+    return size;
+}
+
+// The caches of the given level that the processors this process may run on have, each
+// group of processors that shares one counted once: eight groups of 8 MiB give 64 MiB,
+// while one 32 MiB cache that all the processors share gives 32 MiB. 0 when unknown.
+int64 CacheOfProcessors(int32 level)
+{
+    int64 total = 0;
 #if defined(__linux__)
-    for (int32 index = 0; index < 8; index++) {
-        std::string folder
-            = "/sys/devices/system/cpu/cpu0/cache/index" + std::to_string(index) + "/";
-        std::ifstream levelFile(folder + "level");
-        int32 found = 0;
-        if (!(levelFile >> found))
-            break;
-        if (found != level)
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return 0;
+    std::set<std::string> groups;
+    for (int32 cpu = 0; cpu < CPU_SETSIZE; cpu++) {
+        if (!CPU_ISSET(cpu, &allowed))
             continue;
-        std::ifstream sizeFile(folder + "size");
-        int64 size = 0;
-        std::string unit;
-        if (!(sizeFile >> size) || size <= 0)
-            return 0;
-        sizeFile >> unit;
-        if (unit == "K")
-            size *= 1024;
-        else if (unit == "M")
-            size *= 1024 * 1024;
-        return size;
+        for (int32 index = 0; index < 8; index++) {
+            std::string folder = "/sys/devices/system/cpu/cpu" + std::to_string(cpu)
+                + "/cache/index" + std::to_string(index) + "/";
+            std::ifstream levelFile(folder + "level");
+            int32 found = 0;
+            if (!(levelFile >> found))
+                break;
+            std::ifstream sharedFile(folder + "shared_cpu_list");
+            std::string shared;
+            if (found != level || !(sharedFile >> shared))
+                continue;
+            if (groups.insert(shared).second)
+                total += CacheSize(folder);
+        }
     }
 #endif
     (void)level;
-    return 0;
+    return total;
 }
 
-// The last-level cache that one processor sees. Where groups of processors share one
-// each, as on AMD's EPYC, sysconf gives the sum over the groups (64 MiB for eight of
-// 8 MiB), which kept a 9999 x 9999 field from streaming where streaming was 1.3 times
-// faster.
-int64 StreamingBytes()
+int64 SharedCacheBytes()
 {
-    int64 cache = CacheOfFirstProcessor(3);
+    int64 cache = CacheOfProcessors(3);
     if (cache <= 0)
-        cache = CacheOfFirstProcessor(2);
+        cache = CacheOfProcessors(2);
 #if defined(_SC_LEVEL3_CACHE_SIZE)
     if (cache <= 0)
         cache = sysconf(_SC_LEVEL3_CACHE_SIZE);
-    if (cache <= 0)
-        cache = sysconf(_SC_LEVEL2_CACHE_SIZE);
 #endif
     if (cache <= 0)
         cache = 8 * 1024 * 1024;
-    return kStreamingFactor * cache;
+    return cache;
 }
 
 } // namespace
@@ -119,7 +146,9 @@ LifeEngine::LifeEngine(int32 threads)
     , fIsa(BestIsa())
     , fKernel(KernelFor(fIsa))
     , fParallelism(kDefaultParallelism)
-    , fStreamingBytes(StreamingBytes())
+    , fSkipSettings(kDefaultSkipping)
+    , fCacheBytes(SharedCacheBytes())
+    , fStreamingBytes(kStreamingFactor * fCacheBytes)
     , fScratch(fThreads)
 {
 }
@@ -176,6 +205,13 @@ void LifeEngine::SetParallelism(const Parallelism& parallelism)
     fParallelism.wakeCells = std::max<int64>(0, parallelism.wakeCells);
 }
 
+void LifeEngine::SetSkipping(const Skipping& skipping)
+{
+    fSkipSettings.tileColumns = std::clamp(skipping.tileColumns, 1, kLifeTileMaxColumns);
+    fSkipSettings.wholeShare = std::max(0, skipping.wholeShare);
+    fKnown = false;
+}
+
 bool LifeEngine::Step(const uint8* const* current, uint8* const* next, int32 columns, int32 rows)
 {
     if (!fRule.IsConway())
@@ -195,14 +231,52 @@ bool LifeEngine::Step(
     if (!Run(current, next, columns, rows, true))
         return false;
     population = 0;
-    for (const Scratch& scratch : fScratch)
-        population += scratch.population;
+    for (int32 strip = 0; strip < fTiles.Strips(); strip++)
+        population += fTiles.Population(strip);
     return true;
+}
+
+void LifeEngine::SetStreamingBytes(int64 streamingBytes)
+{
+    fStreamingBytes = streamingBytes;
+    fStoresFixed = true;
 }
 
 bool LifeEngine::StreamsNextMap(int32 columns, int32 rows) const
 {
-    return 2 * static_cast<int64>(columns) * rows > fStreamingBytes;
+    int64 bytes = 2 * static_cast<int64>(columns) * rows;
+    if (fStoresFixed || fStores.columns != columns || fStores.rows != rows
+        || fStores.secondsPerCell[0] <= 0 || fStores.secondsPerCell[1] <= 0)
+        return bytes > fStreamingBytes;
+    return bytes > fCacheBytes && fStores.secondsPerCell[1] < fStores.secondsPerCell[0];
+}
+
+// A generation that computes the whole field, on a field too large for the caches, is
+// timed with the kind of stores that has not been timed yet, or now and then with the
+// slower kind; any other uses the faster kind, or before both are timed the kind that
+// StreamsNextMap gives.
+bool LifeEngine::ChooseStreaming(int32 columns, int32 rows, int32 bands, bool whole)
+{
+    fTimedStores = false;
+    int64 bytes = 2 * static_cast<int64>(columns) * rows;
+    if (fStoresFixed || bytes <= fCacheBytes)
+        return StreamsNextMap(columns, rows);
+    if (fStores.columns != columns || fStores.rows != rows || fStores.bands != bands)
+        fStores = { columns, rows, bands, { 0, 0 }, 0 };
+    if (!whole)
+        return StreamsNextMap(columns, rows);
+    fTimedStores = true;
+    if (fStores.secondsPerCell[0] <= 0 || fStores.secondsPerCell[1] <= 0)
+        return fStores.secondsPerCell[0] > 0;
+    bool faster = fStores.secondsPerCell[1] < fStores.secondsPerCell[0];
+    return ++fStores.generations % kStoreRetry == 0 ? !faster : faster;
+}
+
+void LifeEngine::TimeStores(bool streaming, double seconds)
+{
+    double perCell = seconds / (static_cast<double>(fColumns) * fRows);
+    double& known = fStores.secondsPerCell[streaming ? 1 : 0];
+    known = known > 0 ? (known + perCell) / 2 : perCell;
 }
 
 bool LifeEngine::Run(
@@ -212,25 +286,61 @@ bool LifeEngine::Run(
         return false;
     if (static_cast<const void*>(current) == static_cast<const void*>(next))
         return false;
+    if (!fTiles.Fits(columns, rows, fSkipSettings.tileColumns)) {
+        fKnown = false;
+        if (!fTiles.Prepare(columns, rows, fSkipSettings.tileColumns))
+            return false;
+    }
+    bool skipping = fKnown && static_cast<const void*>(current) == fLastNext
+        && static_cast<const void*>(next) == fLastCurrent;
     auto start = std::chrono::steady_clock::now();
-    int32 bands = BandsFor(columns, rows, start - fLastEnd < kBackToBack);
+    int64 cells = static_cast<int64>(columns) * rows;
+    // A generation is shared out by the work the last one did.
+    int64 work = skipping && !fAllComputed
+        ? std::min(cells, fComputedTiles * fSkipSettings.tileColumns * kLifeTileRows)
+        : cells;
+    int32 strips = fTiles.Strips();
+    int32 bands = std::min(strips, BandsFor(work, columns, start - fLastEnd < kBackToBack));
     if (bands > 1 && !StartPool())
         bands = 1;
-    if (!PrepareScratch(rows, bands))
+    if (!PrepareScratch(rows, bands)) {
+        fKnown = false;
         return false;
+    }
     fCurrent = current;
     fNext = next;
     fColumns = columns;
     fRows = rows;
-    bool streaming = StreamsNextMap(columns, rows);
+    fCounted = counted;
+    fSkipUnchanged = skipping;
+    // While every tile changes, most generations do not look for what changed, and
+    // count as changed everywhere. A generation that is computed whole because the
+    // cells or the maps changed does look, so that a field edited where it was still
+    // is skipped again at once.
+    fTracked = !skipping || !fAllComputed || ++fUntracked % kTrackedEvery == 0;
+    bool streaming = ChooseStreaming(columns, rows, bands, !skipping || fAllComputed);
     fColumnKernel = ColumnKernel(streaming, counted);
     if (bands == 1)
-        StepBand(0, 0, columns);
+        StepStrips(0, 0, strips);
+    else if (skipping && !fAllComputed)
+        RunClaimed(bands, std::max(1, strips / (bands * kClaimsPerThread)));
     else if (streaming)
-        RunClaimed(bands);
+        RunClaimed(bands,
+            std::max({ 1, kClaimedColumns / fSkipSettings.tileColumns,
+                strips / (bands * kClaimsPerThread) }));
     else
         RunBands(bands);
+    fTiles.Finish();
+    fComputedTiles = 0;
+    for (const Scratch& scratch : fScratch)
+        fComputedTiles += scratch.computedTiles;
+    fAllComputed = fComputedTiles == Tiles();
+    fKnown = true;
+    fLastCurrent = current;
+    fLastNext = next;
     fLastEnd = std::chrono::steady_clock::now();
+    if (fTimedStores && fAllComputed)
+        TimeStores(streaming, std::chrono::duration<double>(fLastEnd - start).count());
     return true;
 }
 
@@ -239,28 +349,28 @@ bool LifeEngine::Run(
 void LifeEngine::RunBands(int32 bands)
 {
     auto band = [this, bands](int32 slot) {
-        int64 width = fColumns;
-        StepBand(slot, static_cast<int32>(width * slot / bands),
-            static_cast<int32>(width * (slot + 1) / bands));
+        int64 strips = fTiles.Strips();
+        StepStrips(slot, static_cast<int32>(strips * slot / bands),
+            static_cast<int32>(strips * (slot + 1) / bands));
     };
     fPool->Run(bands, band);
 }
 
-// A field far larger than the caches comes from memory whoever computes it, so the
-// threads claim runs of columns one after another until none is left: a thread that
-// the system holds back then delays only the runs it has claimed, not a whole band.
-// Every run starts with the vertical sums of two columns; runs are long enough for that
-// to cost little.
-void LifeEngine::RunClaimed(int32 threads)
+// A field far larger than the caches comes from memory whoever computes it, and a field
+// that changes only here and there has its work in a few strips, so the threads claim
+// runs of strips one after another until none is left: a thread that the system holds
+// back then delays only the runs it has claimed, not a whole band. Every run of columns
+// starts with the vertical sums of two columns; runs are long enough for that to cost
+// little.
+void LifeEngine::RunClaimed(int32 threads, int32 run)
 {
-    int32 run = std::max(kClaimedColumns, fColumns / (threads * kClaimsPerThread));
     fClaimed.store(0, std::memory_order_relaxed);
     auto claim = [this, run](int32 slot) {
         for (;;) {
             int32 first = fClaimed.fetch_add(run, std::memory_order_relaxed);
-            if (first >= fColumns)
+            if (first >= fTiles.Strips())
                 return;
-            StepBand(slot, first, std::min(fColumns, first + run));
+            StepStrips(slot, first, std::min(fTiles.Strips(), first + run));
         }
     };
     fPool->Run(threads, claim);
@@ -273,9 +383,8 @@ LifeEngine::NextColumn LifeEngine::ColumnKernel(bool streaming, bool counted) co
     return counted ? fKernel->nextColumnCounted : fKernel->nextColumn;
 }
 
-int32 LifeEngine::BandsFor(int32 columns, int32 rows, bool backToBack) const
+int32 LifeEngine::BandsFor(int64 cells, int32 columns, bool backToBack) const
 {
-    int64 cells = static_cast<int64>(columns) * rows;
     if (!backToBack && cells < fParallelism.wakeCells)
         return 1;
     int64 bands = std::min<int64>(
@@ -297,40 +406,87 @@ bool LifeEngine::StartPool()
     return true;
 }
 
-// Every slot's population is cleared, since the total adds up all of them.
 bool LifeEngine::PrepareScratch(int32 rows, int32 bands)
 {
     for (Scratch& scratch : fScratch)
-        scratch.population = 0;
+        scratch.computedTiles = 0;
     for (int32 slot = 0; slot < bands; slot++) {
         Scratch& scratch = fScratch[slot];
         if (scratch.rows >= rows)
             continue;
+        scratch.rows = 0;
         size_t words = static_cast<size_t>(LifeScratchBytes(rows)) / sizeof(uint64);
+        size_t tileRows = static_cast<size_t>(rows + kLifeTileRows - 1) / kLifeTileRows;
         scratch.sums.reset(new (std::nothrow) uint64[4 * words]);
-        scratch.rows = scratch.sums != nullptr ? rows : 0;
-        if (scratch.sums == nullptr)
+        scratch.tiles.reset(new (std::nothrow) int32[tileRows]);
+        scratch.changed.reset(new (std::nothrow) uint32[3 * (tileRows + 1)]);
+        if (scratch.sums == nullptr || scratch.tiles == nullptr || scratch.changed == nullptr)
             return false;
+        scratch.rows = rows;
     }
     return true;
 }
 
-// A band needs the vertical sums of the column left of its first one to start; from
-// then on each column's sums are made while the column to its left is computed.
-void LifeEngine::StepBand(int32 slot, int32 firstColumn, int32 endColumn)
+void LifeEngine::StepStrips(int32 slot, int32 firstStrip, int32 endStrip)
 {
     Scratch& scratch = fScratch[slot];
+    scratch.readyColumn = -1;
+    for (int32 strip = firstStrip; strip < endStrip; strip++) {
+        fTiles.BeginStrip(strip);
+        bool whole = !fSkipUnchanged;
+        int32 count = whole
+            ? fTiles.TileRows()
+            : fTiles.Plan(strip, fSkipSettings.wholeShare, scratch.tiles.get(), whole);
+        if (whole) {
+            StepWholeStrip(slot, strip);
+        } else if (count > 0) {
+            StepTiles(slot, strip, count);
+            scratch.readyColumn = -1;
+        }
+        scratch.computedTiles += count;
+        if (fCounted && fTiles.Population(strip) < 0)
+            CountStrip(strip);
+    }
+    // Non-temporal stores must be seen by whoever reads the map once the step is over.
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_sfence();
+#else
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+#endif
+}
+
+// A strip goes column by column. It needs the vertical sums of the column left of its
+// first one to start, unless the strip before it just left them; from then on each
+// column's sums are made while the column to its left is computed.
+void LifeEngine::StepWholeStrip(int32 slot, int32 strip)
+{
+    Scratch& scratch = fScratch[slot];
+    int32 first = fTiles.FirstColumn(strip);
+    int32 end = fTiles.EndColumn(strip);
+    int64 stride = LifeScratchBytes(fRows);
+    uint8* base = reinterpret_cast<uint8*>(scratch.sums.get());
+    if (scratch.readyColumn != first) {
+        scratch.left = base;
+        scratch.self = base + stride;
+        scratch.right = base + 2 * stride;
+        fKernel->verticalSums(fCurrent[first == 0 ? fColumns - 1 : first - 1], fRows, scratch.left);
+        fKernel->verticalSums(fCurrent[first], fRows, scratch.self);
+    }
+    // A strip one column wide has its first column for its last.
+    int32 words = fTiles.TileRows() + 1;
+    uint32* firstChanged = scratch.changed.get();
+    uint32* betweenChanged = firstChanged + words;
+    uint32* lastChanged = end - first == 1 ? firstChanged : betweenChanged + words;
+    if (fTracked)
+        std::fill(firstChanged, firstChanged + 3 * words, 0);
     LifeColumn column;
     column.rows = fRows;
-    int64 stride = LifeScratchBytes(fRows);
-    uint8* left = reinterpret_cast<uint8*>(scratch.sums.get());
-    uint8* self = left + stride;
-    uint8* right = self + stride;
-    column.work = right + stride;
-    fKernel->verticalSums(fCurrent[firstColumn == 0 ? fColumns - 1 : firstColumn - 1], fRows, left);
-    fKernel->verticalSums(fCurrent[firstColumn], fRows, self);
+    column.work = base + 3 * stride;
+    uint8* left = scratch.left;
+    uint8* self = scratch.self;
+    uint8* right = scratch.right;
     int64 population = 0;
-    for (int32 x = firstColumn; x < endColumn; x++) {
+    for (int32 x = first; x < end; x++) {
         int32 rightX = x + 1 == fColumns ? 0 : x + 1;
         column.self = fCurrent[x];
         column.right = fCurrent[rightX];
@@ -339,17 +495,67 @@ void LifeEngine::StepBand(int32 slot, int32 firstColumn, int32 endColumn)
         column.selfSums = self;
         column.rightSums = right;
         column.out = fNext[x];
+        column.changed = !fTracked ? nullptr
+            : x == first           ? firstChanged
+            : x + 1 == end         ? lastChanged
+                                   : betweenChanged;
         population += fColumnKernel(column);
         uint8* reused = left;
         left = self;
         self = right;
         right = reused;
     }
-    // Non-temporal stores must be seen by whoever reads the map once the step is over.
-#if defined(__x86_64__) || defined(__i386__)
-    _mm_sfence();
-#else
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-#endif
-    scratch.population += population;
+    scratch.left = left;
+    scratch.self = self;
+    scratch.right = right;
+    scratch.readyColumn = end;
+    if (fTracked)
+        fTiles.SetChangedRows(strip, firstChanged, betweenChanged, lastChanged);
+    else
+        fTiles.SetAllChanged(strip);
+    fTiles.Population(strip) = fCounted ? population : -1;
+}
+
+void LifeEngine::StepTiles(int32 slot, int32 strip, int32 count)
+{
+    Scratch& scratch = fScratch[slot];
+    LifeTile tile { scratch.sources, scratch.outputs, fRows,
+        StripColumns(strip, scratch.sources, scratch.outputs), 0, 0 };
+    int32 change = 0;
+    for (int32 i = 0; i < count; i++) {
+        tile.top = scratch.tiles[i] * kLifeTileRows;
+        tile.height = std::min(kLifeTileRows, fRows - tile.top);
+        fTiles.Set(strip, scratch.tiles[i], fKernel->nextTile(tile, change));
+    }
+    int64& population = fTiles.Population(strip);
+    if (population >= 0)
+        population += change;
+}
+
+// The columns of a strip in the current map with the one on either side of them, and
+// in the next map; returns the strip's width.
+int32 LifeEngine::StripColumns(int32 strip, const uint8** sources, uint8** outputs) const
+{
+    int32 first = fTiles.FirstColumn(strip);
+    int32 width = fTiles.EndColumn(strip) - first;
+    for (int32 i = 0; i < width + 2; i++) {
+        int32 x = first - 1 + i;
+        x = x < 0 ? x + fColumns : x >= fColumns ? x - fColumns : x;
+        sources[i] = fCurrent[x];
+        if (i >= 1 && i <= width)
+            outputs[i - 1] = fNext[x];
+    }
+    return width;
+}
+
+// After generations that were not counted, the first counted one counts what it kept.
+void LifeEngine::CountStrip(int32 strip)
+{
+    int64 live = 0;
+    for (int32 x = fTiles.FirstColumn(strip); x < fTiles.EndColumn(strip); x++) {
+        const uint8* column = fNext[x];
+        for (int32 y = 0; y < fRows; y++)
+            live += column[y] != 0 ? 1 : 0;
+    }
+    fTiles.Population(strip) = live;
 }

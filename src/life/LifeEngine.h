@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LifeEngineTiles.h"
 #include "LifeKernel.h"
 #include "LifeRule.h"
 #include "LifeRuleStep.h"
@@ -23,15 +24,26 @@
 // cells wide or high the same cell is counted once for every place it takes among the
 // eight neighbours.
 //
-// The engine reads the current map and writes every cell of the next one; swapping the
-// two stays with the caller. The columns are cut into one band per thread of a pool
-// that lives as long as the engine, as many threads as the field's size repays; a
-// program that never has a field large enough never starts a thread. Scratch memory is
-// kept between generations and only grows when a taller field or more threads come, so
-// a generation of a size seen before allocates nothing.
+// The engine reads the current map and writes the next one; swapping the two stays with
+// the caller. When a generation is given the two maps of the generation before it the
+// other way round, as a caller that swaps them does, the engine computes only the tiles
+// of the field (LifeEngineTiles.h) where something changed at that generation or beside
+// it: everywhere else the next map already holds the right cells, those of two
+// generations back. A caller that changes the cells otherwise must say so with
+// ForgetChanges. Any other pair of maps, or another size, is computed whole.
 //
-// That is Conway's rule, the engine's own. Under any other Life-like rule a generation
-// is made by LifeRuleStep instead, which the engine starts when it is first given one.
+// Skipping looks only at whether a cell's byte changed, so it holds for any rule that
+// makes a cell from its 3 x 3 block, which the kernels' Rule alone decides.
+//
+// The strips of columns are shared out among the threads of a pool that lives as long
+// as the engine, as many threads as the work of the last generation repays; a program
+// that never has a field large enough never starts a thread. Scratch memory and the
+// bookkeeping of the tiles are kept between generations and only change when another
+// size or more threads come, so a generation of a size seen before allocates nothing.
+//
+// That is Conway's rule, the kernels' own. Under any other Life-like rule a generation
+// is made whole by LifeRuleStep instead, which the engine starts when it is first given
+// one.
 class LifeEngine {
 public:
     // `threads` is the most threads a generation may use, the calling one included;
@@ -42,16 +54,25 @@ public:
     // when a dimension is below 1, a map is missing, the two maps are the same, or the
     // scratch memory cannot be had.
     bool Step(const uint8* const* current, uint8* const* next, int32 columns, int32 rows);
-    // The same, also giving the number of live cells of `next`, counted on the way.
+    // The same, also giving the number of live cells of `next`, kept up to date by the
+    // changes of each generation.
     bool Step(const uint8* const* current, uint8* const* next, int32 columns, int32 rows,
         int64& population);
 
+    // The cells of either map changed other than by Step: the next Step computes the
+    // whole field.
+    void ForgetChanges() { fKnown = false; }
+
     // Whether a generation of this size writes the next map with non-temporal stores,
-    // which bypass the cache: it does when the two maps together are larger than
-    // streamingBytes, by default a few times the processor's last-level cache. Tests
-    // lower it to stream even tiny fields; benchmarks move it to compare.
+    // which bypass the cache. Maps that fit in the last-level caches of the processors
+    // the threads run on never do. On larger ones the engine times a whole generation
+    // with each kind the first time and then keeps to the faster, trying the other
+    // again now and then; until then it streams when the two maps together are larger
+    // than a few times those caches. SetStreamingBytes fixes the choice instead: stream
+    // when the maps are larger than streamingBytes. Tests lower it to stream even tiny
+    // fields; benchmarks move it to compare.
     bool StreamsNextMap(int32 columns, int32 rows) const;
-    void SetStreamingBytes(int64 streamingBytes) { fStreamingBytes = streamingBytes; }
+    void SetStreamingBytes(int64 streamingBytes);
 
     int32 Threads() const { return fThreads; }
 
@@ -86,6 +107,20 @@ public:
     };
     void SetParallelism(const Parallelism& parallelism);
 
+    // How the field is cut for skipping: strips of tileColumns columns (1 to
+    // kLifeTileMaxColumns), and the share of a strip's tiles, in percent, from which the
+    // whole strip is computed column by column rather than tile by tile (above 100:
+    // never, unless the whole field is computed). Tests and benchmarks change these;
+    // the next Step then computes the whole field.
+    struct Skipping {
+        int32 tileColumns;
+        int32 wholeShare;
+    };
+    void SetSkipping(const Skipping& skipping);
+    // How many tiles the last generation computed, and of how many.
+    int64 ComputedTiles() const { return fComputedTiles; }
+    int64 Tiles() const { return static_cast<int64>(fTiles.Strips()) * fTiles.TileRows(); }
+
 private:
     using NextColumn = int32 (*)(const LifeColumn& column);
 
@@ -93,12 +128,18 @@ private:
     bool Run(
         const uint8* const* current, uint8* const* next, int32 columns, int32 rows, bool counted);
     NextColumn ColumnKernel(bool streaming, bool counted) const;
+    bool ChooseStreaming(int32 columns, int32 rows, int32 bands, bool whole);
+    void TimeStores(bool streaming, double seconds);
     void RunBands(int32 bands);
-    void RunClaimed(int32 threads);
-    int32 BandsFor(int32 columns, int32 rows, bool backToBack) const;
+    void RunClaimed(int32 threads, int32 run);
+    int32 BandsFor(int64 cells, int32 columns, bool backToBack) const;
     bool PrepareScratch(int32 rows, int32 bands);
     bool StartPool();
-    void StepBand(int32 slot, int32 firstColumn, int32 endColumn);
+    void StepStrips(int32 slot, int32 firstStrip, int32 endStrip);
+    void StepWholeStrip(int32 slot, int32 strip);
+    void StepTiles(int32 slot, int32 strip, int32 count);
+    int32 StripColumns(int32 strip, const uint8** sources, uint8** outputs) const;
+    void CountStrip(int32 strip);
 
     int32 fThreads;
     // Started by the first generation that is worth sharing out.
@@ -106,7 +147,21 @@ private:
     LifeIsa fIsa;
     const LifeKernel* fKernel;
     Parallelism fParallelism;
+    Skipping fSkipSettings;
+    int64 fCacheBytes;
     int64 fStreamingBytes;
+    bool fStoresFixed = false;
+    // The seconds per cell of a whole generation with plain and with non-temporal
+    // stores (0 until timed) on one size of field and number of threads.
+    struct StoreTimes {
+        int32 columns;
+        int32 rows;
+        int32 bands;
+        double secondsPerCell[2];
+        uint32 generations;
+    };
+    StoreTimes fStores = { 0, 0, 0, { 0, 0 }, 0 };
+    bool fTimedStores = false;
     std::chrono::steady_clock::time_point fLastEnd;
     LifeRule fRule;
     std::unique_ptr<LifeRuleStep> fRuleStep;
@@ -115,10 +170,22 @@ private:
     // LifeScratchBytes, and the live cells that the slot's band wrote. Words, since the
     // sliced kernels keep their sums as bit planes in words. Each slot's record has a
     // cache line of its own.
+    // Also the tile rows a strip computes, the rows that changed in the first column of
+    // a strip computed whole, in the columns between and in its last one, the column whose vertical
+    // sums `left` and `self` hold ready (-1 when none), and the tiles the slot computed.
     struct alignas(64) Scratch {
         std::unique_ptr<uint64[]> sums;
+        std::unique_ptr<int32[]> tiles;
+        std::unique_ptr<uint32[]> changed;
         int32 rows = 0;
-        int64 population = 0;
+        uint8* left = nullptr;
+        uint8* self = nullptr;
+        uint8* right = nullptr;
+        int32 readyColumn = -1;
+        int64 computedTiles = 0;
+        // The columns of the strip whose tiles are computed, in both maps.
+        const uint8* sources[kLifeTileMaxColumns + 2];
+        uint8* outputs[kLifeTileMaxColumns];
     };
     std::vector<Scratch> fScratch;
 
@@ -126,8 +193,23 @@ private:
     const uint8* const* fCurrent = nullptr;
     uint8* const* fNext = nullptr;
     NextColumn fColumnKernel = nullptr;
-    // The first column that no thread has claimed yet.
+    bool fCounted = false;
+    // Whether this generation computes only what may change.
+    bool fSkipUnchanged = false;
+    // Whether this generation looks for what it changes, and how many generations that
+    // computed everything came one after another.
+    bool fTracked = true;
+    uint32 fUntracked = 0;
+    // The first strip that no thread has claimed yet.
     std::atomic<int32> fClaimed { 0 };
     int32 fColumns = 0;
     int32 fRows = 0;
+
+    // What the last generation changed, and which maps it went between.
+    LifeEngineTiles fTiles;
+    bool fKnown = false;
+    const void* fLastCurrent = nullptr;
+    const void* fLastNext = nullptr;
+    int64 fComputedTiles = 0;
+    bool fAllComputed = true;
 };

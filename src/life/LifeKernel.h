@@ -21,12 +21,27 @@ enum class LifeIsa {
     Avx2Sliced,
 };
 
+// The engine follows which parts of the field changed in tiles of columns by rows, with
+// kLifeTileRows rows to a tile. A tile's flags say what changed in it at the last
+// generation: any cell, a cell of its first or last column, of its top or bottom row.
+// A tile whose cells and whose ring of neighbouring cells did not change is the same at
+// the next generation.
+constexpr int32 kLifeTileRows = 32;
+constexpr uint32 kTileChanged = 1;
+constexpr uint32 kTileLeft = 2;
+constexpr uint32 kTileRight = 4;
+constexpr uint32 kTileTop = 8;
+constexpr uint32 kTileBottom = 16;
+constexpr uint32 kTileAll = 31;
+
 // What one column of the next map is made from. `self` is that column in the current
 // map, `right` the column to its right and `ahead` the one after that, which is only
 // fetched into the cache for the next column; leftSums and selfSums are the vertical
 // sums of the column to its left and of itself. The vertical sums of `right` are stored
 // into rightSums on the way, ready for the next column. `work` is scratch of the
 // column's own. Each of the four buffers holds LifeScratchBytes(rows) bytes.
+// `changed` has a bit for each row, bit y % 32 of word y / 32, and a word to spare; the
+// kernel sets the bit of every row where `out` differs from `self`. It may be null.
 struct LifeColumn {
     const uint8* self;
     const uint8* right;
@@ -36,7 +51,23 @@ struct LifeColumn {
     uint8* rightSums;
     uint8* work;
     uint8* out;
+    uint32* changed;
     int32 rows;
+};
+
+// One tile of the next map: `width` columns (at most kLifeTileMaxColumns) and rows
+// top .. top + height - 1 (at most kLifeTileRows) of a torus `rows` cells high.
+// `sources` are width + 2 columns of the current map, the one left of the tile's first
+// column, the tile's own and the one right of its last (the same column may come more
+// than once on a narrow field); `outputs` are the tile's columns in the next map.
+constexpr int32 kLifeTileMaxColumns = 64;
+struct LifeTile {
+    const uint8* const* sources;
+    uint8* const* outputs;
+    int32 rows;
+    int32 width;
+    int32 top;
+    int32 height;
 };
 
 // Room for a column's vertical sums in any kernel's form, in whole cache lines.
@@ -56,6 +87,11 @@ struct LifeKernel {
     int32 (*nextColumnCounted)(const LifeColumn& column);
     int32 (*nextColumnStreaming)(const LifeColumn& column);
     int32 (*nextColumnStreamingCounted)(const LifeColumn& column);
+
+    // Writes one tile of the next map with plain stores and returns its flags (exact);
+    // adds to `populationChange` its live cells in the next map less those in the
+    // current one.
+    uint32 (*nextTile)(const LifeTile& tile, int32& populationChange);
 };
 
 // The kernels built into this program; a kernel the processor cannot run is null.

@@ -51,7 +51,13 @@ struct Avx2Vector {
     }
     QUELVO_VECTOR_OP Type And(Type a, Type b) { return _mm256_and_si256(a, b); }
     QUELVO_VECTOR_OP Type Or(Type a, Type b) { return _mm256_or_si256(a, b); }
+    QUELVO_VECTOR_OP Type Xor(Type a, Type b) { return _mm256_xor_si256(a, b); }
     QUELVO_VECTOR_OP Type Zero() { return _mm256_setzero_si256(); }
+    QUELVO_VECTOR_OP uint32 DiffMask(Type a, Type b)
+    {
+        return ~static_cast<uint32>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, b)));
+    }
+    QUELVO_VECTOR_OP uint32 NonZeroMask(Type v) { return DiffMask(v, Zero()); }
 
     // Four 64-bit sums, each of the bytes of its quarter.
     QUELVO_VECTOR_OP Type Tally(Type tally, Type ones)
@@ -84,7 +90,7 @@ struct Avx2Bits {
 
     // Each byte of the vector takes the byte of `masks` that holds its bit, then tests
     // that bit.
-    QUELVO_VECTOR_OP void Spread(uint8* out, const uint8* self, uint64 masks, bool streaming)
+    QUELVO_VECTOR_OP uint32 Spread(uint8* out, const uint8* self, uint64 masks, bool streaming)
     {
         const __m256i keepByte = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2,
             2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
@@ -95,11 +101,13 @@ struct Avx2Bits {
             = _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_shuffle_epi8(both, keepByte), bit), bit);
         __m256i one = _mm256_min_epu8(
             _mm256_and_si256(_mm256_shuffle_epi8(both, oneByte), bit), _mm256_set1_epi8(1));
-        __m256i next = _mm256_or_si256(_mm256_and_si256(keep, Avx2Vector::Load(self)), one);
+        __m256i cells = Avx2Vector::Load(self);
+        __m256i next = _mm256_or_si256(_mm256_and_si256(keep, cells), one);
         if (streaming)
             Avx2Vector::Stream(out, next);
         else
             Avx2Vector::Store(out, next);
+        return Avx2Vector::DiffMask(next, cells);
     }
 };
 

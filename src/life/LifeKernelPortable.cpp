@@ -40,7 +40,16 @@ struct WordVector {
     QUELVO_VECTOR_OP Type Born(Type neighbours) { return Equal(neighbours, 3) & kOnes; }
     QUELVO_VECTOR_OP Type And(Type a, Type b) { return a & b; }
     QUELVO_VECTOR_OP Type Or(Type a, Type b) { return a | b; }
+    QUELVO_VECTOR_OP Type Xor(Type a, Type b) { return a ^ b; }
     QUELVO_VECTOR_OP Type Zero() { return 0; }
+    QUELVO_VECTOR_OP uint32 NonZeroMask(Type word)
+    {
+        uint32 mask = 0;
+        for (int32 i = 0; i < kWidth; i++)
+            mask |= ((word >> (8 * i)) & 0xFF) != 0 ? uint32(1) << i : 0;
+        return mask;
+    }
+    QUELVO_VECTOR_OP uint32 DiffMask(Type a, Type b) { return NonZeroMask(a ^ b); }
 
     // Adds the bytes in pairs, then the four pairs into the top 16 bits by multiplying.
     QUELVO_VECTOR_OP Type Tally(Type tally, Type counts)

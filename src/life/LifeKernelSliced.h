@@ -23,9 +23,10 @@
 // `Bits` gives the two vector steps:
 //
 //     uint64 LiveMask(const uint8* cells);  bit i set where cells[i] is not 0, i < 64
-//     void Spread(uint8* out, const uint8* self, uint64 masks, bool streaming);
+//     uint32 Spread(uint8* out, const uint8* self, uint64 masks, bool streaming);
 //         writes kWidth cells at `out` from the kWidth cells at `self`: cell i keeps its
-//         byte where bit i of `masks` is set, becomes 1 where bit 32 + i is set, else 0
+//         byte where bit i of `masks` is set, becomes 1 where bit 32 + i is set, else 0;
+//         returns a mask with bit i set where cell i changed
 //     static constexpr int32 kWidth;     cells per Spread: 32
 //
 // `Bytes` is the byte kernel of the same instruction set (LifeColumnKernel), used for
@@ -52,6 +53,12 @@ public:
         int32 live = Step(job, result);
         Write<kStreaming>(job, result);
         return kCounted ? live : 0;
+    }
+
+    // Tiles are few and small, so the byte kernel does them.
+    static uint32 NextTile(const LifeTile& tile, int32& populationChange)
+    {
+        return Bytes::NextTile(tile, populationChange);
     }
 
 private:
@@ -240,6 +247,12 @@ private:
         return (word >> (y % 8)) & 0xFFFFFFFFu;
     }
 
+    static void Mark(const LifeColumn& job, int32 y, uint32 changed)
+    {
+        if (job.changed != nullptr)
+            Bytes::MarkRows(job.changed, y, changed);
+    }
+
     // Vectors at addresses that are multiples of kWidth, as non-temporal stores must be;
     // the first and the last one are moved to start at row 0 and end at the last row, and
     // overlap their neighbours with the same bytes.
@@ -249,15 +262,19 @@ private:
         uint8* out = job.out;
         const uint8* self = job.self;
         int32 y = result.first;
-        if (y != 0)
-            Bits::Spread(out, self, BitsAt(result.keep, 0) | (BitsAt(result.ones, 0) << 32), false);
+        if (y != 0) {
+            Mark(job, 0,
+                Bits::Spread(
+                    out, self, BitsAt(result.keep, 0) | (BitsAt(result.ones, 0) << 32), false));
+        }
         const uint64* vector = result.vectors;
         for (; y + kWidth <= rows; y += kWidth)
-            Bits::Spread(out + y, self + y, *vector++, kStreaming);
+            Mark(job, y, Bits::Spread(out + y, self + y, *vector++, kStreaming));
         if (y < rows) {
             y = rows - kWidth;
-            Bits::Spread(
-                out + y, self + y, BitsAt(result.keep, y) | (BitsAt(result.ones, y) << 32), false);
+            Mark(job, y,
+                Bits::Spread(out + y, self + y,
+                    BitsAt(result.keep, y) | (BitsAt(result.ones, y) << 32), false));
         }
     }
 };

@@ -47,7 +47,13 @@ struct Sse2Vector {
     }
     QUELVO_VECTOR_OP Type And(Type a, Type b) { return _mm_and_si128(a, b); }
     QUELVO_VECTOR_OP Type Or(Type a, Type b) { return _mm_or_si128(a, b); }
+    QUELVO_VECTOR_OP Type Xor(Type a, Type b) { return _mm_xor_si128(a, b); }
     QUELVO_VECTOR_OP Type Zero() { return _mm_setzero_si128(); }
+    QUELVO_VECTOR_OP uint32 DiffMask(Type a, Type b)
+    {
+        return ~static_cast<uint32>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b))) & 0xFFFFu;
+    }
+    QUELVO_VECTOR_OP uint32 NonZeroMask(Type v) { return DiffMask(v, Zero()); }
 
     // Two 64-bit sums, each of the bytes of its half.
     QUELVO_VECTOR_OP Type Tally(Type tally, Type ones)

@@ -87,7 +87,8 @@ void FillSoup(CellMap& map, std::mt19937& random)
 }
 
 // Runs the engine and the reference side by side from the same soup, each into a map
-// full of poison so that any cell the engine leaves unwritten shows. Every other
+// full of poison so that any cell the engine leaves unwritten shows: the poison changes
+// the cells, so the engine is told and computes the whole field. Every other
 // generation asks for the population of the map written, which must be its live cells.
 void ExpectSameAsReference(LifeEngine& engine, int32 columns, int32 rows, int generations,
     uint32 seed, const std::string& name, int32 shift = 0)
@@ -100,6 +101,7 @@ void ExpectSameAsReference(LifeEngine& engine, int32 columns, int32 rows, int ge
     for (int generation = 1; generation <= generations; generation++) {
         expected.Fill(kPoison);
         actual.Fill(kPoison);
+        engine.ForgetChanges();
         LifeReferenceStep(current.Map(), expected.Map(), columns, rows);
         if (generation % 2 == 0) {
             int64 population = -1;
@@ -303,6 +305,156 @@ TEST(LifeEngine, StreamsOnlyFieldsFarLargerThanTheCache)
     EXPECT_TRUE(engine.StreamsNextMap(40000, 40000));
     engine.SetStreamingBytes(0);
     EXPECT_TRUE(engine.StreamsNextMap(2, 2));
+}
+
+} // namespace
+
+namespace {
+
+// How the field is cut for skipping in the tests: strips one cell wide up to the
+// default, computed tile by tile (101: never whole), always whole, or either.
+const LifeEngine::Skipping kSkippings[]
+    = { { 1, 101 }, { 3, 101 }, { 2, 0 }, { 5, 50 }, { 32, 75 }, { 64, 101 } };
+
+// Sizes drawn at random, some one, two or three cells across and some several tiles
+// high, so that tiles of one cell, partial tiles and tiles that are their own
+// neighbours all come up.
+std::pair<int32, int32> RandomSize(std::mt19937& random)
+{
+    std::uniform_int_distribution<int32> narrow(1, 3);
+    std::uniform_int_distribution<int32> wide(4, 90);
+    std::uniform_int_distribution<int32> tall(4, 150);
+    std::uniform_int_distribution<int32> pick(0, 3);
+    int32 columns = pick(random) == 0 ? narrow(random) : wide(random);
+    int32 rows = pick(random) == 0 ? narrow(random) : tall(random);
+    return { columns, rows };
+}
+
+void FillSparse(CellMap& map, std::mt19937& random, int percent)
+{
+    std::uniform_int_distribution<int> chance(0, 99);
+    std::uniform_int_distribution<int> byte(1, 255);
+    for (int32 x = 0; x < map.Columns(); x++)
+        for (int32 y = 0; y < map.Rows(); y++)
+            map.At(x, y) = chance(random) < percent ? static_cast<uint8>(byte(random)) : 0;
+}
+
+// A few cells of the map set to random bytes, dead ones among them.
+void Edit(CellMap& map, std::mt19937& random)
+{
+    std::uniform_int_distribution<int32> x(0, map.Columns() - 1);
+    std::uniform_int_distribution<int32> y(0, map.Rows() - 1);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<int> count(1, 12);
+    for (int i = count(random); i > 0; i--)
+        map.At(x(random), y(random)) = static_cast<uint8>(byte(random) < 128 ? 0 : byte(random));
+}
+
+struct SkipCase {
+    LifeIsa isa;
+    int32 threads;
+    LifeEngine::Skipping skipping;
+    std::string Name() const
+    {
+        return std::string(LifeEngine::IsaName(isa)) + " x" + std::to_string(threads) + ", strips "
+            + std::to_string(skipping.tileColumns) + ", whole from "
+            + std::to_string(skipping.wholeShare) + " %";
+    }
+};
+
+// Generations on the two maps swapped back and forth, as the field view runs them, with
+// edits of the current map now and then (told with ForgetChanges), poison in the other
+// map (told too), a generation into a fresh pair of maps and one repeated from the same
+// pair (both not the swapped pair, so computed whole), against the reference.
+void ExpectSkippingExact(const SkipCase& test, uint32 seed)
+{
+    std::mt19937 random(seed);
+    LifeEngine engine(test.threads);
+    ASSERT_TRUE(engine.SetIsa(test.isa));
+    engine.SetParallelism({ 1, 1, 0 });
+    engine.SetSkipping(test.skipping);
+    std::uniform_int_distribution<int> event(0, 99);
+    std::uniform_int_distribution<int> density(0, 2);
+    for (int round = 0; round < 3; round++) {
+        auto [columns, rows] = RandomSize(random);
+        std::string where = test.Name() + ", " + std::to_string(columns) + "x"
+            + std::to_string(rows) + ", seed " + std::to_string(seed);
+        CellMap current(columns, rows, round);
+        CellMap next(columns, rows, round + 7);
+        CellMap expected(columns, rows);
+        FillSparse(current, random, (int[]) { 4, 15, 35 }[density(random)]);
+        for (int generation = 1; generation <= 50; generation++) {
+            int roll = event(random);
+            if (roll < 8) {
+                Edit(current, random);
+                engine.ForgetChanges();
+            } else if (roll < 10) {
+                next.Fill(kPoison);
+                engine.ForgetChanges();
+            } else if (roll < 12) {
+                CellMap fresh(columns, rows, generation);
+                for (int32 x = 0; x < columns; x++)
+                    for (int32 y = 0; y < rows; y++)
+                        fresh.At(x, y) = current.At(x, y);
+                std::swap(current, fresh);
+                next = CellMap(columns, rows, generation + 3);
+                next.Fill(kPoison);
+            } else if (roll < 14) {
+                ASSERT_TRUE(engine.Step(current.Map(), next.Map(), columns, rows));
+            }
+            LifeReferenceStep(current.Map(), expected.Map(), columns, rows);
+            int64 population = -1;
+            if (generation % 3 == 0)
+                ASSERT_TRUE(engine.Step(current.Map(), next.Map(), columns, rows));
+            else
+                ASSERT_TRUE(engine.Step(current.Map(), next.Map(), columns, rows, population));
+            ASSERT_TRUE(expected == next) << where << ", generation " << generation << ": "
+                                          << FirstDifference(expected, next);
+            if (generation % 3 != 0) {
+                ASSERT_EQ(population, expected.Population())
+                    << where << ", generation " << generation;
+            }
+            std::swap(current, next);
+        }
+    }
+}
+
+TEST(LifeEngine, SkippingKeepsEveryByteExact)
+{
+    uint32 seed = 1;
+    for (LifeIsa isa : SupportedIsas())
+        for (int32 threads : { 1, 2, 3, std::min(AllThreads(), 6) })
+            for (const LifeEngine::Skipping& skipping : kSkippings)
+                ExpectSkippingExact({ isa, threads, skipping }, seed++);
+}
+
+// A block put into a still part of the field without ForgetChanges is not seen: the
+// engine really leaves alone what did not change. Told, it computes the block.
+TEST(LifeEngine, SkipsWhatDidNotChangeUntilTold)
+{
+    for (LifeIsa isa : SupportedIsas()) {
+        for (bool told : { false, true }) {
+            LifeEngine engine(1);
+            ASSERT_TRUE(engine.SetIsa(isa));
+            const int32 side = 200;
+            CellMap current = MapOf(side, side, { { 10, 10, 1 }, { 11, 10, 1 }, { 12, 10, 1 } });
+            CellMap next(side, side);
+            for (int generation = 0; generation < 3; generation++) {
+                ASSERT_TRUE(engine.Step(current.Map(), next.Map(), side, side));
+                std::swap(current, next);
+            }
+            EXPECT_LT(engine.ComputedTiles() * 4, engine.Tiles()) << LifeEngine::IsaName(isa);
+            for (auto [x, y] : { std::pair { 150, 150 }, { 151, 150 }, { 150, 151 }, { 151, 151 } })
+                current.At(x, y) = 5;
+            if (told)
+                engine.ForgetChanges();
+            ASSERT_TRUE(engine.Step(current.Map(), next.Map(), side, side));
+            // A block's cells have three live neighbours each, so they become 1.
+            EXPECT_EQ(next.At(150, 150), told ? 1 : 0) << LifeEngine::IsaName(isa);
+            EXPECT_EQ(next.At(10, 10), 1) << LifeEngine::IsaName(isa);
+            EXPECT_EQ(next.At(11, 9), 0) << LifeEngine::IsaName(isa);
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "LifeKernel.h"
+
+#include <SupportDefs.h>
+
+#include <memory>
+
+// What changed in each tile of the field at the last generation, from which the next
+// generation learns which tiles it must compute: a tile whose cells and whose ring of
+// neighbouring cells did not change stays as it is, and it already is so in the map the
+// generation writes, which held the field two generations back.
+//
+// The field is cut into strips of tileColumns columns (the last one may be narrower),
+// each strip into tiles of kLifeTileRows rows (the last one may be lower). Each tile has
+// the flags of LifeKernel.h, and each strip a bit per tile that has any flag, so that a
+// quiet strip costs a test. The flags come twice: the ones the last generation wrote,
+// which the current one reads, and the ones it writes; a strip is written only by the
+// thread that computes it, and read by the threads of its neighbours, so no two threads
+// ever write the same memory. The live cells of each strip are kept too, so that the
+// population of a generation costs only its changes.
+//
+// A strip computed whole without looking at what changed counts as changed everywhere;
+// a strip beside it is then computed whole too.
+//
+// Memory is proportional to the number of tiles and is only allocated when the field's
+// size or the strips' width changes.
+class LifeEngineTiles {
+public:
+    // Sizes the bookkeeping for a field and forgets every flag; false when the memory
+    // cannot be had.
+    bool Prepare(int32 columns, int32 rows, int32 tileColumns);
+    bool Fits(int32 columns, int32 rows, int32 tileColumns) const
+    {
+        return columns == fColumns && rows == fRows && tileColumns == fTileColumns;
+    }
+
+    int32 Strips() const { return fStrips; }
+    int32 TileRows() const { return fTileRows; }
+    int32 Words() const { return fWords; }
+    int32 FirstColumn(int32 strip) const { return strip * fTileColumns; }
+    int32 EndColumn(int32 strip) const;
+
+    // The tiles of the strip that the generation must compute, as tile rows into `tiles`
+    // (room for TileRows()), and their number. When at least wholeShare percent of the
+    // strip's tiles may change, `whole` is set instead and the whole strip is computed.
+    int32 Plan(int32 strip, int32 wholeShare, int32* tiles, bool& whole) const;
+
+    // Clears the flags that the strip had two generations back, before the generation
+    // sets the ones it finds.
+    void BeginStrip(int32 strip);
+    void Set(int32 strip, int32 tileRow, uint32 flags);
+    // Every tile of the strip has every flag, without their being written.
+    void SetAllChanged(int32 strip);
+    // The flags of a strip computed whole, from the rows that changed in its first
+    // column, in the columns between and in its last one (bit y % 32 of word y / 32).
+    void SetChangedRows(
+        int32 strip, const uint32* first, const uint32* between, const uint32* last);
+    // Makes the flags just written the ones the next generation reads.
+    void Finish() { fRead = 1 - fRead; }
+
+    // The strip's live cells in the map last written, or -1 when not known.
+    int64& Population(int32 strip) { return fPopulation[strip]; }
+
+private:
+    uint32 Flags(int32 strip, int32 tileRow) const
+    {
+        return fFlags[fRead][static_cast<size_t>(strip) * fTileRows + tileRow];
+    }
+    const uint64* AnyBits(int32 side, int32 strip) const
+    {
+        return fAny[side].get() + static_cast<size_t>(strip) * fWords;
+    }
+    uint64 Candidates(int32 left, int32 strip, int32 right, int32 word) const;
+    uint64 Spread(int32 left, int32 strip, int32 right, int32 word) const;
+    bool Needed(int32 left, int32 strip, int32 right, int32 tileRow) const;
+
+    int32 fColumns = 0;
+    int32 fRows = 0;
+    int32 fTileColumns = 0;
+    int32 fStrips = 0;
+    int32 fTileRows = 0;
+    int32 fWords = 0;
+    int32 fRead = 0;
+    std::unique_ptr<uint8[]> fFlags[2];
+    std::unique_ptr<uint64[]> fAny[2];
+    std::unique_ptr<uint8[]> fStripAny[2];
+    std::unique_ptr<uint8[]> fStripAll[2];
+    std::unique_ptr<int64[]> fPopulation;
+};
