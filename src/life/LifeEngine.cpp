@@ -212,12 +212,21 @@ void LifeEngine::SetSkipping(const Skipping& skipping)
     fKnown = false;
 }
 
+// The tiles know nothing of what another rule changes, so the next generation under
+// Conway's rule computes the whole field.
+bool LifeEngine::RunRule(
+    const uint8* const* current, uint8* const* next, int32 columns, int32 rows, int64* population)
+{
+    ForgetChanges();
+    return fRuleStep != nullptr
+        && fRuleStep->Run(
+            fRule, current, next, columns, rows, population, StreamsNextMap(columns, rows));
+}
+
 bool LifeEngine::Step(const uint8* const* current, uint8* const* next, int32 columns, int32 rows)
 {
     if (!fRule.IsConway())
-        return fRuleStep != nullptr
-            && fRuleStep->Run(
-                fRule, current, next, columns, rows, nullptr, StreamsNextMap(columns, rows));
+        return RunRule(current, next, columns, rows, nullptr);
     return Run(current, next, columns, rows, false);
 }
 
@@ -225,9 +234,7 @@ bool LifeEngine::Step(
     const uint8* const* current, uint8* const* next, int32 columns, int32 rows, int64& population)
 {
     if (!fRule.IsConway())
-        return fRuleStep != nullptr
-            && fRuleStep->Run(
-                fRule, current, next, columns, rows, &population, StreamsNextMap(columns, rows));
+        return RunRule(current, next, columns, rows, &population);
     if (!Run(current, next, columns, rows, true))
         return false;
     population = 0;

@@ -125,6 +125,8 @@ private:
     using NextColumn = int32 (*)(const LifeColumn& column);
 
     static const LifeKernel* KernelFor(LifeIsa isa);
+    bool RunRule(const uint8* const* current, uint8* const* next, int32 columns, int32 rows,
+        int64* population);
     bool Run(
         const uint8* const* current, uint8* const* next, int32 columns, int32 rows, bool counted);
     NextColumn ColumnKernel(bool streaming, bool counted) const;

@@ -209,3 +209,37 @@ TEST(LifeRuleStep, RefusesWhatTheEngineRefuses)
 }
 
 } // namespace
+
+// Generations under another rule go round the engine's tiles, so the tiles know nothing
+// of them: back under Conway's rule, with the maps swapped as the field view swaps them,
+// the engine must compute the whole field rather than skip what it last saw still.
+TEST(LifeRuleStep, ConwayAfterAnotherRuleComputesWhatThatRuleChanged)
+{
+    const int32 columns = 64;
+    const int32 rows = 64;
+    CellMap maps[2] = { CellMap(columns, rows), CellMap(columns, rows) };
+    // A block, still under Conway's rule; Seeds (B2/S) makes it grow at once.
+    for (auto [x, y] : { std::pair { 30, 30 }, { 31, 30 }, { 30, 31 }, { 31, 31 } })
+        maps[0].At(x, y) = 1;
+    LifeEngine engine(1);
+    const LifeRule seeds = *LifeRule::FromText("B2/S");
+    int32 shown = 0;
+    auto step = [&](const LifeRule& rule) {
+        engine.SetRule(rule);
+        CellMap expected(columns, rows);
+        LifeReferenceStep(maps[shown].Map(), expected.Map(), columns, rows, rule);
+        ASSERT_TRUE(engine.Step(maps[shown].Map(), maps[1 - shown].Map(), columns, rows));
+        shown = 1 - shown;
+        for (int32 x = 0; x < columns; x++)
+            for (int32 y = 0; y < rows; y++)
+                ASSERT_EQ(maps[shown].At(x, y), expected.At(x, y)) << x << ", " << y;
+    };
+    // Conway's until every tile is known to be still, then two of Seeds, which bring the
+    // maps back to the pair the tiles last saw.
+    for (int32 i = 0; i < 4; i++)
+        step(LifeRule());
+    for (int32 i = 0; i < 2; i++)
+        step(seeds);
+    for (int32 i = 0; i < 4; i++)
+        step(LifeRule());
+}
