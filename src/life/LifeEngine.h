@@ -22,9 +22,8 @@
 // is a dead cell and any other byte a live one. In the next map a cell with three live
 // neighbours is 1, a cell with two keeps its byte from the current map whatever it is,
 // and every other cell is 0 (under another rule, LifeRule.h says which counts do what).
-// Neighbours wrap round both edges; on a field one or two
-// cells wide or high the same cell is counted once for every place it takes among the
-// eight neighbours.
+// Neighbours wrap round both edges; on a field one or two cells wide or high the same
+// cell is counted once for every place it takes among the eight neighbours.
 //
 // The engine reads the current map and writes the next one; swapping the two stays with
 // the caller. When a generation is given the two maps of the generation before it the
