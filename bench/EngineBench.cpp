@@ -19,8 +19,8 @@
 // engine beside the floor, on one thread.
 //
 // The Rule rows run the engine under a Life-like rule other than Conway's (HighLife,
-// B36/S23, unless --rule=<rule> names another), which LifeRuleStep computes; the ratio
-// lines end with it as a share of the engine's Conway.
+// B36/S23, unless --rule=<rule> names another), which the engine's kernels compute with
+// the rule's tables; the ratio lines end with it as a share of the engine's Conway.
 //
 // The Run rows are whole runs as the field view makes them, the two maps swapped after
 // each generation and every generation counted, from a fresh engine: the Gosper gun in

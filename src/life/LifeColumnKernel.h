@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 // The column operations of a LifeKernel, written once for any vector of cells. `Vector`
 // names the type and how many cells it holds, and gives the few operations the rule
@@ -16,6 +17,8 @@
 //     Type AtLeastOne(Type);             the cell, or 1 where it is 0
 //     Type Equal(Type, uint8 value);     all bits set where the cell is value, else 0
 //     Type Born(Type neighbours);        1 where the cell is 3, else 0
+//     Table LoadTable(const uint8* t);   16 bytes indexed by a count, ready for Lookup
+//     Type Lookup(const Table&, Type n); t[n] for every cell, n being at most 8
 //     Type Add(Type, Type);  Type Sub(Type, Type);  Type And(Type, Type);  Type Or(Type, Type);
 //     Type Xor(Type, Type);  Type Zero();
 //     uint32 NonZeroMask(Type);          bit i set where cell i is not 0
@@ -38,6 +41,9 @@
 // column's `changed` bits, gathered in a register until a word of them is complete;
 // without `changed` nothing is compared.
 //
+// With kAnyRule the rule is the one of LifeColumn::rule and LifeTile::rule, looked up
+// in its tables; without it, Conway's, in fewer operations.
+//
 // NextTile computes one tile of the next map, the vertical sums of its columns kept in
 // registers from one column to the next, and tells exactly what in it changed.
 //
@@ -47,7 +53,7 @@
 // the template and each `Vector` lives in an unnamed namespace: every kernel then has
 // internal linkage, and the linker can never take one instruction set's copy of a
 // function for another's.
-template <typename Vector> class LifeColumnKernel {
+template <typename Vector, bool kAnyRule = false> class LifeColumnKernel {
 public:
     static void VerticalSums(const uint8* column, int32 rows, uint8* sums)
     {
@@ -84,8 +90,8 @@ public:
         // written in place.
         if (tile.top >= 1 && tile.top + kLifeTileRows + 1 <= tile.rows) {
             for (int32 r = 0; r < kLifeTileRows; r += kWidth)
-                TileSlice(
-                    tile.sources, tile.top, tile.outputs, tile.top, width, r, kWidth, changes);
+                TileSlice(tile.sources, tile.top, tile.outputs, tile.top, width, r, kWidth,
+                    Tables(tile.rule), changes);
         } else {
             NextEdgeTile(tile, changes);
         }
@@ -120,6 +126,21 @@ private:
     // A gathered source: the row above, the tile's rows, the row below, then zeros.
     static constexpr int32 kGathered = 64;
 
+    // The rule's tables in the vectors' form; nothing under Conway's rule, which needs none.
+    struct AnyRuleTables {
+        typename Vector::Table born;
+        typename Vector::Table keep;
+    };
+    struct NoTables { };
+    using RuleTables = std::conditional_t<kAnyRule, AnyRuleTables, NoTables>;
+    static RuleTables Tables(const LifeRuleTable* rule)
+    {
+        if constexpr (kAnyRule)
+            return { Vector::LoadTable(rule->born), Vector::LoadTable(rule->keep) };
+        else
+            return NoTables();
+    }
+
     // 32 bytes with every bit set then 32 zero bytes: loaded from 32 - count, a mask of
     // the first `count` cells of a vector.
     alignas(64) static constexpr uint8 kFirstMask[64] = { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
@@ -153,7 +174,8 @@ private:
         for (int32 i = 0; i < width; i++)
             out[i] = written[i];
         for (int32 r = 0; r < height; r += kWidth)
-            TileSlice(in, 1, out, 0, width, r, std::min(kWidth, height - r), changes);
+            TileSlice(
+                in, 1, out, 0, width, r, std::min(kWidth, height - r), Tables(tile.rule), changes);
         for (int32 i = 0; i < width; i++)
             std::memcpy(tile.outputs[i] + tile.top, written[i], static_cast<size_t>(height));
     }
@@ -171,7 +193,7 @@ private:
     // the vertical sums of the columns to the left and of the column itself in registers.
     // The tile's first row is row inRow of the sources and outRow of the outputs.
     static void TileSlice(const uint8* const* in, int32 inRow, uint8* const* out, int32 outRow,
-        int32 width, int32 r, int32 count, TileChanges& changes)
+        int32 width, int32 r, int32 count, const RuleTables& tables, TileChanges& changes)
     {
         inRow += r;
         outRow += r;
@@ -189,7 +211,8 @@ private:
             Type rightSums = Vector::Add(
                 Vector::Add(Vector::Live(Vector::Load(right - 1)), Vector::Live(rightCells)),
                 Vector::Live(Vector::Load(right + 1)));
-            Type next = Rule(selfCells, Vector::Add(Vector::Add(leftSums, selfSums), rightSums));
+            Type next
+                = Rule(selfCells, Vector::Add(Vector::Add(leftSums, selfSums), rightSums), tables);
             Vector::Store(out[i] + outRow, next);
             Type diff = Vector::Xor(next, selfCells);
             any = Vector::Or(any, diff);
@@ -222,7 +245,7 @@ private:
     template <bool kStreaming, bool kCounted, bool kTracked>
     static int32 TallColumn(const LifeColumn& job)
     {
-        const Column<kStreaming, kCounted, kTracked> column { job };
+        const Column<kStreaming, kCounted, kTracked> column { job, Tables(job.rule) };
         int32 live = column.Cell(0);
         live += column.Cell(job.rows - 1);
         return live + column.Interior(job.rows - 1);
@@ -231,6 +254,7 @@ private:
     // kTracked: the rows that change are marked in `changed`.
     template <bool kStreaming, bool kCounted, bool kTracked> struct Column {
         LifeColumn job;
+        RuleTables tables;
 
         // Rows 1 .. end - 1, at least one vector of them; returns their live cells.
         int32 Interior(int32 end) const
@@ -290,7 +314,8 @@ private:
         {
             job.rightSums[y] = VerticalSumAt(job.right, job.rows, y);
             uint8 self = job.self[y];
-            uint8 next = NextCell(self, job.leftSums[y] + job.selfSums[y] + job.rightSums[y]);
+            uint8 next
+                = NextCell(self, job.leftSums[y] + job.selfSums[y] + job.rightSums[y], job.rule);
             job.out[y] = next;
             if (kTracked && next != self)
                 MarkRows(job.changed, y, 1);
@@ -336,7 +361,7 @@ private:
             Type total = Vector::Add(
                 Vector::Add(Vector::Load(job.leftSums + y), Vector::Load(job.selfSums + y)), sums);
             self = Vector::Load(job.self + y);
-            return Rule(self, total);
+            return Rule(self, total, tables);
         }
     };
 
@@ -355,6 +380,7 @@ private:
         std::memcpy(right + 1, job.right, static_cast<size_t>(rows));
         right[rows + 1] = job.right[0];
         std::memcpy(self, job.self, static_cast<size_t>(rows));
+        const RuleTables tables = Tables(job.rule);
         // The sums' buffers hold at least two vectors (LifeScratchBytes); what lies past
         // the last row is never stored into the map nor counted.
         for (int32 y = 0; y < rows; y += kWidth) {
@@ -362,7 +388,7 @@ private:
             Vector::Store(job.rightSums + y, sums);
             Type total = Vector::Add(
                 Vector::Add(Vector::Load(job.leftSums + y), Vector::Load(job.selfSums + y)), sums);
-            Vector::Store(next + y, Rule(Vector::Load(self + y), total));
+            Vector::Store(next + y, Rule(Vector::Load(self + y), total, tables));
         }
         std::memcpy(job.out, next, static_cast<size_t>(rows));
         for (int32 y = 0; job.changed != nullptr && y < rows; y++)
@@ -387,10 +413,19 @@ private:
     // The rule of NextCell on a whole vector of cells. The cell keeps its byte where
     // total is 3, which leaves dead cells dead, and is born where it has three live
     // neighbours, which also makes a live cell with a total of 4 a 1.
-    static Type Rule(Type self, Type total)
+    //
+    // Under any other rule, the cell's own bit of `born` (bit 0 dead, bit 1 live, tested
+    // with 1 + live) makes it 1, and `keep` keeps its byte.
+    static Type Rule(Type self, Type total, const RuleTables& tables)
     {
         Type neighbours = Vector::Sub(total, Vector::Live(self));
-        return Vector::Or(Vector::And(Vector::Equal(total, 3), self), Vector::Born(neighbours));
+        if constexpr (kAnyRule) {
+            Type live = Vector::Live(self);
+            Type ownBit = Vector::Add(live, Vector::AtLeastOne(Vector::Zero()));
+            Type born = Vector::Live(Vector::And(Vector::Lookup(tables.born, neighbours), ownBit));
+            return Vector::Or(Vector::And(Vector::Lookup(tables.keep, neighbours), self), born);
+        } else
+            return Vector::Or(Vector::And(Vector::Equal(total, 3), self), Vector::Born(neighbours));
     }
 
     static uint8 VerticalSumAt(const uint8* column, int32 rows, int32 y)
@@ -405,8 +440,14 @@ private:
     // `total` counts the live cells of the 3 x 3 block, the cell itself included. A live
     // cell with two live neighbours (total 3) keeps its byte as it is; a cell with three
     // live neighbours becomes 1; every other cell dies.
-    static uint8 NextCell(uint8 self, uint32 total)
+    static uint8 NextCell(uint8 self, uint32 total, const LifeRuleTable* rule)
     {
+        if constexpr (kAnyRule) {
+            uint8 live = Live(self);
+            uint32 neighbours = total - live;
+            return static_cast<uint8>(
+                ((rule->born[neighbours] >> live) & 1) | (rule->keep[neighbours] & self));
+        }
         if (total == 3)
             return self != 0 ? self : 1;
         if (total == 4 && self != 0)
@@ -416,9 +457,9 @@ private:
 };
 
 // The kernel table of one instruction set's columns.
-#define QUELVO_LIFE_KERNEL(Columns)                                                                \
+#define QUELVO_LIFE_KERNEL(Columns, anyRule)                                                       \
     {                                                                                              \
         Columns::VerticalSums, Columns::NextColumn<false, false>,                                  \
             Columns::NextColumn<false, true>, Columns::NextColumn<true, false>,                    \
-            Columns::NextColumn<true, true>, Columns::NextTile                                     \
+            Columns::NextColumn<true, true>, Columns::NextTile, anyRule                            \
     }

@@ -151,6 +151,7 @@ LifeEngine::LifeEngine(int32 threads)
     , fStreamingBytes(kStreamingFactor * fCacheBytes)
     , fScratch(fThreads)
 {
+    SetRule(LifeRule());
 }
 
 const LifeKernel* LifeEngine::KernelFor(LifeIsa isa)
@@ -212,12 +213,25 @@ void LifeEngine::SetSkipping(const Skipping& skipping)
     fKnown = false;
 }
 
-// The tiles know nothing of what another rule changes, so the next generation under
-// Conway's rule computes the whole field.
+void LifeEngine::SetRule(const LifeRule& rule)
+{
+    fRule = rule;
+    for (int32 n = 0; n < 16; n++) {
+        bool born = n <= 8 && rule.Born(n);
+        bool survives = n <= 8 && rule.Survives(n);
+        fRuleTable.born[n] = static_cast<uint8>((born ? 1 : 0) | (born && survives ? 2 : 0));
+        fRuleTable.keep[n] = survives && !born ? 0xFF : 0;
+    }
+}
+
+// The tiles know nothing of what LifeRuleStep changes, so the next generation through
+// the kernels computes the whole field.
 bool LifeEngine::RunRule(
     const uint8* const* current, uint8* const* next, int32 columns, int32 rows, int64* population)
 {
     ForgetChanges();
+    if (fRuleStep == nullptr)
+        fRuleStep.reset(new (std::nothrow) LifeRuleStep(fThreads));
     return fRuleStep != nullptr
         && fRuleStep->Run(
             fRule, current, next, columns, rows, population, StreamsNextMap(columns, rows));
@@ -225,17 +239,19 @@ bool LifeEngine::RunRule(
 
 bool LifeEngine::Step(const uint8* const* current, uint8* const* next, int32 columns, int32 rows)
 {
-    if (!fRule.IsConway())
+    const LifeKernel* kernel = fRule.IsConway() ? fKernel : fKernel->anyRule;
+    if (kernel == nullptr)
         return RunRule(current, next, columns, rows, nullptr);
-    return Run(current, next, columns, rows, false);
+    return Run(kernel, current, next, columns, rows, false);
 }
 
 bool LifeEngine::Step(
     const uint8* const* current, uint8* const* next, int32 columns, int32 rows, int64& population)
 {
-    if (!fRule.IsConway())
+    const LifeKernel* kernel = fRule.IsConway() ? fKernel : fKernel->anyRule;
+    if (kernel == nullptr)
         return RunRule(current, next, columns, rows, &population);
-    if (!Run(current, next, columns, rows, true))
+    if (!Run(kernel, current, next, columns, rows, true))
         return false;
     population = 0;
     for (int32 strip = 0; strip < fTiles.Strips(); strip++)
@@ -286,13 +302,18 @@ void LifeEngine::TimeStores(bool streaming, double seconds)
     known = known > 0 ? (known + perCell) / 2 : perCell;
 }
 
-bool LifeEngine::Run(
-    const uint8* const* current, uint8* const* next, int32 columns, int32 rows, bool counted)
+bool LifeEngine::Run(const LifeKernel* kernel, const uint8* const* current, uint8* const* next,
+    int32 columns, int32 rows, bool counted)
 {
     if (current == nullptr || next == nullptr || columns < 1 || rows < 1)
         return false;
     if (static_cast<const void*>(current) == static_cast<const void*>(next))
         return false;
+    // What the last generation changed tells nothing of what another rule will.
+    if (fRule != fKnownRule) {
+        fKnown = false;
+        fKnownRule = fRule;
+    }
     if (!fTiles.Fits(columns, rows, fSkipSettings.tileColumns)) {
         fKnown = false;
         if (!fTiles.Prepare(columns, rows, fSkipSettings.tileColumns))
@@ -326,6 +347,7 @@ bool LifeEngine::Run(
     // is skipped again at once.
     fTracked = !skipping || !fAllComputed || ++fUntracked % kTrackedEvery == 0;
     bool streaming = ChooseStreaming(columns, rows, bands, !skipping || fAllComputed);
+    fStepKernel = kernel;
     fColumnKernel = ColumnKernel(streaming, counted);
     if (bands == 1)
         StepStrips(0, 0, strips);
@@ -386,8 +408,8 @@ void LifeEngine::RunClaimed(int32 threads, int32 run)
 LifeEngine::NextColumn LifeEngine::ColumnKernel(bool streaming, bool counted) const
 {
     if (streaming)
-        return counted ? fKernel->nextColumnStreamingCounted : fKernel->nextColumnStreaming;
-    return counted ? fKernel->nextColumnCounted : fKernel->nextColumn;
+        return counted ? fStepKernel->nextColumnStreamingCounted : fStepKernel->nextColumnStreaming;
+    return counted ? fStepKernel->nextColumnCounted : fStepKernel->nextColumn;
 }
 
 int32 LifeEngine::BandsFor(int64 cells, int32 columns, bool backToBack) const
@@ -476,8 +498,9 @@ void LifeEngine::StepWholeStrip(int32 slot, int32 strip)
         scratch.left = base;
         scratch.self = base + stride;
         scratch.right = base + 2 * stride;
-        fKernel->verticalSums(fCurrent[first == 0 ? fColumns - 1 : first - 1], fRows, scratch.left);
-        fKernel->verticalSums(fCurrent[first], fRows, scratch.self);
+        fStepKernel->verticalSums(
+            fCurrent[first == 0 ? fColumns - 1 : first - 1], fRows, scratch.left);
+        fStepKernel->verticalSums(fCurrent[first], fRows, scratch.self);
     }
     // A strip one column wide has its first column for its last.
     int32 words = fTiles.TileRows() + 1;
@@ -489,6 +512,7 @@ void LifeEngine::StepWholeStrip(int32 slot, int32 strip)
     LifeColumn column;
     column.rows = fRows;
     column.work = base + 3 * stride;
+    column.rule = &fRuleTable;
     uint8* left = scratch.left;
     uint8* self = scratch.self;
     uint8* right = scratch.right;
@@ -527,12 +551,12 @@ void LifeEngine::StepTiles(int32 slot, int32 strip, int32 count)
 {
     Scratch& scratch = fScratch[slot];
     LifeTile tile { scratch.sources, scratch.outputs, fRows,
-        StripColumns(strip, scratch.sources, scratch.outputs), 0, 0 };
+        StripColumns(strip, scratch.sources, scratch.outputs), 0, 0, &fRuleTable };
     int32 change = 0;
     for (int32 i = 0; i < count; i++) {
         tile.top = scratch.tiles[i] * kLifeTileRows;
         tile.height = std::min(kLifeTileRows, fRows - tile.top);
-        fTiles.Set(strip, scratch.tiles[i], fKernel->nextTile(tile, change));
+        fTiles.Set(strip, scratch.tiles[i], fStepKernel->nextTile(tile, change));
     }
     int64& population = fTiles.Population(strip);
     if (population >= 0)

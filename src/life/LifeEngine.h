@@ -14,15 +14,16 @@
 #include <new>
 #include <vector>
 
-// Computes one generation of Conway's Life on a torus, from one cell map into another.
+// Computes one generation of a Life-like rule (Conway's unless set) on a torus, from one
+// cell map into another.
 //
 // A cell map is the field view's: `columns` pointers, one per column, each to `rows`
 // bytes, so cell (x, y) is map[x][y] and every column is contiguous in y. A zero byte
 // is a dead cell and any other byte a live one. In the next map a cell with three live
 // neighbours is 1, a cell with two keeps its byte from the current map whatever it is,
-// and every other cell is 0. Neighbours wrap round both edges; on a field one or two
-// cells wide or high the same cell is counted once for every place it takes among the
-// eight neighbours.
+// and every other cell is 0 (under another rule, LifeRule.h says which counts do what).
+// Neighbours wrap round both edges; on a field one or two cells wide or high the same
+// cell is counted once for every place it takes among the eight neighbours.
 //
 // The engine reads the current map and writes the next one; swapping the two stays with
 // the caller. When a generation is given the two maps of the generation before it the
@@ -33,7 +34,8 @@
 // ForgetChanges. Any other pair of maps, or another size, is computed whole.
 //
 // Skipping looks only at whether a cell's byte changed, so it holds for any rule that
-// makes a cell from its 3 x 3 block, which the kernels' Rule alone decides.
+// makes a cell from its 3 x 3 block, which the kernels' Rule alone decides; a generation
+// under another rule than the one before it computes the whole field.
 //
 // The strips of columns are shared out among the threads of a pool that lives as long
 // as the engine, as many threads as the work of the last generation repays; a program
@@ -41,9 +43,10 @@
 // bookkeeping of the tiles are kept between generations and only change when another
 // size or more threads come, so a generation of a size seen before allocates nothing.
 //
-// That is Conway's rule, the kernels' own. Under any other Life-like rule a generation
-// is made whole by LifeRuleStep instead, which the engine starts when it is first given
-// one.
+// Conway's rule has the kernels' own fast path; any other Life-like rule goes through the
+// same kernels with the rule's tables (LifeKernel::anyRule), skipping included. Only a
+// kernel without that form (Avx2Sliced) has its generations under another rule made
+// whole by LifeRuleStep, which the engine starts when it first needs it.
 class LifeEngine {
 public:
     // `threads` is the most threads a generation may use, the calling one included;
@@ -78,12 +81,7 @@ public:
 
     // The rule of the generations to come; Conway's until set. A rule other than
     // Conway's that cannot be given its memory makes Step refuse.
-    void SetRule(const LifeRule& rule)
-    {
-        fRule = rule;
-        if (!rule.IsConway() && fRuleStep == nullptr)
-            fRuleStep.reset(new (std::nothrow) LifeRuleStep(fThreads));
-    }
+    void SetRule(const LifeRule& rule);
     const LifeRule& Rule() const { return fRule; }
 
     // The kernel the engine uses: the fastest one the processor has unless set, which
@@ -127,8 +125,8 @@ private:
     static const LifeKernel* KernelFor(LifeIsa isa);
     bool RunRule(const uint8* const* current, uint8* const* next, int32 columns, int32 rows,
         int64* population);
-    bool Run(
-        const uint8* const* current, uint8* const* next, int32 columns, int32 rows, bool counted);
+    bool Run(const LifeKernel* kernel, const uint8* const* current, uint8* const* next,
+        int32 columns, int32 rows, bool counted);
     NextColumn ColumnKernel(bool streaming, bool counted) const;
     bool ChooseStreaming(int32 columns, int32 rows, int32 bands, bool whole);
     void TimeStores(bool streaming, double seconds);
@@ -166,6 +164,7 @@ private:
     bool fTimedStores = false;
     std::chrono::steady_clock::time_point fLastEnd;
     LifeRule fRule;
+    LifeRuleTable fRuleTable;
     std::unique_ptr<LifeRuleStep> fRuleStep;
 
     // Three buffers of vertical sums for each thread slot and one of work, each of
@@ -194,6 +193,7 @@ private:
     // The generation in progress, read by the bands.
     const uint8* const* fCurrent = nullptr;
     uint8* const* fNext = nullptr;
+    const LifeKernel* fStepKernel = nullptr;
     NextColumn fColumnKernel = nullptr;
     bool fCounted = false;
     // Whether this generation computes only what may change.
@@ -212,6 +212,7 @@ private:
     bool fKnown = false;
     const void* fLastCurrent = nullptr;
     const void* fLastNext = nullptr;
+    LifeRule fKnownRule;
     int64 fComputedTiles = 0;
     bool fAllComputed = true;
 };

@@ -34,6 +34,15 @@ constexpr uint32 kTileTop = 8;
 constexpr uint32 kTileBottom = 16;
 constexpr uint32 kTileAll = 31;
 
+// A Life-like rule as the kernels take it, indexed by a cell's live neighbours (0 to 8,
+// the rest 0): bit 0 of `born` is set where a dead cell becomes 1 and bit 1 where a live
+// one does (it survives and is born); `keep` has every bit set where a live cell keeps
+// its byte (it survives and is not born). Every other cell becomes 0.
+struct alignas(16) LifeRuleTable {
+    uint8 born[16];
+    uint8 keep[16];
+};
+
 // What one column of the next map is made from. `self` is that column in the current
 // map, `right` the column to its right and `ahead` the one after that, which is only
 // fetched into the cache for the next column; leftSums and selfSums are the vertical
@@ -42,6 +51,7 @@ constexpr uint32 kTileAll = 31;
 // column's own. Each of the four buffers holds LifeScratchBytes(rows) bytes.
 // `changed` has a bit for each row, bit y % 32 of word y / 32, and a word to spare; the
 // kernel sets the bit of every row where `out` differs from `self`. It may be null.
+// `rule` is read only by a kernel's anyRule form.
 struct LifeColumn {
     const uint8* self;
     const uint8* right;
@@ -53,6 +63,7 @@ struct LifeColumn {
     uint8* out;
     uint32* changed;
     int32 rows;
+    const LifeRuleTable* rule;
 };
 
 // One tile of the next map: `width` columns (at most kLifeTileMaxColumns) and rows
@@ -68,6 +79,7 @@ struct LifeTile {
     int32 width;
     int32 top;
     int32 height;
+    const LifeRuleTable* rule;
 };
 
 // Room for a column's vertical sums in any kernel's form, in whole cache lines.
@@ -92,6 +104,10 @@ struct LifeKernel {
     // adds to `populationChange` its live cells in the next map less those in the
     // current one.
     uint32 (*nextTile)(const LifeTile& tile, int32& populationChange);
+
+    // The same operations under the rule of LifeColumn::rule and LifeTile::rule, or null
+    // for a kernel that only computes Conway's rule, its own.
+    const LifeKernel* anyRule;
 };
 
 // The kernels built into this program; a kernel the processor cannot run is null.

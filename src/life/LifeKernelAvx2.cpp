@@ -49,6 +49,16 @@ struct Avx2Vector {
                                        0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
             neighbours);
     }
+    // A rule's table in both halves, for a lookup in each.
+    using Table = __m256i;
+    QUELVO_VECTOR_OP Table LoadTable(const uint8* table)
+    {
+        return _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(table)));
+    }
+    QUELVO_VECTOR_OP Type Lookup(const Table& table, Type n)
+    {
+        return _mm256_shuffle_epi8(table, n);
+    }
     QUELVO_VECTOR_OP Type And(Type a, Type b) { return _mm256_and_si256(a, b); }
     QUELVO_VECTOR_OP Type Or(Type a, Type b) { return _mm256_or_si256(a, b); }
     QUELVO_VECTOR_OP Type Xor(Type a, Type b) { return _mm256_xor_si256(a, b); }
@@ -73,6 +83,7 @@ struct Avx2Vector {
 };
 
 using Avx2Columns = LifeColumnKernel<Avx2Vector>;
+using Avx2RuleColumns = LifeColumnKernel<Avx2Vector, true>;
 
 struct Avx2Bits {
     static constexpr int32 kWidth = 32;
@@ -119,8 +130,10 @@ QUELVO_TARGET_END
 
 namespace {
 
-const LifeKernel kAvx2 = QUELVO_LIFE_KERNEL(Avx2Columns);
-const LifeKernel kAvx2Sliced = QUELVO_LIFE_KERNEL(Avx2SlicedColumns);
+const LifeKernel kAvx2Rule = QUELVO_LIFE_KERNEL(Avx2RuleColumns, nullptr);
+const LifeKernel kAvx2 = QUELVO_LIFE_KERNEL(Avx2Columns, &kAvx2Rule);
+// Other rules go to LifeRuleStep: the bit planes count only Conway's.
+const LifeKernel kAvx2Sliced = QUELVO_LIFE_KERNEL(Avx2SlicedColumns, nullptr);
 
 // Every processor with AVX2 has POPCNT, which the region is compiled for.
 bool HasAvx2()

@@ -38,6 +38,23 @@ struct WordVector {
     // No byte of `b` exceeds its byte of `a`, so no byte borrows from the next.
     QUELVO_VECTOR_OP Type Sub(Type a, Type b) { return a - b; }
     QUELVO_VECTOR_OP Type Born(Type neighbours) { return Equal(neighbours, 3) & kOnes; }
+    // A rule's table, looked up byte by byte.
+    struct Table {
+        uint8 bytes[16];
+    };
+    QUELVO_VECTOR_OP Table LoadTable(const uint8* table)
+    {
+        Table copy;
+        std::memcpy(copy.bytes, table, sizeof copy.bytes);
+        return copy;
+    }
+    QUELVO_VECTOR_OP Type Lookup(const Table& table, Type n)
+    {
+        uint64 found = 0;
+        for (int32 i = 0; i < kWidth; i++)
+            found |= static_cast<uint64>(table.bytes[(n >> (8 * i)) & 0xF]) << (8 * i);
+        return found;
+    }
     QUELVO_VECTOR_OP Type And(Type a, Type b) { return a & b; }
     QUELVO_VECTOR_OP Type Or(Type a, Type b) { return a | b; }
     QUELVO_VECTOR_OP Type Xor(Type a, Type b) { return a ^ b; }
@@ -62,8 +79,10 @@ struct WordVector {
 };
 
 using WordColumns = LifeColumnKernel<WordVector>;
+using WordRuleColumns = LifeColumnKernel<WordVector, true>;
 
-const LifeKernel kPortable = QUELVO_LIFE_KERNEL(WordColumns);
+const LifeKernel kPortableRule = QUELVO_LIFE_KERNEL(WordRuleColumns, nullptr);
+const LifeKernel kPortable = QUELVO_LIFE_KERNEL(WordColumns, &kPortableRule);
 
 } // namespace
 

@@ -45,6 +45,33 @@ struct Sse2Vector {
     {
         return _mm_and_si128(Equal(neighbours, 3), _mm_set1_epi8(1));
     }
+    // Without a byte shuffle, a rule's table is the counts where it is not 0 with their
+    // bytes, and a lookup compares with each of those counts.
+    struct Table {
+        uint32 counts;
+        uint8 bytes[9];
+    };
+    QUELVO_VECTOR_OP Table LoadTable(const uint8* table)
+    {
+        Table found = { 0, {} };
+        for (int32 n = 0; n <= 8; n++) {
+            found.bytes[n] = table[n];
+            if (table[n] != 0)
+                found.counts |= uint32(1) << n;
+        }
+        return found;
+    }
+    QUELVO_VECTOR_OP Type Lookup(const Table& table, Type n)
+    {
+        Type hit = Zero();
+        for (uint32 counts = table.counts; counts != 0; counts &= counts - 1) {
+            int32 count = __builtin_ctz(counts);
+            hit = Or(hit,
+                And(Equal(n, static_cast<uint8>(count)),
+                    _mm_set1_epi8(static_cast<char>(table.bytes[count]))));
+        }
+        return hit;
+    }
     QUELVO_VECTOR_OP Type And(Type a, Type b) { return _mm_and_si128(a, b); }
     QUELVO_VECTOR_OP Type Or(Type a, Type b) { return _mm_or_si128(a, b); }
     QUELVO_VECTOR_OP Type Xor(Type a, Type b) { return _mm_xor_si128(a, b); }
@@ -68,6 +95,7 @@ struct Sse2Vector {
 };
 
 using Sse2Columns = LifeColumnKernel<Sse2Vector>;
+using Sse2RuleColumns = LifeColumnKernel<Sse2Vector, true>;
 
 } // namespace
 
@@ -75,7 +103,8 @@ QUELVO_TARGET_END
 
 namespace {
 
-const LifeKernel kSse2 = QUELVO_LIFE_KERNEL(Sse2Columns);
+const LifeKernel kSse2Rule = QUELVO_LIFE_KERNEL(Sse2RuleColumns, nullptr);
+const LifeKernel kSse2 = QUELVO_LIFE_KERNEL(Sse2Columns, &kSse2Rule);
 
 } // namespace
 

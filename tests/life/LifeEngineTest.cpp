@@ -457,4 +457,92 @@ TEST(LifeEngine, SkipsWhatDidNotChangeUntilTold)
     }
 }
 
+// Random Life-like rules, a quarter of them born on 0 (the whole field flips each
+// generation), each on a random field for a dozen generations on the two maps swapped,
+// with edits told by ForgetChanges, against the reference: the kernels' rule tables and
+// the skipping under them give every byte. The rule changes from one field to the next
+// while the engine, and what its tiles know, stays.
+TEST(LifeEngine, EveryRuleThroughTheKernelsKeepsEveryByteExact)
+{
+    uint32 seed = 100;
+    std::uniform_int_distribution<int32> mask(0, 0x1FF);
+    std::uniform_int_distribution<int> event(0, 99);
+    std::uniform_int_distribution<int> density(0, 2);
+    std::uniform_int_distribution<size_t> cut(0, std::size(kSkippings) - 1);
+    int64 computed = 0;
+    int64 tiles = 0;
+    for (LifeIsa isa : SupportedIsas()) {
+        for (int32 threads : { 1, 3 }) {
+            std::mt19937 random(seed++);
+            LifeEngine engine(threads);
+            ASSERT_TRUE(engine.SetIsa(isa));
+            engine.SetParallelism({ 1, 1, 0 });
+            for (int round = 0; round < 150; round++) {
+                uint16 birth = static_cast<uint16>(mask(random) | (round % 4 == 0 ? 1 : 0));
+                LifeRule rule(birth, static_cast<uint16>(mask(random)));
+                engine.SetRule(rule);
+                engine.SetSkipping(kSkippings[cut(random)]);
+                auto [columns, rows] = RandomSize(random);
+                std::string where = std::string(LifeEngine::IsaName(isa)) + " x"
+                    + std::to_string(threads) + ", " + rule.Text() + ", " + std::to_string(columns)
+                    + "x" + std::to_string(rows);
+                CellMap current(columns, rows, round);
+                CellMap next(columns, rows, round + 7);
+                CellMap expected(columns, rows);
+                FillSparse(current, random, (int[]) { 4, 15, 35 }[density(random)]);
+                for (int generation = 1; generation <= 12; generation++) {
+                    if (event(random) < 10) {
+                        Edit(current, random);
+                        engine.ForgetChanges();
+                    }
+                    LifeReferenceStep(current.Map(), expected.Map(), columns, rows, rule);
+                    int64 population = -1;
+                    ASSERT_TRUE(engine.Step(current.Map(), next.Map(), columns, rows, population));
+                    ASSERT_TRUE(expected == next) << where << ", generation " << generation << ": "
+                                                  << FirstDifference(expected, next);
+                    ASSERT_EQ(population, expected.Population())
+                        << where << ", generation " << generation;
+                    computed += engine.ComputedTiles();
+                    tiles += engine.Tiles();
+                    std::swap(current, next);
+                }
+            }
+        }
+    }
+    // The tiles were skipped too, not only computed whole.
+    EXPECT_LT(computed, tiles);
+}
+
+// A still life of HighLife's among a large dead field: after a few generations through
+// the kernels, only a few tiles are computed, as under Conway's rule. Born on 0, every
+// cell changes and every tile is computed.
+TEST(LifeEngine, OtherRulesSkipWhatDidNotChange)
+{
+    for (LifeIsa isa : { LifeIsa::Portable, LifeIsa::Sse2, LifeIsa::Avx2 }) {
+        if (!LifeEngine::Supports(isa))
+            continue;
+        for (const char* text : { "B36/S23", "B0/S" }) {
+            LifeEngine engine(1);
+            ASSERT_TRUE(engine.SetIsa(isa));
+            LifeRule rule = *LifeRule::FromText(text);
+            engine.SetRule(rule);
+            const int32 side = 200;
+            CellMap current
+                = MapOf(side, side, { { 10, 10, 1 }, { 11, 10, 1 }, { 10, 11, 1 }, { 11, 11, 1 } });
+            CellMap next(side, side);
+            CellMap expected(side, side);
+            for (int generation = 0; generation < 4; generation++) {
+                LifeReferenceStep(current.Map(), expected.Map(), side, side, rule);
+                ASSERT_TRUE(engine.Step(current.Map(), next.Map(), side, side));
+                ASSERT_TRUE(expected == next) << text << ": " << FirstDifference(expected, next);
+                std::swap(current, next);
+            }
+            if (rule.BirthOnZero())
+                EXPECT_EQ(engine.ComputedTiles(), engine.Tiles()) << LifeEngine::IsaName(isa);
+            else
+                EXPECT_LT(engine.ComputedTiles() * 4, engine.Tiles()) << LifeEngine::IsaName(isa);
+        }
+    }
+}
+
 } // namespace
