@@ -73,13 +73,17 @@ bool ReadLettered(std::string_view text, uint16* birth, uint16* survival)
     text.remove_prefix(1);
     if (!ReadCounts(text, &firstMask))
         return false;
-    if (!text.empty() && text.front() == '/')
+    bool slash = !text.empty() && text.front() == '/';
+    if (slash)
         text.remove_prefix(1);
-    if (text.empty() || Lower(text.front()) != second)
-        return false;
-    text.remove_prefix(1);
-    if (!ReadCounts(text, &secondMask) || !text.empty())
-        return false;
+    // "B234", as Life 1.05 files give a rule of births alone, has no survival counts.
+    if (!text.empty() || slash) {
+        if (text.empty() || Lower(text.front()) != second)
+            return false;
+        text.remove_prefix(1);
+        if (!ReadCounts(text, &secondMask) || !text.empty())
+            return false;
+    }
     *birth = first == 'b' ? firstMask : secondMask;
     *survival = first == 'b' ? secondMask : firstMask;
     return true;

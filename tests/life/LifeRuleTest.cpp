@@ -31,6 +31,9 @@ TEST(LifeRule, ReadsTheFormsRulesAreWrittenIn)
         { "B3/S23:T", "B3/S23" },
         { "B3/S23:t100,200", "B3/S23" },
         { "B36/S23 :T50", "B36/S23" },
+        // One part alone, as a Life 1.05 file's "#R B234" gives births only.
+        { "B234", "B234/S" },
+        { "s23", "B/S23" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -56,8 +59,8 @@ TEST(LifeRule, RefusesWhatItCannotRun)
         "B2/S/3", // Generations: more than two states
         "23/3/2",
         "/3/2",
-        "B3",
-        "S23",
+        "B3/",
+        "S23/",
         "23",
         "B3/S23/",
         "B3//S23",
