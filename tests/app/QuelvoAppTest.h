@@ -78,6 +78,24 @@ protected:
         return nullptr;
     }
 
+    // Waits for the program's dialog of the type to be shown; its driver goes into
+    // dialogDriver. The main window's thread waits inside the dialog meanwhile.
+    template <class Dialog>
+    void WaitForDialog(Dialog** dialog, std::unique_ptr<WindowDriver>* dialogDriver)
+    {
+        ASSERT_TRUE(RetryUntil(kTimeout, [&] {
+            for (int32 i = 0; i < be_app->CountWindows() && *dialog == nullptr; i++)
+                *dialog = dynamic_cast<Dialog*>(be_app->WindowAt(i));
+            if (*dialog == nullptr || !(*dialog)->Lock())
+                return false;
+            bool shown = (*dialog)->DisplayWindow() != 0 && !(*dialog)->IsHidden();
+            (*dialog)->Unlock();
+            return shown;
+        }));
+        *dialogDriver = std::make_unique<WindowDriver>(fRunner->Display(), *dialog);
+        ASSERT_TRUE((*dialogDriver)->WaitForIdle());
+    }
+
     // Quits as the user does with Ctrl+Q and waits until the application object is gone.
     void QuitWithShortcut()
     {

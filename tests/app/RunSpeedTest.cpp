@@ -118,17 +118,7 @@ protected:
     void OpenJump()
     {
         ASSERT_TRUE(fDriver->Key("j", B_COMMAND_KEY));
-        ASSERT_TRUE(RetryUntil(kTimeout, [&] {
-            for (int32 i = 0; i < be_app->CountWindows() && fDialog == nullptr; i++)
-                fDialog = dynamic_cast<TJumpWindow*>(be_app->WindowAt(i));
-            if (fDialog == nullptr || !fDialog->Lock())
-                return false;
-            bool shown = fDialog->DisplayWindow() != 0 && !fDialog->IsHidden();
-            fDialog->Unlock();
-            return shown;
-        }));
-        fDialogDriver = std::make_unique<WindowDriver>(fRunner->Display(), fDialog);
-        ASSERT_TRUE(fDialogDriver->WaitForIdle());
+        WaitForDialog(&fDialog, &fDialogDriver);
     }
     void TypeInJump(const std::string& text)
     {

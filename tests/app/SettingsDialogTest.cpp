@@ -36,17 +36,7 @@ protected:
     void OpenDialog()
     {
         ASSERT_TRUE(fDriver->Key("p", B_COMMAND_KEY));
-        ASSERT_TRUE(RetryUntil(kTimeout, [&] {
-            for (int32 i = 0; i < be_app->CountWindows() && fDialog == nullptr; i++)
-                fDialog = dynamic_cast<TSettingWindow*>(be_app->WindowAt(i));
-            if (fDialog == nullptr || !fDialog->Lock())
-                return false;
-            bool shown = fDialog->DisplayWindow() != 0 && !fDialog->IsHidden();
-            fDialog->Unlock();
-            return shown;
-        }));
-        fDialogDriver = std::make_unique<WindowDriver>(fRunner->Display(), fDialog);
-        ASSERT_TRUE(fDialogDriver->WaitForIdle());
+        WaitForDialog(&fDialog, &fDialogDriver);
     }
 
     void InDialog(const std::function<void(TSettingView*)>& call)
