@@ -32,6 +32,7 @@
 // The 9999 x 9999 field is measured only when QUELVO_BENCH_LARGE=1 is set, since one
 // straightforward generation of it takes seconds.
 
+#include <CellMapMemory.h>
 #include <LifeEngine.h>
 #include <LifeReference.h>
 #include <PatternText.h>
@@ -50,6 +51,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <random>
 #include <string>
@@ -63,38 +65,43 @@ using Clock = std::chrono::steady_clock;
 // The rule of the Rule rows, from --rule=.
 LifeRule gOtherRule = *LifeRule::FromText("B36/S23");
 
-// Columns allocated one by one, as the field view allocates them.
+// A map allocated as the field view allocates it.
 class CellMap {
 public:
     CellMap(int32 columns, int32 rows, int32 seed)
+        : fMap(CellMapMemory::Allocate(columns, rows))
+        , fColumns(columns)
     {
+        if (fMap == nullptr)
+            throw std::bad_alloc();
         std::mt19937 random(seed);
         std::bernoulli_distribution live(0.2);
         for (int32 x = 0; x < columns; x++) {
-            fColumns.push_back(std::make_unique<uint8[]>(rows));
-            fPointers.push_back(fColumns.back().get());
             for (int32 y = 0; y < rows; y++)
-                fPointers.back()[y] = live(random) ? 1 : 0;
+                fMap[x][y] = live(random) ? 1 : 0;
         }
     }
+    ~CellMap() { CellMapMemory::Free(fMap); }
+    CellMap(const CellMap&) = delete;
+    CellMap& operator=(const CellMap&) = delete;
 
-    uint8* const* Map() { return fPointers.data(); }
+    uint8* const* Map() { return fMap; }
 
     void CopyFrom(CellMap& other, int32 rows)
     {
-        for (size_t x = 0; x < fPointers.size(); x++)
-            std::memcpy(fPointers[x], other.fPointers[x], static_cast<size_t>(rows));
+        for (int32 x = 0; x < fColumns; x++)
+            std::memcpy(fMap[x], other.fMap[x], static_cast<size_t>(rows));
     }
 
     void Clear(int32 rows)
     {
-        for (uint8* column : fPointers)
-            std::memset(column, 0, static_cast<size_t>(rows));
+        for (int32 x = 0; x < fColumns; x++)
+            std::memset(fMap[x], 0, static_cast<size_t>(rows));
     }
 
 private:
-    std::vector<std::unique_ptr<uint8[]>> fColumns;
-    std::vector<uint8*> fPointers;
+    uint8** fMap;
+    int32 fColumns;
 };
 
 struct Fields {
@@ -327,7 +334,8 @@ void RegisterRuns()
     const char* large = std::getenv("QUELVO_BENCH_LARGE");
     if (large == nullptr || std::string(large) != "1")
         return;
-    add("Run/gun9999/gens:10000/threads:1", 9999, true, 10000, 1);
+    for (int32 threads : ThreadCounts())
+        add("Run/gun9999/gens:10000/threads:" + std::to_string(threads), 9999, true, 10000, threads);
     for (int32 threads : ThreadCounts())
         add("Run/soup9999/gens:50/threads:" + std::to_string(threads), 9999, false, 50, threads);
 }

@@ -8,6 +8,7 @@
 #include <AppDefs.h>
 #include <Application.h>
 #include <Bitmap.h>
+#include <CellMapMemory.h>
 #include <Entry.h>
 #include <FilePanel.h>
 #include <Message.h>
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -83,11 +85,16 @@ void TFieldView::CreateMapArray()
         DestroyMapArray();
     int32 columns = gxCustomSet != nullptr ? std::max<int32>(gxCustomSet->XBlocks, 0) : 0;
     int32 rows = gxCustomSet != nullptr ? std::max<int32>(gxCustomSet->YBlocks, 0) : 0;
-    MapArray = new uint8**[2];
+    MapArray = new uint8**[2]();
     for (int32 m = 0; m < 2; m++) {
-        MapArray[m] = new uint8*[columns];
-        for (int32 x = 0; x < columns; x++)
-            MapArray[m][x] = new uint8[rows]();
+        MapArray[m] = CellMapMemory::Allocate(columns, rows);
+        if (MapArray[m] == nullptr) {
+            // As a column too many of the heap would have ended the program.
+            CellMapMemory::Free(MapArray[0]);
+            delete[] MapArray;
+            MapArray = nullptr;
+            throw std::bad_alloc();
+        }
     }
     fColumns = columns;
     fRows = rows;
@@ -100,13 +107,8 @@ void TFieldView::DestroyMapArray()
 {
     if (MapArray == nullptr)
         return;
-    for (int32 m = 0; m < 2; m++) {
-        if (MapArray[m] == nullptr)
-            continue;
-        for (int32 x = 0; x < fColumns; x++)
-            delete[] MapArray[m][x];
-        delete[] MapArray[m];
-    }
+    for (int32 m = 0; m < 2; m++)
+        CellMapMemory::Free(MapArray[m]);
     delete[] MapArray;
     MapArray = nullptr;
     fColumns = 0;

@@ -550,8 +550,14 @@ void LifeEngine::StepWholeStrip(int32 slot, int32 strip)
 void LifeEngine::StepTiles(int32 slot, int32 strip, int32 count)
 {
     Scratch& scratch = fScratch[slot];
-    LifeTile tile { scratch.sources, scratch.outputs, fRows,
-        StripColumns(strip, scratch.sources, scratch.outputs), 0, 0, &fRuleTable };
+    int32 first = fTiles.FirstColumn(strip);
+    int32 end = fTiles.EndColumn(strip);
+    // A strip away from the field's left and right edges finds its columns in the maps'
+    // own arrays of columns, in order.
+    LifeTile tile = first >= 1 && end < fColumns
+        ? LifeTile { fCurrent + first - 1, fNext + first, fRows, end - first, 0, 0, &fRuleTable }
+        : LifeTile { scratch.sources, scratch.outputs, fRows,
+              StripColumns(strip, scratch.sources, scratch.outputs), 0, 0, &fRuleTable };
     int32 change = 0;
     for (int32 i = 0; i < count; i++) {
         tile.top = scratch.tiles[i] * kLifeTileRows;

@@ -21,10 +21,9 @@ bool LifeEngineTiles::Prepare(int32 columns, int32 rows, int32 tileColumns)
     int32 strips = (columns + tileColumns - 1) / tileColumns;
     int32 tileRows = (rows + kLifeTileRows - 1) / kLifeTileRows;
     int32 words = (tileRows + 63) / 64;
-    size_t tiles = static_cast<size_t>(strips) * tileRows;
-    size_t bits = static_cast<size_t>(strips) * words;
+    size_t marks = static_cast<size_t>(strips) * kSets * words;
     for (int32 side = 0; side < 2; side++) {
-        if (!Allocate(fFlags[side], tiles) || !Allocate(fAny[side], bits)
+        if (!Allocate(fMarks[side], marks)
             || !Allocate(fStripAny[side], static_cast<size_t>(strips))
             || !Allocate(fStripAll[side], static_cast<size_t>(strips)))
             return false;
@@ -47,49 +46,6 @@ int32 LifeEngineTiles::EndColumn(int32 strip) const
     return std::min(fColumns, (strip + 1) * fTileColumns);
 }
 
-uint64 LifeEngineTiles::Candidates(int32 left, int32 strip, int32 right, int32 word) const
-{
-    return AnyBits(fRead, left)[word] | AnyBits(fRead, strip)[word] | AnyBits(fRead, right)[word];
-}
-
-// The tiles with a flag in the strip or beside it, and the tiles above and below those,
-// the field's top and bottom rows of tiles being neighbours.
-uint64 LifeEngineTiles::Spread(int32 left, int32 strip, int32 right, int32 word) const
-{
-    uint64 here = Candidates(left, strip, right, word);
-    uint64 spread = here | (here << 1) | (here >> 1);
-    if (word > 0)
-        spread |= Candidates(left, strip, right, word - 1) >> 63;
-    if (word + 1 < fWords)
-        spread |= Candidates(left, strip, right, word + 1) << 63;
-    int32 lastBit = (fTileRows - 1) % 64;
-    if (word == 0 && ((Candidates(left, strip, right, fWords - 1) >> lastBit) & 1) != 0)
-        spread |= 1;
-    if (word + 1 == fWords) {
-        if ((Candidates(left, strip, right, 0) & 1) != 0)
-            spread |= uint64(1) << lastBit;
-        if (lastBit < 63)
-            spread &= (uint64(2) << lastBit) - 1;
-    }
-    return spread;
-}
-
-// Whether a cell of the tile or of the ring around it changed: a tile's own change, the
-// facing column of a tile beside it, the facing row of a tile above or below, or a
-// diagonal tile's facing corner, which changed only if its facing column and row did.
-bool LifeEngineTiles::Needed(int32 left, int32 strip, int32 right, int32 tileRow) const
-{
-    int32 up = tileRow == 0 ? fTileRows - 1 : tileRow - 1;
-    int32 down = tileRow + 1 == fTileRows ? 0 : tileRow + 1;
-    auto corner = [](uint32 flags, uint32 both) { return (flags & both) == both; };
-    return (Flags(strip, tileRow) & kTileChanged) != 0 || (Flags(left, tileRow) & kTileRight) != 0
-        || (Flags(right, tileRow) & kTileLeft) != 0 || (Flags(strip, up) & kTileBottom) != 0
-        || (Flags(strip, down) & kTileTop) != 0 || corner(Flags(left, up), kTileRight | kTileBottom)
-        || corner(Flags(right, up), kTileLeft | kTileBottom)
-        || corner(Flags(left, down), kTileRight | kTileTop)
-        || corner(Flags(right, down), kTileLeft | kTileTop);
-}
-
 int32 LifeEngineTiles::Plan(int32 strip, int32 wholeShare, int32* tiles, bool& whole) const
 {
     whole = false;
@@ -103,20 +59,18 @@ int32 LifeEngineTiles::Plan(int32 strip, int32 wholeShare, int32* tiles, bool& w
         whole = true;
         return fTileRows;
     }
-    int64 candidates = 0;
-    for (int32 word = 0; word < fWords; word++)
-        candidates += __builtin_popcountll(Spread(left, strip, right, word));
-    if (candidates * 100 >= static_cast<int64>(wholeShare) * fTileRows) {
-        whole = true;
-        return fTileRows;
-    }
+    const uint64* self = Marks(fRead, kSelf, strip);
+    const uint64* fromLeft = Marks(fRead, kForRight, left);
+    const uint64* fromRight = Marks(fRead, kForLeft, right);
     int32 count = 0;
     for (int32 word = 0; word < fWords; word++) {
-        for (uint64 bits = Spread(left, strip, right, word); bits != 0; bits &= bits - 1) {
-            int32 tileRow = word * 64 + __builtin_ctzll(bits);
-            if (Needed(left, strip, right, tileRow))
-                tiles[count++] = tileRow;
-        }
+        for (uint64 bits = self[word] | fromLeft[word] | fromRight[word]; bits != 0;
+             bits &= bits - 1)
+            tiles[count++] = word * 64 + __builtin_ctzll(bits);
+    }
+    if (static_cast<int64>(count) * 100 >= static_cast<int64>(wholeShare) * fTileRows) {
+        whole = true;
+        return fTileRows;
     }
     return count;
 }
@@ -127,23 +81,40 @@ void LifeEngineTiles::BeginStrip(int32 strip)
     fStripAll[write][strip] = 0;
     if (fStripAny[write][strip] == 0)
         return;
-    uint64* any = fAny[write].get() + static_cast<size_t>(strip) * fWords;
-    uint8* flags = fFlags[write].get() + static_cast<size_t>(strip) * fTileRows;
-    for (int32 word = 0; word < fWords; word++) {
-        for (uint64 bits = any[word]; bits != 0; bits &= bits - 1)
-            flags[word * 64 + __builtin_ctzll(bits)] = 0;
-        any[word] = 0;
-    }
+    uint64* marks = Marks(write, kSelf, strip);
+    std::fill(marks, marks + kSets * fWords, 0);
     fStripAny[write][strip] = 0;
 }
 
+// Marks the tile and, when asked, the ones above and below it, the field's top and
+// bottom rows of tiles being neighbours.
+void LifeEngineTiles::Mark(uint64* marks, int32 tileRow, bool above, bool below) const
+{
+    marks[tileRow / 64] |= uint64(1) << (tileRow % 64);
+    if (above) {
+        int32 up = tileRow == 0 ? fTileRows - 1 : tileRow - 1;
+        marks[up / 64] |= uint64(1) << (up % 64);
+    }
+    if (below) {
+        int32 down = tileRow + 1 == fTileRows ? 0 : tileRow + 1;
+        marks[down / 64] |= uint64(1) << (down % 64);
+    }
+}
+
+// A changed top or bottom row reaches the tile above or below; a changed first or last
+// column the tile beside, and with the row too, the diagonal tile past that corner.
 void LifeEngineTiles::Set(int32 strip, int32 tileRow, uint32 flags)
 {
     if (flags == 0)
         return;
     int32 write = 1 - fRead;
-    fFlags[write][static_cast<size_t>(strip) * fTileRows + tileRow] = static_cast<uint8>(flags);
-    fAny[write][static_cast<size_t>(strip) * fWords + tileRow / 64] |= uint64(1) << (tileRow % 64);
+    bool top = (flags & kTileTop) != 0;
+    bool bottom = (flags & kTileBottom) != 0;
+    Mark(Marks(write, kSelf, strip), tileRow, top, bottom);
+    if ((flags & kTileLeft) != 0)
+        Mark(Marks(write, kForLeft, strip), tileRow, top, bottom);
+    if ((flags & kTileRight) != 0)
+        Mark(Marks(write, kForRight, strip), tileRow, top, bottom);
     fStripAny[write][strip] = 1;
 }
 

@@ -12,13 +12,16 @@
 // generation writes, which held the field two generations back.
 //
 // The field is cut into strips of tileColumns columns (the last one may be narrower),
-// each strip into tiles of kLifeTileRows rows (the last one may be lower). Each tile has
-// the flags of LifeKernel.h, and each strip a bit per tile that has any flag, so that a
-// quiet strip costs a test. The flags come twice: the ones the last generation wrote,
-// which the current one reads, and the ones it writes; a strip is written only by the
-// thread that computes it, and read by the threads of its neighbours, so no two threads
-// ever write the same memory. The live cells of each strip are kept too, so that the
-// population of a generation costs only its changes.
+// each strip into tiles of kLifeTileRows rows (the last one may be lower). A tile that
+// changes marks at once every tile its change reaches, itself and the ones beside it
+// that face the changed column, row or corner, as a bit per tile in one of three sets
+// of its strip's: for the strip itself, for the strip to its left and for the one to
+// its right. A strip's next generation computes the tiles marked in its own set and in
+// the sets its two neighbours made for it. The sets come twice: the ones the last
+// generation wrote, which the current one reads, and the ones it writes; a strip's sets
+// are written only by the thread that computes it, so no two threads ever write the
+// same memory. The live cells of each strip are kept too, so that the population of a
+// generation costs only its changes.
 //
 // A strip computed whole without looking at what changed counts as changed everywhere;
 // a strip beside it is then computed whole too.
@@ -63,17 +66,13 @@ public:
     int64& Population(int32 strip) { return fPopulation[strip]; }
 
 private:
-    uint32 Flags(int32 strip, int32 tileRow) const
+    // The marks strip `strip` made in set `set`, on the given side.
+    enum Set { kSelf, kForLeft, kForRight, kSets };
+    uint64* Marks(int32 side, int32 set, int32 strip) const
     {
-        return fFlags[fRead][static_cast<size_t>(strip) * fTileRows + tileRow];
+        return fMarks[side].get() + (static_cast<size_t>(strip) * kSets + set) * fWords;
     }
-    const uint64* AnyBits(int32 side, int32 strip) const
-    {
-        return fAny[side].get() + static_cast<size_t>(strip) * fWords;
-    }
-    uint64 Candidates(int32 left, int32 strip, int32 right, int32 word) const;
-    uint64 Spread(int32 left, int32 strip, int32 right, int32 word) const;
-    bool Needed(int32 left, int32 strip, int32 right, int32 tileRow) const;
+    void Mark(uint64* marks, int32 tileRow, bool above, bool below) const;
 
     int32 fColumns = 0;
     int32 fRows = 0;
@@ -82,8 +81,7 @@ private:
     int32 fTileRows = 0;
     int32 fWords = 0;
     int32 fRead = 0;
-    std::unique_ptr<uint8[]> fFlags[2];
-    std::unique_ptr<uint64[]> fAny[2];
+    std::unique_ptr<uint64[]> fMarks[2];
     std::unique_ptr<uint8[]> fStripAny[2];
     std::unique_ptr<uint8[]> fStripAll[2];
     std::unique_ptr<int64[]> fPopulation;

@@ -1,0 +1,72 @@
+#include "CellMapMemory.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+
+namespace {
+
+constexpr size_t kLine = 64;
+constexpr size_t kHugePage = size_t(2) << 20;
+
+size_t RoundUp(size_t bytes, size_t unit)
+{
+    return (bytes + unit - 1) / unit * unit;
+}
+
+// What Free needs to give the block back, kept just before the column pointers.
+struct alignas(kLine) BlockHeader {
+    void* base;
+    size_t length;
+};
+
+} // namespace
+
+size_t CellMapMemory::ColumnStride(int32 rows)
+{
+    return RoundUp(static_cast<size_t>(rows > 0 ? rows : 0), kLine);
+}
+
+// The cells come first, from the start of the block, so that a large block's cells
+// begin on a huge page; the header and the column pointers follow them.
+uint8** CellMapMemory::Allocate(int32 columns, int32 rows)
+{
+    if (columns < 0 || rows < 0)
+        return nullptr;
+    size_t cells = static_cast<size_t>(columns) * ColumnStride(rows);
+    size_t length = cells + sizeof(BlockHeader) + static_cast<size_t>(columns) * sizeof(uint8*);
+    bool huge = cells >= kHugePage;
+    size_t asked = huge ? RoundUp(length, kHugePage) + kHugePage : length;
+    void* mapped = mmap(nullptr, asked, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    uint8* base = static_cast<uint8*>(mapped);
+    if (huge) {
+        // Keep only a stretch that starts on a huge page; the pages trimmed off either
+        // side go back at once.
+        auto address = reinterpret_cast<uintptr_t>(mapped);
+        size_t lead = RoundUp(address, kHugePage) - address;
+        length = RoundUp(length, kHugePage);
+        if (lead > 0)
+            munmap(mapped, lead);
+        if (asked - lead > length)
+            munmap(base + lead + length, asked - lead - length);
+        base += lead;
+        madvise(base, length, MADV_HUGEPAGE);
+    }
+    auto* header = reinterpret_cast<BlockHeader*>(base + cells);
+    header->base = base;
+    header->length = length;
+    auto** map = reinterpret_cast<uint8**>(header + 1);
+    for (int32 x = 0; x < columns; x++)
+        map[x] = base + static_cast<size_t>(x) * ColumnStride(rows);
+    return map;
+}
+
+void CellMapMemory::Free(uint8** map)
+{
+    if (map == nullptr)
+        return;
+    const BlockHeader* header = reinterpret_cast<const BlockHeader*>(map) - 1;
+    munmap(header->base, header->length);
+}
