@@ -13,6 +13,7 @@
 
 #include "WindowProbe.h"
 
+#include <CellMapMemory.h>
 #include <Common.h>
 #include <FieldView.h>
 #include <LifeEngine.h>
@@ -65,15 +66,17 @@ void PlaceRle(uint8** map, const char* rle, int32 left, int32 top)
 }
 
 // The engine alone, on all threads, on its own two maps, generations back to back for
-// the given time; the generations computed.
+// the given time, counting the live cells as the program does for its statistics; the
+// generations computed.
 int64 EngineAlone(LifeEngine& engine, std::vector<uint8*> (&maps)[2], int32 rows, double seconds)
 {
     int32 columns = static_cast<int32>(maps[0].size());
     int32 current = 0;
     int64 generations = 0;
     bigtime_t end = system_time() + static_cast<bigtime_t>(seconds * 1e6);
+    int64 population = 0;
     while (system_time() < end) {
-        engine.Step(maps[current].data(), maps[1 - current].data(), columns, rows);
+        engine.Step(maps[current].data(), maps[1 - current].data(), columns, rows, population);
         current = 1 - current;
         generations++;
     }
@@ -104,20 +107,27 @@ void MeasureFullSpeed(
     probe->WaitForIdle(window, 60000000);
     int32 columns = 0;
     int32 rows = 0;
-    std::vector<std::vector<uint8>> cells[2];
+    std::vector<uint8*> maps[2];
+    // The engine's maps are allocated as the field view allocates its own.
+    uint8** blocks[2] = { nullptr, nullptr };
     ask->Ask([&] {
         columns = gxCustomSet->XBlocks;
         rows = gxCustomSet->YBlocks;
         uint8** map = field->CurrentMap();
-        cells[0].assign(columns, std::vector<uint8>(rows));
-        for (int32 x = 0; x < columns; x++)
-            std::memcpy(cells[0][x].data(), map[x], rows);
+        for (int32 m = 0; m < 2; m++) {
+            blocks[m] = CellMapMemory::Allocate(columns, rows);
+            if (blocks[m] == nullptr)
+                return;
+            for (int32 x = 0; x < columns; x++)
+                std::memcpy(blocks[m][x], map[x], rows);
+            maps[m].assign(blocks[m], blocks[m] + columns);
+        }
     });
-    cells[1] = cells[0];
-    std::vector<uint8*> maps[2];
-    for (int32 m = 0; m < 2; m++) {
-        for (auto& column : cells[m])
-            maps[m].push_back(column.data());
+    if (blocks[0] == nullptr || blocks[1] == nullptr) {
+        std::fprintf(stderr, "no memory for the engine's own maps\n");
+        for (uint8** block : blocks)
+            CellMapMemory::Free(block);
+        return;
     }
     LifeEngine engine;
 
@@ -162,6 +172,8 @@ void MeasureFullSpeed(
         engineGenerations += EngineAlone(engine, maps, rows, round);
         engineSeconds += (system_time() - engineStart) / 1e6;
     }
+    for (uint8** block : blocks)
+        CellMapMemory::Free(block);
     std::sort(waits.begin(), waits.end());
     if (!waits.empty()) {
         std::printf("answer to a message during the run: median %.1f ms, worst %.1f ms of %d\n",

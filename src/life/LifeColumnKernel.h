@@ -81,7 +81,7 @@ public:
         return TallColumn<kStreaming, kCounted, true>(job);
     }
 
-    static uint32 NextTile(const LifeTile& tile, int32& populationChange)
+    static LifeTileChanges NextTile(const LifeTile& tile, int32& populationChange)
     {
         int32 width = tile.width;
         int32 height = tile.height;
@@ -107,7 +107,7 @@ public:
             flags |= kTileTop;
         if (((changes.rows >> (height - 1)) & 1) != 0)
             flags |= kTileBottom;
-        return flags;
+        return { flags, changes.columns };
     }
 
     // Sets the bits of the rows from y on where `mask` has its bits.
@@ -149,11 +149,13 @@ private:
         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
 
     // What a tile's slices found: the rows where any of its columns changed, the rows
-    // where its first and its last column did, and its change of population.
+    // where its first and its last column did, the columns that changed, and its change
+    // of population.
     struct TileChanges {
         uint32 rows = 0;
         uint32 left = 0;
         uint32 right = 0;
+        uint64 columns = 0;
         int32 population = 0;
     };
 
@@ -205,6 +207,8 @@ private:
         Type last = Vector::Zero();
         Type liveNext = Vector::Zero();
         Type liveSelf = Vector::Zero();
+        uint32 valid = count == 32 ? ~uint32(0) : (uint32(1) << count) - 1;
+        uint64 columns = 0;
         for (int32 i = 0; i < width; i++) {
             const uint8* right = in[i + 2] + inRow;
             Type rightCells = Vector::Load(right);
@@ -216,6 +220,7 @@ private:
             Vector::Store(out[i] + outRow, next);
             Type diff = Vector::Xor(next, selfCells);
             any = Vector::Or(any, diff);
+            columns |= static_cast<uint64>((Vector::NonZeroMask(diff) & valid) != 0) << i;
             if (i == 0)
                 first = diff;
             last = diff;
@@ -225,8 +230,8 @@ private:
             selfSums = rightSums;
             selfCells = rightCells;
         }
-        uint32 valid = count == 32 ? ~uint32(0) : (uint32(1) << count) - 1;
         changes.rows |= (Vector::NonZeroMask(any) & valid) << r;
+        changes.columns |= columns;
         changes.left |= Vector::NonZeroMask(first) & valid;
         changes.right |= Vector::NonZeroMask(last) & valid;
         Type mask = Vector::Load(kFirstMask + 32 - count);

@@ -393,10 +393,10 @@ void LifeEngine::RunBands(int32 bands)
 // little.
 void LifeEngine::RunClaimed(int32 threads, int32 run)
 {
-    fClaimed.store(0, std::memory_order_relaxed);
+    fClaimed.next.store(0, std::memory_order_relaxed);
     auto claim = [this, run](int32 slot) {
         for (;;) {
-            int32 first = fClaimed.fetch_add(run, std::memory_order_relaxed);
+            int32 first = fClaimed.next.fetch_add(run, std::memory_order_relaxed);
             if (first >= fTiles.Strips())
                 return;
             StepStrips(slot, first, std::min(fTiles.Strips(), first + run));
@@ -448,8 +448,10 @@ bool LifeEngine::PrepareScratch(int32 rows, int32 bands)
         size_t tileRows = static_cast<size_t>(rows + kLifeTileRows - 1) / kLifeTileRows;
         scratch.sums.reset(new (std::nothrow) uint64[4 * words]);
         scratch.tiles.reset(new (std::nothrow) int32[tileRows]);
+        scratch.tileColumns.reset(new (std::nothrow) uint64[tileRows]);
         scratch.changed.reset(new (std::nothrow) uint32[3 * (tileRows + 1)]);
-        if (scratch.sums == nullptr || scratch.tiles == nullptr || scratch.changed == nullptr)
+        if (scratch.sums == nullptr || scratch.tiles == nullptr || scratch.tileColumns == nullptr
+            || scratch.changed == nullptr)
             return false;
         scratch.rows = rows;
     }
@@ -463,9 +465,9 @@ void LifeEngine::StepStrips(int32 slot, int32 firstStrip, int32 endStrip)
     for (int32 strip = firstStrip; strip < endStrip; strip++) {
         fTiles.BeginStrip(strip);
         bool whole = !fSkipUnchanged;
-        int32 count = whole
-            ? fTiles.TileRows()
-            : fTiles.Plan(strip, fSkipSettings.wholeShare, scratch.tiles.get(), whole);
+        int32 count = whole ? fTiles.TileRows()
+                            : fTiles.Plan(strip, fSkipSettings.wholeShare, scratch.tiles.get(),
+                                scratch.tileColumns.get(), whole);
         if (whole) {
             StepWholeStrip(slot, strip);
         } else if (count > 0) {
@@ -558,11 +560,28 @@ void LifeEngine::StepTiles(int32 slot, int32 strip, int32 count)
         ? LifeTile { fCurrent + first - 1, fNext + first, fRows, end - first, 0, 0, &fRuleTable }
         : LifeTile { scratch.sources, scratch.outputs, fRows,
               StripColumns(strip, scratch.sources, scratch.outputs), 0, 0, &fRuleTable };
+    int32 width = tile.width;
     int32 change = 0;
     for (int32 i = 0; i < count; i++) {
-        tile.top = scratch.tiles[i] * kLifeTileRows;
-        tile.height = std::min(kLifeTileRows, fRows - tile.top);
-        fTiles.Set(strip, scratch.tiles[i], fStepKernel->nextTile(tile, change));
+        // Only the columns from the first to the last that may change.
+        uint64 columns = scratch.tileColumns[i];
+        if (columns == 0)
+            continue;
+        int32 firstColumn = __builtin_ctzll(columns);
+        LifeTile part = tile;
+        part.sources += firstColumn;
+        part.outputs += firstColumn;
+        part.width = 64 - __builtin_clzll(columns) - firstColumn;
+        part.top = scratch.tiles[i] * kLifeTileRows;
+        part.height = std::min(kLifeTileRows, fRows - part.top);
+        LifeTileChanges changes = fStepKernel->nextTile(part, change);
+        uint64 changed = changes.columns << firstColumn;
+        uint32 flags = changes.flags & (kTileChanged | kTileTop | kTileBottom);
+        if ((changed & 1) != 0)
+            flags |= kTileLeft;
+        if (((changed >> (width - 1)) & 1) != 0)
+            flags |= kTileRight;
+        fTiles.Set(strip, scratch.tiles[i], flags, changed);
     }
     int64& population = fTiles.Population(strip);
     if (population >= 0)

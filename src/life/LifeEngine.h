@@ -171,12 +171,14 @@ private:
     // LifeScratchBytes, and the live cells that the slot's band wrote. Words, since the
     // sliced kernels keep their sums as bit planes in words. Each slot's record has a
     // cache line of its own.
-    // Also the tile rows a strip computes, the rows that changed in the first column of
-    // a strip computed whole, in the columns between and in its last one, the column whose vertical
-    // sums `left` and `self` hold ready (-1 when none), and the tiles the slot computed.
+    // Also the tile rows a strip computes and the columns of each, the rows that changed in the
+    // first column of a strip computed whole, in the columns between and in its last one, the
+    // column whose vertical sums `left` and `self` hold ready (-1 when none), and the tiles the
+    // slot computed.
     struct alignas(64) Scratch {
         std::unique_ptr<uint64[]> sums;
         std::unique_ptr<int32[]> tiles;
+        std::unique_ptr<uint64[]> tileColumns;
         std::unique_ptr<uint32[]> changed;
         int32 rows = 0;
         uint8* left = nullptr;
@@ -202,8 +204,12 @@ private:
     // computed everything came one after another.
     bool fTracked = true;
     uint32 fUntracked = 0;
-    // The first strip that no thread has claimed yet.
-    std::atomic<int32> fClaimed { 0 };
+    // The first strip that no thread has claimed yet, on a cache line of its own: every
+    // claim writes it, and each thread reads the fields around it for every strip.
+    struct alignas(64) ClaimLine {
+        std::atomic<int32> next { 0 };
+    };
+    ClaimLine fClaimed;
     int32 fColumns = 0;
     int32 fRows = 0;
 

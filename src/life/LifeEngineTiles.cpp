@@ -24,6 +24,7 @@ bool LifeEngineTiles::Prepare(int32 columns, int32 rows, int32 tileColumns)
     size_t marks = static_cast<size_t>(strips) * kSets * words;
     for (int32 side = 0; side < 2; side++) {
         if (!Allocate(fMarks[side], marks)
+            || !Allocate(fColumnsNeeded[side], static_cast<size_t>(strips) * tileRows)
             || !Allocate(fStripAny[side], static_cast<size_t>(strips))
             || !Allocate(fStripAll[side], static_cast<size_t>(strips)))
             return false;
@@ -46,7 +47,8 @@ int32 LifeEngineTiles::EndColumn(int32 strip) const
     return std::min(fColumns, (strip + 1) * fTileColumns);
 }
 
-int32 LifeEngineTiles::Plan(int32 strip, int32 wholeShare, int32* tiles, bool& whole) const
+int32 LifeEngineTiles::Plan(
+    int32 strip, int32 wholeShare, int32* tiles, uint64* columns, bool& whole) const
 {
     whole = false;
     int32 left = strip == 0 ? fStrips - 1 : strip - 1;
@@ -62,11 +64,20 @@ int32 LifeEngineTiles::Plan(int32 strip, int32 wholeShare, int32* tiles, bool& w
     const uint64* self = Marks(fRead, kSelf, strip);
     const uint64* fromLeft = Marks(fRead, kForRight, left);
     const uint64* fromRight = Marks(fRead, kForLeft, right);
+    const uint64* needed = Columns(fRead, strip);
+    uint64 lastColumn = uint64(1) << (EndColumn(strip) - FirstColumn(strip) - 1);
     int32 count = 0;
     for (int32 word = 0; word < fWords; word++) {
         for (uint64 bits = self[word] | fromLeft[word] | fromRight[word]; bits != 0;
-             bits &= bits - 1)
-            tiles[count++] = word * 64 + __builtin_ctzll(bits);
+             bits &= bits - 1) {
+            int32 bit = __builtin_ctzll(bits);
+            int32 tileRow = word * 64 + bit;
+            uint64 here = uint64(1) << bit;
+            tiles[count] = tileRow;
+            columns[count++] = ((self[word] & here) != 0 ? needed[tileRow] : 0)
+                | ((fromLeft[word] & here) != 0 ? 1 : 0)
+                | ((fromRight[word] & here) != 0 ? lastColumn : 0);
+        }
     }
     if (static_cast<int64>(count) * 100 >= static_cast<int64>(wholeShare) * fTileRows) {
         whole = true;
@@ -82,6 +93,11 @@ void LifeEngineTiles::BeginStrip(int32 strip)
     if (fStripAny[write][strip] == 0)
         return;
     uint64* marks = Marks(write, kSelf, strip);
+    uint64* columns = Columns(write, strip);
+    for (int32 word = 0; word < fWords; word++) {
+        for (uint64 bits = marks[word]; bits != 0; bits &= bits - 1)
+            columns[word * 64 + __builtin_ctzll(bits)] = 0;
+    }
     std::fill(marks, marks + kSets * fWords, 0);
     fStripAny[write][strip] = 0;
 }
@@ -101,16 +117,31 @@ void LifeEngineTiles::Mark(uint64* marks, int32 tileRow, bool above, bool below)
     }
 }
 
-// A changed top or bottom row reaches the tile above or below; a changed first or last
-// column the tile beside, and with the row too, the diagonal tile past that corner.
-void LifeEngineTiles::Set(int32 strip, int32 tileRow, uint32 flags)
+uint64 LifeEngineTiles::StripMask(int32 strip) const
+{
+    int32 width = EndColumn(strip) - FirstColumn(strip);
+    return width >= 64 ? ~uint64(0) : (uint64(1) << width) - 1;
+}
+
+// A changed top or bottom row reaches the tile above or below, in the columns beside
+// the tile's changed ones; a changed first or last column the tile beside, and with the
+// row too, the diagonal tile past that corner.
+void LifeEngineTiles::Set(int32 strip, int32 tileRow, uint32 flags, uint64 columns)
 {
     if (flags == 0)
         return;
     int32 write = 1 - fRead;
     bool top = (flags & kTileTop) != 0;
     bool bottom = (flags & kTileBottom) != 0;
-    Mark(Marks(write, kSelf, strip), tileRow, top, bottom);
+    uint64* marks = Marks(write, kSelf, strip);
+    Mark(marks, tileRow, top, bottom);
+    uint64 reached = (columns | (columns << 1) | (columns >> 1)) & StripMask(strip);
+    uint64* needed = Columns(write, strip);
+    needed[tileRow] |= reached;
+    if (top)
+        needed[tileRow == 0 ? fTileRows - 1 : tileRow - 1] |= reached;
+    if (bottom)
+        needed[tileRow + 1 == fTileRows ? 0 : tileRow + 1] |= reached;
     if ((flags & kTileLeft) != 0)
         Mark(Marks(write, kForLeft, strip), tileRow, top, bottom);
     if ((flags & kTileRight) != 0)
@@ -142,6 +173,6 @@ void LifeEngineTiles::SetChangedRows(
             flags |= kTileTop;
         if (((rows >> (height - 1)) & 1) != 0)
             flags |= kTileBottom;
-        Set(strip, tileRow, flags);
+        Set(strip, tileRow, flags, StripMask(strip));
     }
 }

@@ -17,7 +17,11 @@
 // that face the changed column, row or corner, as a bit per tile in one of three sets
 // of its strip's: for the strip itself, for the strip to its left and for the one to
 // its right. A strip's next generation computes the tiles marked in its own set and in
-// the sets its two neighbours made for it. The sets come twice: the ones the last
+// the sets its two neighbours made for it. Within a tile it computes only the columns
+// the changes reach: those beside a changed column of the tile or of the tile above or
+// below, and the first or last column for a change in the strip beside. A glider
+// changes a few columns of its tile, which are all that is computed of it. The marks
+// and the columns come twice: the ones the last
 // generation wrote, which the current one reads, and the ones it writes; a strip's sets
 // are written only by the thread that computes it, so no two threads ever write the
 // same memory. The live cells of each strip are kept too, so that the population of a
@@ -45,14 +49,17 @@ public:
     int32 EndColumn(int32 strip) const;
 
     // The tiles of the strip that the generation must compute, as tile rows into `tiles`
-    // (room for TileRows()), and their number. When at least wholeShare percent of the
-    // strip's tiles may change, `whole` is set instead and the whole strip is computed.
-    int32 Plan(int32 strip, int32 wholeShare, int32* tiles, bool& whole) const;
+    // and the columns of each that may change into `columns` (room for TileRows() each),
+    // and their number. When at least wholeShare percent of the strip's tiles may
+    // change, `whole` is set instead and the whole strip is computed.
+    int32 Plan(int32 strip, int32 wholeShare, int32* tiles, uint64* columns, bool& whole) const;
 
     // Clears the flags that the strip had two generations back, before the generation
     // sets the ones it finds.
     void BeginStrip(int32 strip);
-    void Set(int32 strip, int32 tileRow, uint32 flags);
+    // What changed in a tile: its flags and its columns that changed (bit i for column
+    // i of the strip).
+    void Set(int32 strip, int32 tileRow, uint32 flags, uint64 columns);
     // Every tile of the strip has every flag, without their being written.
     void SetAllChanged(int32 strip);
     // The flags of a strip computed whole, from the rows that changed in its first
@@ -73,6 +80,11 @@ private:
         return fMarks[side].get() + (static_cast<size_t>(strip) * kSets + set) * fWords;
     }
     void Mark(uint64* marks, int32 tileRow, bool above, bool below) const;
+    uint64* Columns(int32 side, int32 strip) const
+    {
+        return fColumnsNeeded[side].get() + static_cast<size_t>(strip) * fTileRows;
+    }
+    uint64 StripMask(int32 strip) const;
 
     int32 fColumns = 0;
     int32 fRows = 0;
@@ -82,6 +94,8 @@ private:
     int32 fWords = 0;
     int32 fRead = 0;
     std::unique_ptr<uint64[]> fMarks[2];
+    // For each tile, the columns of its own that its strip's changes reach.
+    std::unique_ptr<uint64[]> fColumnsNeeded[2];
     std::unique_ptr<uint8[]> fStripAny[2];
     std::unique_ptr<uint8[]> fStripAll[2];
     std::unique_ptr<int64[]> fPopulation;

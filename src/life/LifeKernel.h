@@ -82,6 +82,13 @@ struct LifeTile {
     const LifeRuleTable* rule;
 };
 
+// What a tile's generation changed: the tile's flags, and bit i set where its column i
+// did.
+struct LifeTileChanges {
+    uint32 flags;
+    uint64 columns;
+};
+
 // Room for a column's vertical sums in any kernel's form, in whole cache lines.
 constexpr int64 LifeScratchBytes(int32 rows)
 {
@@ -100,10 +107,10 @@ struct LifeKernel {
     int32 (*nextColumnStreaming)(const LifeColumn& column);
     int32 (*nextColumnStreamingCounted)(const LifeColumn& column);
 
-    // Writes one tile of the next map with plain stores and returns its flags (exact);
-    // adds to `populationChange` its live cells in the next map less those in the
-    // current one.
-    uint32 (*nextTile)(const LifeTile& tile, int32& populationChange);
+    // Writes one tile of the next map with plain stores and returns what changed in it
+    // (exact); adds to `populationChange` its live cells in the next map less those in
+    // the current one.
+    LifeTileChanges (*nextTile)(const LifeTile& tile, int32& populationChange);
 
     // The same operations under the rule of LifeColumn::rule and LifeTile::rule, or null
     // for a kernel that only computes Conway's rule, its own.

@@ -56,7 +56,7 @@ public:
     }
 
     // Tiles are few and small, so the byte kernel does them.
-    static uint32 NextTile(const LifeTile& tile, int32& populationChange)
+    static LifeTileChanges NextTile(const LifeTile& tile, int32& populationChange)
     {
         return Bytes::NextTile(tile, populationChange);
     }
