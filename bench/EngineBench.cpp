@@ -304,7 +304,6 @@ void Run(benchmark::State& state, int32 side, bool gun, int32 generations, int32
         fields.current.CopyFrom(fields.start, side);
         fields.next.Clear(side);
         auto engine = std::make_unique<LifeEngine>(threads);
-        if (getenv("QTC")) engine->SetSkipping({ atoi(getenv("QTC")), 75 });
         uint8* const* current = fields.current.Map();
         uint8* const* next = fields.next.Map();
         state.ResumeTiming();
