@@ -360,6 +360,7 @@ bool LifeEngine::Run(const LifeKernel* kernel, const uint8* const* current, uint
     else
         RunBands(bands);
     fTiles.Finish();
+    fPopulationsKnown = counted;
     fComputedTiles = 0;
     for (const Scratch& scratch : fScratch)
         fComputedTiles += scratch.computedTiles;
@@ -462,7 +463,11 @@ void LifeEngine::StepStrips(int32 slot, int32 firstStrip, int32 endStrip)
 {
     Scratch& scratch = fScratch[slot];
     scratch.readyColumn = -1;
-    for (int32 strip = firstStrip; strip < endStrip; strip++) {
+    // A generation that computes only what changed passes over quiet strips, unless one
+    // of them may still have to count its cells.
+    bool passQuiet = fSkipUnchanged && (!fCounted || fPopulationsKnown);
+    for (int32 strip = passQuiet ? fTiles.NextBusy(firstStrip, endStrip) : firstStrip;
+         strip < endStrip; strip = passQuiet ? fTiles.NextBusy(strip + 1, endStrip) : strip + 1) {
         fTiles.BeginStrip(strip);
         bool whole = !fSkipUnchanged;
         int32 count = whole ? fTiles.TileRows()

@@ -220,5 +220,7 @@ private:
     const void* fLastNext = nullptr;
     LifeRule fKnownRule;
     int64 fComputedTiles = 0;
+    // Whether every strip knows its live cells: after a counted generation.
+    bool fPopulationsKnown = false;
     bool fAllComputed = true;
 };

@@ -86,6 +86,39 @@ int32 LifeEngineTiles::Plan(
     return count;
 }
 
+bool LifeEngineTiles::Busy(int32 strip) const
+{
+    const uint8* read = fStripAny[fRead].get();
+    int32 left = strip == 0 ? fStrips - 1 : strip - 1;
+    int32 right = strip + 1 == fStrips ? 0 : strip + 1;
+    return (read[left] | read[strip] | read[right] | fStripAny[1 - fRead][strip]) != 0;
+}
+
+// Eight strips at a time where they and their neighbours are inside the field: a sparse
+// field's generation passes over hundreds of quiet strips.
+int32 LifeEngineTiles::NextBusy(int32 strip, int32 end) const
+{
+    const uint8* read = fStripAny[fRead].get();
+    const uint8* write = fStripAny[1 - fRead].get();
+    while (strip < end) {
+        if (strip >= 1 && strip + 9 <= fStrips && strip + 8 <= end) {
+            uint64 quiet[4];
+            std::memcpy(&quiet[0], read + strip - 1, 8);
+            std::memcpy(&quiet[1], read + strip, 8);
+            std::memcpy(&quiet[2], read + strip + 1, 8);
+            std::memcpy(&quiet[3], write + strip, 8);
+            if ((quiet[0] | quiet[1] | quiet[2] | quiet[3]) == 0) {
+                strip += 8;
+                continue;
+            }
+        }
+        if (Busy(strip))
+            return strip;
+        strip++;
+    }
+    return end;
+}
+
 void LifeEngineTiles::BeginStrip(int32 strip)
 {
     int32 write = 1 - fRead;

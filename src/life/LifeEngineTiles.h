@@ -54,6 +54,11 @@ public:
     // change, `whole` is set instead and the whole strip is computed.
     int32 Plan(int32 strip, int32 wholeShare, int32* tiles, uint64* columns, bool& whole) const;
 
+    // The first strip from `strip` up to `end` whose own marks or whose neighbours' the
+    // generation must look at: its marks of two generations back to clear, or marks
+    // of the last one in it or beside it; `end` when there is none. Only the strips
+    // from `strip` to `end` may be written by the caller meanwhile.
+    int32 NextBusy(int32 strip, int32 end) const;
     // Clears the flags that the strip had two generations back, before the generation
     // sets the ones it finds.
     void BeginStrip(int32 strip);
@@ -85,6 +90,7 @@ private:
         return fColumnsNeeded[side].get() + static_cast<size_t>(strip) * fTileRows;
     }
     uint64 StripMask(int32 strip) const;
+    bool Busy(int32 strip) const;
 
     int32 fColumns = 0;
     int32 fRows = 0;
