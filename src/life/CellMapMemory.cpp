@@ -22,9 +22,12 @@ struct alignas(kLine) BlockHeader {
 
 } // namespace
 
+// An odd number of cache lines: columns a power of two apart would all fall into the
+// same few sets of the caches, as a column of 2000 cells rounded up to 2048 bytes does.
 size_t CellMapMemory::ColumnStride(int32 rows)
 {
-    return RoundUp(static_cast<size_t>(rows > 0 ? rows : 0), kLine);
+    size_t lines = RoundUp(static_cast<size_t>(rows > 0 ? rows : 0), kLine) / kLine;
+    return (lines % 2 == 0 ? lines + 1 : lines) * kLine;
 }
 
 // The cells come first, from the start of the block, so that a large block's cells

@@ -24,9 +24,10 @@ namespace {
 // thread costs more than it saves.
 constexpr LifeEngine::Parallelism kDefaultParallelism = { 32 * 1024, 16, 1024 * 1024 };
 
-// Strips of 32 columns, computed whole from three quarters of their tiles on: measured
-// with bench/EngineBench.
-constexpr LifeEngine::Skipping kDefaultSkipping = { 32, 75 };
+// Strips of 32 columns, computed whole once their tiles would compute half of the
+// strip's columns: measured with bench/EngineBench (a 2000 x 2000 soup's ash ran at
+// 2 400 generations a second from three quarters on, 3 450 from a half or less).
+constexpr LifeEngine::Skipping kDefaultSkipping = { 32, 50 };
 
 // Of the generations that compute the whole field one after another, one in this many
 // looks for what changed, which makes a column 15 % slower: measured with

@@ -106,9 +106,9 @@ public:
     void SetParallelism(const Parallelism& parallelism);
 
     // How the field is cut for skipping: strips of tileColumns columns (1 to
-    // kLifeTileMaxColumns), and the share of a strip's tiles, in percent, from which the
-    // whole strip is computed column by column rather than tile by tile (above 100:
-    // never, unless the whole field is computed). Tests and benchmarks change these;
+    // kLifeTileMaxColumns), and the share of a strip's tiles' columns, in percent, from
+    // which the whole strip is computed column by column rather than tile by tile
+    // (above 100: never, unless the whole field is computed). Tests and benchmarks change these;
     // the next Step then computes the whole field.
     struct Skipping {
         int32 tileColumns;

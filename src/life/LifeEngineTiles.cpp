@@ -65,8 +65,11 @@ int32 LifeEngineTiles::Plan(
     const uint64* fromLeft = Marks(fRead, kForRight, left);
     const uint64* fromRight = Marks(fRead, kForLeft, right);
     const uint64* needed = Columns(fRead, strip);
-    uint64 lastColumn = uint64(1) << (EndColumn(strip) - FirstColumn(strip) - 1);
+    int32 width = EndColumn(strip) - FirstColumn(strip);
+    uint64 lastColumn = uint64(1) << (width - 1);
     int32 count = 0;
+    // The tiles' columns to compute, from the first to the last of each.
+    int64 work = 0;
     for (int32 word = 0; word < fWords; word++) {
         for (uint64 bits = self[word] | fromLeft[word] | fromRight[word]; bits != 0;
              bits &= bits - 1) {
@@ -74,12 +77,15 @@ int32 LifeEngineTiles::Plan(
             int32 tileRow = word * 64 + bit;
             uint64 here = uint64(1) << bit;
             tiles[count] = tileRow;
-            columns[count++] = ((self[word] & here) != 0 ? needed[tileRow] : 0)
+            uint64 reached = ((self[word] & here) != 0 ? needed[tileRow] : 0)
                 | ((fromLeft[word] & here) != 0 ? 1 : 0)
                 | ((fromRight[word] & here) != 0 ? lastColumn : 0);
+            columns[count++] = reached;
+            if (reached != 0)
+                work += 64 - __builtin_clzll(reached) - __builtin_ctzll(reached);
         }
     }
-    if (static_cast<int64>(count) * 100 >= static_cast<int64>(wholeShare) * fTileRows) {
+    if (work * 100 >= static_cast<int64>(wholeShare) * fTileRows * width) {
         whole = true;
         return fTileRows;
     }

@@ -50,8 +50,9 @@ public:
 
     // The tiles of the strip that the generation must compute, as tile rows into `tiles`
     // and the columns of each that may change into `columns` (room for TileRows() each),
-    // and their number. When at least wholeShare percent of the strip's tiles may
-    // change, `whole` is set instead and the whole strip is computed.
+    // and their number. When the columns from the first to the last of each tile make at
+    // least wholeShare percent of all the strip's tiles' columns, `whole` is set instead
+    // and the whole strip is computed.
     int32 Plan(int32 strip, int32 wholeShare, int32* tiles, uint64* columns, bool& whole) const;
 
     // The first strip from `strip` up to `end` whose own marks or whose neighbours' the
