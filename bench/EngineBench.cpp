@@ -335,7 +335,8 @@ void RegisterRuns()
     if (large == nullptr || std::string(large) != "1")
         return;
     for (int32 threads : ThreadCounts())
-        add("Run/gun9999/gens:10000/threads:" + std::to_string(threads), 9999, true, 10000, threads);
+        add("Run/gun9999/gens:10000/threads:" + std::to_string(threads), 9999, true, 10000,
+            threads);
     for (int32 threads : ThreadCounts())
         add("Run/soup9999/gens:50/threads:" + std::to_string(threads), 9999, false, 50, threads);
 }
