@@ -4,10 +4,41 @@
 
 #include <cstdint>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QUELVO_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUELVO_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(QUELVO_ADDRESS_SANITIZER)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 
 constexpr size_t kLine = 64;
 constexpr size_t kHugePage = size_t(2) << 20;
+
+#if defined(QUELVO_ADDRESS_SANITIZER)
+// Under the address sanitizer each column ends in at least a line that may not be
+// touched, so that a read or write past a column's last cell is caught as it would be
+// in memory of the heap; nothing else changes.
+constexpr size_t kGuard = kLine;
+void Forbid(const void* address, size_t bytes)
+{
+    ASAN_POISON_MEMORY_REGION(address, bytes);
+}
+void Allow(const void* address, size_t bytes)
+{
+    ASAN_UNPOISON_MEMORY_REGION(address, bytes);
+}
+#else
+constexpr size_t kGuard = 0;
+void Forbid(const void*, size_t) { }
+void Allow(const void*, size_t) { }
+#endif
 
 size_t RoundUp(size_t bytes, size_t unit)
 {
@@ -26,7 +57,7 @@ struct alignas(kLine) BlockHeader {
 // same few sets of the caches, as a column of 2000 cells rounded up to 2048 bytes does.
 size_t CellMapMemory::ColumnStride(int32 rows)
 {
-    size_t lines = RoundUp(static_cast<size_t>(rows > 0 ? rows : 0), kLine) / kLine;
+    size_t lines = RoundUp(static_cast<size_t>(rows > 0 ? rows : 0) + kGuard, kLine) / kLine;
     return (lines % 2 == 0 ? lines + 1 : lines) * kLine;
 }
 
@@ -61,8 +92,11 @@ uint8** CellMapMemory::Allocate(int32 columns, int32 rows)
     header->base = base;
     header->length = length;
     auto** map = reinterpret_cast<uint8**>(header + 1);
-    for (int32 x = 0; x < columns; x++)
-        map[x] = base + static_cast<size_t>(x) * ColumnStride(rows);
+    size_t stride = ColumnStride(rows);
+    for (int32 x = 0; x < columns; x++) {
+        map[x] = base + static_cast<size_t>(x) * stride;
+        Forbid(map[x] + rows, stride - static_cast<size_t>(rows));
+    }
     return map;
 }
 
@@ -71,5 +105,9 @@ void CellMapMemory::Free(uint8** map)
     if (map == nullptr)
         return;
     const BlockHeader* header = reinterpret_cast<const BlockHeader*>(map) - 1;
-    munmap(header->base, header->length);
+    void* base = header->base;
+    size_t length = header->length;
+    // The addresses may be mapped again for anything else.
+    Allow(base, length);
+    munmap(base, length);
 }
