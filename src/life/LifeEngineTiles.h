@@ -21,11 +21,10 @@
 // the changes reach: those beside a changed column of the tile or of the tile above or
 // below, and the first or last column for a change in the strip beside. A glider
 // changes a few columns of its tile, which are all that is computed of it. The marks
-// and the columns come twice: the ones the last
-// generation wrote, which the current one reads, and the ones it writes; a strip's sets
-// are written only by the thread that computes it, so no two threads ever write the
-// same memory. The live cells of each strip are kept too, so that the population of a
-// generation costs only its changes.
+// and the columns come twice: the ones the last generation wrote, which the current one
+// reads, and the ones it writes; a strip's sets are written only by the thread that
+// computes it, so no two threads ever write the same memory. The live cells of each strip are kept
+// too, so that the population of a generation costs only its changes.
 //
 // A strip computed whole without looking at what changed counts as changed everywhere;
 // a strip beside it is then computed whole too.
@@ -34,7 +33,7 @@
 // size or the strips' width changes.
 class LifeEngineTiles {
 public:
-    // Sizes the bookkeeping for a field and forgets every flag; false when the memory
+    // Sizes the bookkeeping for a field and forgets every mark; false when the memory
     // cannot be had.
     bool Prepare(int32 columns, int32 rows, int32 tileColumns);
     bool Fits(int32 columns, int32 rows, int32 tileColumns) const
@@ -57,22 +56,23 @@ public:
 
     // The first strip from `strip` up to `end` whose own marks or whose neighbours' the
     // generation must look at: its marks of two generations back to clear, or marks
-    // of the last one in it or beside it; `end` when there is none. Only the strips
-    // from `strip` to `end` may be written by the caller meanwhile.
+    // of the last one in it or beside it; `end` when there is none. Of what the current
+    // generation writes it reads only the strips from `strip` to `end`, which are the
+    // caller's own: other threads may be writing the rest.
     int32 NextBusy(int32 strip, int32 end) const;
-    // Clears the flags that the strip had two generations back, before the generation
-    // sets the ones it finds.
+    // Clears the marks that the strip made two generations back, before the generation
+    // makes the ones it finds.
     void BeginStrip(int32 strip);
     // What changed in a tile: its flags and its columns that changed (bit i for column
     // i of the strip).
     void Set(int32 strip, int32 tileRow, uint32 flags, uint64 columns);
-    // Every tile of the strip has every flag, without their being written.
+    // The strip counts as changed everywhere, without any mark being made.
     void SetAllChanged(int32 strip);
-    // The flags of a strip computed whole, from the rows that changed in its first
+    // The marks of a strip computed whole, from the rows that changed in its first
     // column, in the columns between and in its last one (bit y % 32 of word y / 32).
     void SetChangedRows(
         int32 strip, const uint32* first, const uint32* between, const uint32* last);
-    // Makes the flags just written the ones the next generation reads.
+    // Makes the marks just made the ones the next generation reads.
     void Finish() { fRead = 1 - fRead; }
 
     // The strip's live cells in the map last written, or -1 when not known.
@@ -80,7 +80,7 @@ public:
 
 private:
     // The marks strip `strip` made in set `set`, on the given side.
-    enum Set { kSelf, kForLeft, kForRight, kSets };
+    enum MarkSet { kSelf, kForLeft, kForRight, kSets };
     uint64* Marks(int32 side, int32 set, int32 strip) const
     {
         return fMarks[side].get() + (static_cast<size_t>(strip) * kSets + set) * fWords;
