@@ -137,6 +137,26 @@ Bench& TheBench()
     return bench;
 }
 
+// Whether the large rows run; a row that does not is marked skipped.
+bool RunsLarge(benchmark::State& state)
+{
+    if (Large())
+        return true;
+    state.SkipWithError("set QUELVO_BENCH_LARGE=1");
+    return false;
+}
+
+// The bench with a 9999 x 9999 soup at block size 1, or null when the large rows do not
+// run.
+Bench* LargeBench(benchmark::State& state)
+{
+    if (!RunsLarge(state))
+        return nullptr;
+    Bench& bench = TheBench();
+    bench.Reshape(9999, 1);
+    return &bench;
+}
+
 void DrawMap(benchmark::State& state)
 {
     Bench& bench = TheBench();
@@ -157,12 +177,10 @@ void DrawMap(benchmark::State& state)
 // square ends early anywhere.
 void ZoomedOut(benchmark::State& state)
 {
-    if (!Large()) {
-        state.SkipWithError("set QUELVO_BENCH_LARGE=1");
+    Bench* large = LargeBench(state);
+    if (large == nullptr)
         return;
-    }
-    Bench& bench = TheBench();
-    bench.Reshape(9999, 1);
+    Bench& bench = *large;
     const int32 fill = static_cast<int32>(state.range(0));
     bool present = state.range(1) != 0;
     bench.Lock();
@@ -201,12 +219,10 @@ void ZoomedOut(benchmark::State& state)
 // on one thread.
 void ReadFloor(benchmark::State& state)
 {
-    if (!Large()) {
-        state.SkipWithError("set QUELVO_BENCH_LARGE=1");
+    Bench* large = LargeBench(state);
+    if (large == nullptr)
         return;
-    }
-    Bench& bench = TheBench();
-    bench.Reshape(9999, 1);
+    Bench& bench = *large;
     for (auto _ : state) {
         bench.Lock();
         uint8** map = bench.fField->CurrentMap();
@@ -248,12 +264,10 @@ void PerCell(benchmark::State& state)
 
 void Pulse(benchmark::State& state)
 {
-    if (!Large()) {
-        state.SkipWithError("set QUELVO_BENCH_LARGE=1");
+    Bench* large = LargeBench(state);
+    if (large == nullptr)
         return;
-    }
-    Bench& bench = TheBench();
-    bench.Reshape(9999, 1);
+    Bench& bench = *large;
     for (auto _ : state) {
         bench.Lock();
         bench.fField->NextGeneration();
@@ -272,12 +286,10 @@ std::string NativePath()
 
 void Save(benchmark::State& state)
 {
-    if (!Large()) {
-        state.SkipWithError("set QUELVO_BENCH_LARGE=1");
+    Bench* large = LargeBench(state);
+    if (large == nullptr)
         return;
-    }
-    Bench& bench = TheBench();
-    bench.Reshape(9999, 1);
+    Bench& bench = *large;
     BEntry entry(NativePath().c_str());
     for (auto _ : state) {
         bench.Lock();
@@ -288,12 +300,10 @@ void Save(benchmark::State& state)
 
 void Open(benchmark::State& state)
 {
-    if (!Large()) {
-        state.SkipWithError("set QUELVO_BENCH_LARGE=1");
+    Bench* large = LargeBench(state);
+    if (large == nullptr)
         return;
-    }
-    Bench& bench = TheBench();
-    bench.Reshape(9999, 1);
+    Bench& bench = *large;
     BEntry entry(NativePath().c_str());
     bench.Lock();
     bench.fField->SaveData(&entry);
@@ -308,12 +318,10 @@ void Open(benchmark::State& state)
 // The characters of every row worked out from the columns, without writing them.
 void RowsOnly(benchmark::State& state)
 {
-    if (!Large()) {
-        state.SkipWithError("set QUELVO_BENCH_LARGE=1");
+    Bench* large = LargeBench(state);
+    if (large == nullptr)
         return;
-    }
-    Bench& bench = TheBench();
-    bench.Reshape(9999, 1);
+    Bench& bench = *large;
     std::vector<char> band(static_cast<size_t>(256) * 10000);
     for (auto _ : state) {
         for (int32 top = 0; top < 9999; top += 256)
@@ -326,10 +334,8 @@ void RowsOnly(benchmark::State& state)
 // The plain program: rows written with fputs, the same file read back with getc.
 void StdioWrite(benchmark::State& state)
 {
-    if (!Large()) {
-        state.SkipWithError("set QUELVO_BENCH_LARGE=1");
+    if (!RunsLarge(state))
         return;
-    }
     const int32 side = 9999;
     std::vector<std::string> rows(side, std::string(side, '0'));
     std::mt19937 random(side);
@@ -350,12 +356,10 @@ void StdioWrite(benchmark::State& state)
 
 void StdioRead(benchmark::State& state)
 {
-    if (!Large()) {
-        state.SkipWithError("set QUELVO_BENCH_LARGE=1");
+    Bench* large = LargeBench(state);
+    if (large == nullptr)
         return;
-    }
-    Bench& bench = TheBench();
-    bench.Reshape(9999, 1);
+    Bench& bench = *large;
     BEntry entry(NativePath().c_str());
     bench.Lock();
     bench.fField->SaveData(&entry);
@@ -376,10 +380,8 @@ void StdioRead(benchmark::State& state)
 // written, then the time of fsync alone is taken.
 void Sync(benchmark::State& state)
 {
-    if (!Large()) {
-        state.SkipWithError("set QUELVO_BENCH_LARGE=1");
+    if (!RunsLarge(state))
         return;
-    }
     std::string path
         = (fs::temp_directory_path() / ("quelvo-sync-" + std::to_string(getpid()))).string();
     std::string row(9999, '1');
@@ -441,10 +443,8 @@ std::string SoupRle(size_t bytes)
 void PasteRle(benchmark::State& state)
 {
     int32 side = static_cast<int32>(state.range(0));
-    if (side > 2000 && !Large()) {
-        state.SkipWithError("set QUELVO_BENCH_LARGE=1");
+    if (side > 2000 && !RunsLarge(state))
         return;
-    }
     Bench& bench = TheBench();
     bench.Reshape(side, 1);
     static const std::string text = SoupRle(1000000);
