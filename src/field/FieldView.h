@@ -249,6 +249,8 @@ private:
     // cells a pixel.
     TFieldGeometry Geometry() const;
     // Puts the zoom in gxCustomSet and the view, fitted to the view's size.
+    // FitRect with `fit`, CentreRect without it.
+    bool ShowRect(int32 left, int32 top, int32 width, int32 height, bool fit);
     void ApplyFit(const TFieldGeometry& fitted, BPoint scroll);
     // Shows the zoom on the control panel.
     void ReportZoom();

@@ -300,23 +300,15 @@ bool LiveEnds(const uint8* column, int32 rows, int32* first, int32* last)
 
 bool TFieldView::FitRect(int32 left, int32 top, int32 width, int32 height)
 {
-    if (MapArray == nullptr || gxCustomSet == nullptr || width < 1 || height < 1)
-        return false;
-    int32 first, high, last, low;
-    BRect cells(static_cast<float>(left), static_cast<float>(top),
-        static_cast<float>(static_cast<int64>(left) + width - 1),
-        static_cast<float>(static_cast<int64>(top) + height - 1));
-    if (!Geometry().SelectionInField(cells, &first, &high, &last, &low))
-        return false;
-    BRect frame = Frame();
-    float viewWidth = frame.right - frame.left;
-    float viewHeight = frame.bottom - frame.top;
-    TFieldGeometry fitted = Geometry().Fitting(first, high, last, low, viewWidth, viewHeight);
-    ApplyFit(fitted, fitted.CentredScroll(first, high, last, low, viewWidth, viewHeight));
-    return true;
+    return ShowRect(left, top, width, height, true);
 }
 
 bool TFieldView::CentreRect(int32 left, int32 top, int32 width, int32 height)
+{
+    return ShowRect(left, top, width, height, false);
+}
+
+bool TFieldView::ShowRect(int32 left, int32 top, int32 width, int32 height, bool fit)
 {
     if (MapArray == nullptr || gxCustomSet == nullptr || width < 1 || height < 1)
         return false;
@@ -328,9 +320,11 @@ bool TFieldView::CentreRect(int32 left, int32 top, int32 width, int32 height)
     if (!geometry.SelectionInField(cells, &first, &high, &last, &low))
         return false;
     BRect frame = Frame();
-    ApplyFit(geometry,
-        geometry.CentredScroll(
-            first, high, last, low, frame.right - frame.left, frame.bottom - frame.top));
+    float viewWidth = frame.right - frame.left;
+    float viewHeight = frame.bottom - frame.top;
+    if (fit)
+        geometry = geometry.Fitting(first, high, last, low, viewWidth, viewHeight);
+    ApplyFit(geometry, geometry.CentredScroll(first, high, last, low, viewWidth, viewHeight));
     return true;
 }
 
