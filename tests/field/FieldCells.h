@@ -14,6 +14,14 @@
 
 using CellSet = std::set<std::pair<int32, int32>>;
 
+// The live cells and the field's size, to compare a field before and after.
+struct FieldState {
+    CellSet live;
+    int32 columns;
+    int32 rows;
+    bool operator==(const FieldState&) const = default;
+};
+
 inline CellSet LiveCells(const TFieldView& view)
 {
     CellSet live;

@@ -14,34 +14,9 @@
 
 namespace {
 
-struct FieldState {
-    CellSet live;
-    int32 columns;
-    int32 rows;
-    bool operator==(const FieldState&) const = default;
-};
-
 // A pattern larger than the default 20 x 20 field, opened, imported or pasted.
 class FieldGrowTest : public FieldWindowTest {
 protected:
-    FieldState State()
-    {
-        FieldState state;
-        Locked([&] { state = { LiveCells(*fField), gxCustomSet->XBlocks, gxCustomSet->YBlocks }; });
-        return state;
-    }
-
-    void Open(const std::string& name, const std::string& text)
-    {
-        std::string path = fFolder / name;
-        ASSERT_TRUE(TempFolder::Write(path, text));
-        BMessage message(B_REFS_RECEIVED);
-        entry_ref ref;
-        BEntry(path.c_str()).GetRef(&ref);
-        message.AddRef("refs", &ref);
-        BMessenger(fField).SendMessage(&message);
-    }
-
     std::string Question(
         const std::string& pattern, const std::string& field, const std::string& enlarged) const
     {
@@ -74,7 +49,7 @@ TEST_F(FieldGrowTest, TheQuestionGivesBothSizesAndEnlargeIsTheDefault)
 {
     Show();
     Locked([&] { SetCells(*fField, kBefore); });
-    Open("wide.rle", kWide);
+    Open("wide.rle", kWide, false);
     AlertDriver::Seen seen;
     ASSERT_TRUE(fAlerts.WaitForAlert(&seen));
     EXPECT_EQ(seen.text, Question("30 x 1", "20 x 20", "30 x 20"));
@@ -99,7 +74,7 @@ TEST_F(FieldGrowTest, CancelChangesNothing)
     Locked([&] { SetCells(*fField, kBefore); });
     for (const char* key : { "", "\x1b" }) {
         SCOPED_TRACE(key[0] == '\0' ? "button" : "escape");
-        Open("wide.rle", kWide);
+        Open("wide.rle", kWide, false);
         if (key[0] == '\0')
             ASSERT_TRUE(fAlerts.Answer(0));
         else

@@ -42,17 +42,6 @@ protected:
         ASSERT_TRUE(fDriver->WaitForIdle());
     }
 
-    void Open(const std::string& name, const std::string& text)
-    {
-        std::string path = fFolder / name;
-        ASSERT_TRUE(TempFolder::Write(path, text));
-        BMessage message(B_REFS_RECEIVED);
-        entry_ref ref;
-        BEntry(path.c_str()).GetRef(&ref);
-        message.AddRef("refs", &ref);
-        Send(&message);
-    }
-
     // A field of several strips and rows of tiles, all of it visible.
     void UseField(int32 columns, int32 rows)
     {

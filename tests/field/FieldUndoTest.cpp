@@ -9,22 +9,8 @@
 
 namespace {
 
-struct FieldState {
-    CellSet live;
-    int32 columns;
-    int32 rows;
-    bool operator==(const FieldState&) const = default;
-};
-
 class FieldUndoTest : public FieldWindowTest {
 protected:
-    FieldState State()
-    {
-        FieldState state;
-        Locked([&] { state = { LiveCells(*fField), gxCustomSet->XBlocks, gxCustomSet->YBlocks }; });
-        return state;
-    }
-
     void Select(BRect cells)
     {
         Locked([&] { gxAppPrivacy->SelRect = cells; });
@@ -38,17 +24,6 @@ protected:
         ASSERT_TRUE(ShowsCell(cells.back().first, cells.back().second, kLive));
         ASSERT_TRUE(fDriver->MouseUp(CellCentre(cells.back().first, cells.back().second), 0));
         ASSERT_TRUE(fDriver->WaitForIdle());
-    }
-
-    void Open(const std::string& name, const std::string& text)
-    {
-        std::string path = fFolder / name;
-        ASSERT_TRUE(TempFolder::Write(path, text));
-        BMessage message(B_REFS_RECEIVED);
-        entry_ref ref;
-        BEntry(path.c_str()).GetRef(&ref);
-        message.AddRef("refs", &ref);
-        Send(&message);
     }
 };
 

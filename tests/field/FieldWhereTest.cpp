@@ -22,17 +22,6 @@ protected:
         return text;
     }
 
-    void Open(const std::string& name, const std::string& text)
-    {
-        std::string path = fFolder / name;
-        ASSERT_TRUE(TempFolder::Write(path, text));
-        BMessage message(B_REFS_RECEIVED);
-        entry_ref ref;
-        BEntry(path.c_str()).GetRef(&ref);
-        message.AddRef("refs", &ref);
-        Send(&message);
-    }
-
     std::string Info()
     {
         BMessenger(fField).SendMessage(MessageCode::kPatternInfo);

@@ -6,6 +6,7 @@
 // settings and clipboard folders point into a scratch folder, and the catalogue holds
 // short texts of the test's own so that alerts can be recognised.
 
+#include "FieldCells.h"
 #include "FieldRecords.h"
 #include "ScopedEnvironment.h"
 #include "TempFolder.h"
@@ -18,8 +19,10 @@
 #include <WindowLock.h>
 #include <WindowSearch.h>
 
+#include <AppDefs.h>
 #include <Application.h>
 #include <Common.h>
+#include <Entry.h>
 #include <Message.h>
 #include <Messenger.h>
 #include <ScrollView.h>
@@ -108,6 +111,30 @@ protected:
     {
         ASSERT_EQ(BMessenger(fField).SendMessage(message), B_OK);
         ASSERT_TRUE(fDriver->WaitForIdle());
+    }
+
+    // Writes a pattern file into the test's folder and hands it to the field view as a
+    // drop does; with `wait`, until the window has handled it (without, for a file that
+    // asks a question before it opens).
+    void Open(const std::string& name, const std::string& text, bool wait = true)
+    {
+        std::string path = fFolder / name;
+        ASSERT_TRUE(TempFolder::Write(path, text));
+        BMessage message(B_REFS_RECEIVED);
+        entry_ref ref;
+        BEntry(path.c_str()).GetRef(&ref);
+        message.AddRef("refs", &ref);
+        if (wait)
+            Send(&message);
+        else
+            ASSERT_EQ(BMessenger(fField).SendMessage(&message), B_OK);
+    }
+
+    FieldState State()
+    {
+        FieldState state;
+        Locked([&] { state = { LiveCells(*fField), gxCustomSet->XBlocks, gxCustomSet->YBlocks }; });
+        return state;
     }
 
     bool Running()
