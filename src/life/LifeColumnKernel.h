@@ -99,10 +99,6 @@ public:
         uint32 flags = 0;
         if (changes.rows != 0)
             flags |= kTileChanged;
-        if (changes.left != 0)
-            flags |= kTileLeft;
-        if (changes.right != 0)
-            flags |= kTileRight;
         if ((changes.rows & 1) != 0)
             flags |= kTileTop;
         if (((changes.rows >> (height - 1)) & 1) != 0)
@@ -148,13 +144,10 @@ private:
         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
 
-    // What a tile's slices found: the rows where any of its columns changed, the rows
-    // where its first and its last column did, the columns that changed, and its change
-    // of population.
+    // What a tile's slices found: the rows where any of its columns changed, the columns
+    // that changed, and its change of population.
     struct TileChanges {
         uint32 rows = 0;
-        uint32 left = 0;
-        uint32 right = 0;
         uint64 columns = 0;
         int32 population = 0;
     };
@@ -203,8 +196,6 @@ private:
         Type selfCells = Vector::Load(in[1] + inRow);
         Type selfSums = VerticalSum(in[1] + inRow);
         Type any = Vector::Zero();
-        Type first = Vector::Zero();
-        Type last = Vector::Zero();
         Type liveNext = Vector::Zero();
         Type liveSelf = Vector::Zero();
         uint32 valid = count == 32 ? ~uint32(0) : (uint32(1) << count) - 1;
@@ -221,9 +212,6 @@ private:
             Type diff = Vector::Xor(next, selfCells);
             any = Vector::Or(any, diff);
             columns |= static_cast<uint64>((Vector::NonZeroMask(diff) & valid) != 0) << i;
-            if (i == 0)
-                first = diff;
-            last = diff;
             liveNext = Vector::Add(liveNext, Vector::Live(next));
             liveSelf = Vector::Add(liveSelf, Vector::Live(selfCells));
             leftSums = selfSums;
@@ -232,8 +220,6 @@ private:
         }
         changes.rows |= (Vector::NonZeroMask(any) & valid) << r;
         changes.columns |= columns;
-        changes.left |= Vector::NonZeroMask(first) & valid;
-        changes.right |= Vector::NonZeroMask(last) & valid;
         Type mask = Vector::Load(kFirstMask + 32 - count);
         changes.population
             += Vector::Total(Vector::Tally(Vector::Zero(), Vector::And(liveNext, mask)))

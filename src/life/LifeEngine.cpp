@@ -581,8 +581,9 @@ void LifeEngine::StepTiles(int32 slot, int32 strip, int32 count)
         part.top = scratch.tiles[i] * kLifeTileRows;
         part.height = std::min(kLifeTileRows, fRows - part.top);
         LifeTileChanges changes = fStepKernel->nextTile(part, change);
+        // Which of the strip's columns changed, from which its first and last did.
         uint64 changed = changes.columns << firstColumn;
-        uint32 flags = changes.flags & (kTileChanged | kTileTop | kTileBottom);
+        uint32 flags = changes.flags;
         if ((changed & 1) != 0)
             flags |= kTileLeft;
         if (((changed >> (width - 1)) & 1) != 0)

@@ -108,8 +108,8 @@ public:
     // How the field is cut for skipping: strips of tileColumns columns (1 to
     // kLifeTileMaxColumns), and the share of a strip's tiles' columns, in percent, from
     // which the whole strip is computed column by column rather than tile by tile
-    // (above 100: never, unless the whole field is computed). Tests and benchmarks change these;
-    // the next Step then computes the whole field.
+    // (above 100: never, unless the whole field is computed). Tests and benchmarks
+    // change these; the next Step then computes the whole field.
     struct Skipping {
         int32 tileColumns;
         int32 wholeShare;
@@ -171,10 +171,10 @@ private:
     // LifeScratchBytes, and the live cells that the slot's band wrote. Words, since the
     // sliced kernels keep their sums as bit planes in words. Each slot's record has a
     // cache line of its own.
-    // Also the tile rows a strip computes and the columns of each, the rows that changed in the
-    // first column of a strip computed whole, in the columns between and in its last one, the
-    // column whose vertical sums `left` and `self` hold ready (-1 when none), and the tiles the
-    // slot computed.
+    // Also the tile rows a strip computes and the columns of each, the rows that changed
+    // in the first column of a strip computed whole, in the columns between and in its
+    // last one, the column whose vertical sums `left` and `self` hold ready (-1 when
+    // none), and the tiles the slot computed.
     struct alignas(64) Scratch {
         std::unique_ptr<uint64[]> sums;
         std::unique_ptr<int32[]> tiles;

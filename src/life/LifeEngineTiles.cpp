@@ -51,8 +51,8 @@ int32 LifeEngineTiles::Plan(
     int32 strip, int32 wholeShare, int32* tiles, uint64* columns, bool& whole) const
 {
     whole = false;
-    int32 left = strip == 0 ? fStrips - 1 : strip - 1;
-    int32 right = strip + 1 == fStrips ? 0 : strip + 1;
+    int32 left = LeftOf(strip);
+    int32 right = RightOf(strip);
     const uint8* stripAny = fStripAny[fRead].get();
     if (stripAny[left] == 0 && stripAny[strip] == 0 && stripAny[right] == 0)
         return 0;
@@ -95,9 +95,8 @@ int32 LifeEngineTiles::Plan(
 bool LifeEngineTiles::Busy(int32 strip) const
 {
     const uint8* read = fStripAny[fRead].get();
-    int32 left = strip == 0 ? fStrips - 1 : strip - 1;
-    int32 right = strip + 1 == fStrips ? 0 : strip + 1;
-    return (read[left] | read[strip] | read[right] | fStripAny[1 - fRead][strip]) != 0;
+    return (read[LeftOf(strip)] | read[strip] | read[RightOf(strip)] | fStripAny[1 - fRead][strip])
+        != 0;
 }
 
 // Eight strips at a time where they and their neighbours are inside the field: a sparse
@@ -145,15 +144,12 @@ void LifeEngineTiles::BeginStrip(int32 strip)
 // bottom rows of tiles being neighbours.
 void LifeEngineTiles::Mark(uint64* marks, int32 tileRow, bool above, bool below) const
 {
-    marks[tileRow / 64] |= uint64(1) << (tileRow % 64);
-    if (above) {
-        int32 up = tileRow == 0 ? fTileRows - 1 : tileRow - 1;
-        marks[up / 64] |= uint64(1) << (up % 64);
-    }
-    if (below) {
-        int32 down = tileRow + 1 == fTileRows ? 0 : tileRow + 1;
-        marks[down / 64] |= uint64(1) << (down % 64);
-    }
+    auto mark = [marks](int32 row) { marks[row / 64] |= uint64(1) << (row % 64); };
+    mark(tileRow);
+    if (above)
+        mark(Above(tileRow));
+    if (below)
+        mark(Below(tileRow));
 }
 
 uint64 LifeEngineTiles::StripMask(int32 strip) const
@@ -178,9 +174,9 @@ void LifeEngineTiles::Set(int32 strip, int32 tileRow, uint32 flags, uint64 colum
     uint64* needed = Columns(write, strip);
     needed[tileRow] |= reached;
     if (top)
-        needed[tileRow == 0 ? fTileRows - 1 : tileRow - 1] |= reached;
+        needed[Above(tileRow)] |= reached;
     if (bottom)
-        needed[tileRow + 1 == fTileRows ? 0 : tileRow + 1] |= reached;
+        needed[Below(tileRow)] |= reached;
     if ((flags & kTileLeft) != 0)
         Mark(Marks(write, kForLeft, strip), tileRow, top, bottom);
     if ((flags & kTileRight) != 0)

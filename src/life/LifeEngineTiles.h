@@ -85,6 +85,12 @@ private:
     {
         return fMarks[side].get() + (static_cast<size_t>(strip) * kSets + set) * fWords;
     }
+    // The neighbours round the torus: the strips left and right, the tile rows above and
+    // below.
+    int32 LeftOf(int32 strip) const { return strip == 0 ? fStrips - 1 : strip - 1; }
+    int32 RightOf(int32 strip) const { return strip + 1 == fStrips ? 0 : strip + 1; }
+    int32 Above(int32 tileRow) const { return tileRow == 0 ? fTileRows - 1 : tileRow - 1; }
+    int32 Below(int32 tileRow) const { return tileRow + 1 == fTileRows ? 0 : tileRow + 1; }
     void Mark(uint64* marks, int32 tileRow, bool above, bool below) const;
     uint64* Columns(int32 side, int32 strip) const
     {

@@ -82,8 +82,9 @@ struct LifeTile {
     const LifeRuleTable* rule;
 };
 
-// What a tile's generation changed: the tile's flags, and bit i set where its column i
-// did.
+// What a tile's generation changed: the flags kTileChanged, kTileTop and kTileBottom,
+// and bit i set where its column i did. The caller, which may have asked for a part of
+// a wider tile, tells its first and last column from those bits.
 struct LifeTileChanges {
     uint32 flags;
     uint64 columns;
