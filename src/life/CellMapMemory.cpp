@@ -67,7 +67,8 @@ uint8** CellMapMemory::Allocate(int32 columns, int32 rows)
 {
     if (columns < 0 || rows < 0)
         return nullptr;
-    size_t cells = static_cast<size_t>(columns) * ColumnStride(rows);
+    size_t stride = ColumnStride(rows);
+    size_t cells = static_cast<size_t>(columns) * stride;
     size_t length = cells + sizeof(BlockHeader) + static_cast<size_t>(columns) * sizeof(uint8*);
     bool huge = cells >= kHugePage;
     size_t asked = huge ? RoundUp(length, kHugePage) + kHugePage : length;
@@ -92,7 +93,6 @@ uint8** CellMapMemory::Allocate(int32 columns, int32 rows)
     header->base = base;
     header->length = length;
     auto** map = reinterpret_cast<uint8**>(header + 1);
-    size_t stride = ColumnStride(rows);
     for (int32 x = 0; x < columns; x++) {
         map[x] = base + static_cast<size_t>(x) * stride;
         Forbid(map[x] + rows, stride - static_cast<size_t>(rows));
