@@ -52,13 +52,6 @@ protected:
     {
         Locked([&] { gxAppPrivacy->SelRect = cells; });
     }
-
-    CellSet Live()
-    {
-        CellSet live;
-        Locked([&] { live = LiveCells(*fField); });
-        return live;
-    }
 };
 
 TEST_F(FieldClipboardTest, CopyBeforeAnySelectionCopiesCellZeroZero)

@@ -44,13 +44,6 @@ protected:
         return message;
     }
 
-    CellSet Live()
-    {
-        CellSet live;
-        Locked([&] { live = LiveCells(*fField); });
-        return live;
-    }
-
     // Waits for the alert the field shows and answers it.
     AlertDriver::Seen Answer(int32 button)
     {

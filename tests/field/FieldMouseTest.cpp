@@ -7,20 +7,6 @@ class FieldMouseTest : public FieldWindowTest {
 protected:
     static constexpr int32 kRight = B_SECONDARY_MOUSE_BUTTON;
 
-    CellSet Live()
-    {
-        CellSet live;
-        Locked([&] { live = LiveCells(*fField); });
-        return live;
-    }
-
-    BRect Selection()
-    {
-        BRect selection;
-        Locked([&] { selection = gxAppPrivacy->SelRect; });
-        return selection;
-    }
-
     // A right-button drag from one view point to another, released there.
     void SelectDrag(BPoint from, BPoint to)
     {

@@ -135,13 +135,6 @@ protected:
         return window;
     }
 
-    CellSet Live()
-    {
-        CellSet live;
-        Locked([&] { live = LiveCells(*fField); });
-        return live;
-    }
-
     // Makes the progress window show from the first piece on.
     void Prepare()
     {

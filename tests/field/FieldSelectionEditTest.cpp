@@ -41,20 +41,6 @@ protected:
         });
     }
 
-    CellSet Live()
-    {
-        CellSet live;
-        Locked([&] { live = LiveCells(*fField); });
-        return live;
-    }
-
-    BRect Selection()
-    {
-        BRect selection;
-        Locked([&] { selection = gxAppPrivacy->SelRect; });
-        return selection;
-    }
-
     bool CanUndo()
     {
         bool can = false;

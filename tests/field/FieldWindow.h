@@ -130,6 +130,21 @@ protected:
             ASSERT_EQ(BMessenger(fField).SendMessage(&message), B_OK);
     }
 
+    CellSet Live()
+    {
+        CellSet live;
+        Locked([&] { live = LiveCells(*fField); });
+        return live;
+    }
+
+    // The selection as the field view keeps it.
+    BRect Selection()
+    {
+        BRect selection;
+        Locked([&] { selection = gxAppPrivacy->SelRect; });
+        return selection;
+    }
+
     FieldState State()
     {
         FieldState state;
